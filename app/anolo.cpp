@@ -1,0 +1,3 @@
+#include "shell/Editions.h"
+
+int main(int argc, char** argv) { return shell::runStatusEdition(argc, argv); }

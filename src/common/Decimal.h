@@ -1,0 +1,52 @@
+#pragma once
+// Exact decimal with a fixed number of places (tonnes, m3, prices).
+// Kept as a scaled 64-bit integer; never accumulate floating point in totals.
+#include <QMetaType>
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+
+class Decimal {
+public:
+    constexpr Decimal() = default;
+    constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}
+    static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
+    // Rounds half away from zero to `scale` places.
+    static Decimal fromDouble(double v, int scale);
+    // Parses "-12.345", " 12 ", "+3", ".5"; blank text is 0. Sets *ok to false on junk.
+    static Decimal parse(QStringView text, bool* ok = nullptr);
+    // Classic rule: the number taken from the leading digits of a text ("12ab" is 12).
+    static Decimal leading(QStringView text);
+
+    std::int64_t units() const { return units_; }
+    int scale() const { return scale_; }
+    bool isZero() const { return units_ == 0; }
+
+    // Half away from zero.
+    Decimal rounded(int scale) const;
+    Decimal withScale(int scale) const { return rounded(scale); }
+    double toDouble() const;
+    std::int64_t toInt() const;  // truncated toward zero
+    // Fixed places; -1 keeps this value's own scale.
+    QString toString(int places = -1) const;
+
+    Decimal operator-() const { return Decimal(-units_, scale_); }
+    Decimal operator+(const Decimal& o) const;
+    Decimal operator-(const Decimal& o) const;
+    // Exact product (scales add).
+    Decimal operator*(const Decimal& o) const;
+    // Quotient rounded to `scale` places; divisor zero gives 0.
+    Decimal dividedBy(const Decimal& o, int scale) const;
+    Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
+    Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
+
+    std::strong_ordering operator<=>(const Decimal& o) const;
+    bool operator==(const Decimal& o) const { return (*this <=> o) == 0; }
+
+private:
+    std::int64_t units_ = 0;
+    int scale_ = 0;
+};
+
+Q_DECLARE_METATYPE(Decimal)

@@ -1,0 +1,98 @@
+#pragma once
+// Every message box, question, pick list and choice goes through a Prompter, so
+// that screens run the same under a real desktop and under a test script.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+namespace prompt {
+
+// Numbering follows the classic message-box codes that callers test.
+enum class Buttons { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Icon { None = 0, Stop = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class Answer { TimedOut = -1, Closed = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Box {
+    QString title;
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    int timeoutMs = 0;  // 0: no time-out; otherwise the box closes and answers TimedOut
+};
+
+struct PickList {
+    QString title;
+    QStringList headers;
+    QList<QStringList> rows;
+    int current = 0;  // row highlighted at the start
+};
+
+struct Choice {
+    QString title;
+    QString text;
+    QStringList options;
+    int current = 0;
+};
+
+}  // namespace prompt
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual prompt::Answer ask(const prompt::Box& box) = 0;
+    // Index of the chosen row, or -1 when nothing was chosen.
+    virtual int pick(const prompt::PickList& list) = 0;
+    // Index of the chosen option, or -1.
+    virtual int choose(const prompt::Choice& choice) = 0;
+
+    // An OK box.
+    void tell(const QString& title, const QString& text, prompt::Icon icon = prompt::Icon::None)
+    {
+        ask({title, text, prompt::Buttons::Ok, icon, 0});
+    }
+    // A Yes/No question that goes on only on Yes.
+    bool confirm(const QString& title, const QString& text, prompt::Icon icon = prompt::Icon::Question,
+                 int timeoutMs = 0)
+    {
+        return ask({title, text, prompt::Buttons::YesNo, icon, timeoutMs}) == prompt::Answer::Yes;
+    }
+};
+
+// Answers from a script and records what was shown. Used by tests.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        QString kind;  // "box", "pick" or "choice"
+        QString title;
+        QString text;
+        prompt::Buttons buttons = prompt::Buttons::Ok;
+        prompt::Icon icon = prompt::Icon::None;
+        int timeoutMs = 0;
+        QStringList options;  // pick rows (joined by '|') or choice options
+    };
+
+    // Queue an answer for the next box (an Answer) or list (an index).
+    ScriptedPrompter& answer(prompt::Answer a) { script_.push_back(int(a)); return *this; }
+    ScriptedPrompter& answer(int index) { script_.push_back(index); return *this; }
+    ScriptedPrompter& yes() { return answer(prompt::Answer::Yes); }
+    ScriptedPrompter& no() { return answer(prompt::Answer::No); }
+
+    prompt::Answer ask(const prompt::Box& box) override;
+    int pick(const prompt::PickList& list) override;
+    int choose(const prompt::Choice& choice) override;
+
+    const QList<Shown>& shown() const { return shown_; }
+    const Shown& last() const { return shown_.back(); }
+    QStringList texts() const;
+    int pending() const { return int(script_.size()); }
+    // Boxes that found no scripted answer (they got the first button).
+    int unscripted() const { return unscripted_; }
+    void clear() { shown_.clear(); script_.clear(); unscripted_ = 0; }
+
+private:
+    std::deque<int> script_;
+    QList<Shown> shown_;
+    int unscripted_ = 0;
+};

@@ -1,0 +1,453 @@
+#include "platform/tables/Cursor.h"
+
+#include <algorithm>
+
+namespace tables {
+
+QVariant blankValue(const Field& f)
+{
+    switch (f.type) {
+    case FieldType::Character: return QString(f.width, u' ');
+    case FieldType::Memo: return QString();
+    case FieldType::Numeric:
+    case FieldType::Float: return QVariant::fromValue(Decimal(0, f.decimals));
+    case FieldType::Currency: return QVariant::fromValue(Decimal(0, 4));
+    case FieldType::Integer: return 0;
+    case FieldType::Double: return 0.0;
+    case FieldType::Date: return QDate();
+    case FieldType::DateTime: return QDateTime();
+    case FieldType::Logical: return false;
+    }
+    return {};
+}
+
+namespace {
+Decimal toDecimal(const QVariant& v, int scale)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().rounded(scale);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return Decimal(v.toLongLong(), 0).rounded(scale);
+    case QMetaType::Double:
+    case QMetaType::Float: return Decimal::fromDouble(v.toDouble(), scale);
+    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0, 0).rounded(scale);
+    default: return Decimal::leading(v.toString()).rounded(scale);
+    }
+}
+}  // namespace
+
+QVariant coerce(const Field& f, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        if (f.type == FieldType::Date || f.type == FieldType::DateTime) return blankValue(f);
+        if (v.typeId() != QMetaType::QString) return blankValue(f);
+    }
+    switch (f.type) {
+    case FieldType::Character: {
+        QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy.MM.dd")) : v.toString();
+        // Cut to the byte width of the field, keep the text otherwise as given.
+        int w = 0;
+        qsizetype i = 0;
+        for (; i < s.size(); ++i) {
+            int cw = s[i].unicode() < 0x80 ? 1 : 2;
+            if (w + cw > f.width) break;
+            w += cw;
+        }
+        s.truncate(i);
+        if (w < f.width) s.append(QString(f.width - w, u' '));
+        return s;
+    }
+    case FieldType::Memo: return v.toString();
+    case FieldType::Numeric:
+    case FieldType::Float: return QVariant::fromValue(toDecimal(v, f.decimals));
+    case FieldType::Currency: return QVariant::fromValue(toDecimal(v, 4));
+    case FieldType::Integer: return int(toDecimal(v, 0).toInt());
+    case FieldType::Double:
+        if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toDouble();
+        return v.toDouble();
+    case FieldType::Date:
+        if (v.typeId() == QMetaType::QDate) return v;
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+        {
+            QString s = v.toString().trimmed();
+            for (const char* fmt : {"yyyy.MM.dd", "yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd"}) {
+                QDate d = QDate::fromString(s, QLatin1String(fmt));
+                if (d.isValid()) return d;
+            }
+            return QDate();
+        }
+    case FieldType::DateTime:
+        if (v.typeId() == QMetaType::QDateTime) return v;
+        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+    case FieldType::Logical:
+        if (v.typeId() == QMetaType::QString) {
+            QString s = v.toString().trimmed().toUpper();
+            return s == u"T" || s == u"Y" || s == u".T." || s == u"TRUE" || s == u"1";
+        }
+        return v.toBool();
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- Cursor
+
+int Cursor::fieldIndex(QStringView name) const
+{
+    const Structure& s = structure();
+    QStringView n = name.trimmed();
+    for (int i = 0; i < s.size(); ++i)
+        if (s[i].name.compare(n, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int Cursor::field(QStringView name) const
+{
+    int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("필드가 없습니다: %1").arg(name.toString()));
+    return i;
+}
+
+bool Cursor::visible(int recno) const
+{
+    if (recno < 1 || recno > recordCount()) return false;
+    if (hideDeleted_ && readDeleted(recno)) return false;
+    if (filter_) {
+        auto* self = const_cast<Cursor*>(this);
+        int saved = self->readingRecno_;
+        self->readingRecno_ = recno;
+        bool ok = filter_(*this);
+        self->readingRecno_ = saved;
+        return ok;
+    }
+    return true;
+}
+
+int Cursor::positions() const
+{
+    if (orderKey_) {
+        rebuildOrder();
+        return int(order_.size());
+    }
+    return recordCount();
+}
+
+int Cursor::recnoAt(int pos) const { return orderKey_ ? order_[pos] : pos + 1; }
+
+int Cursor::orderPos(int recno) const
+{
+    if (!orderKey_) return recno - 1;
+    rebuildOrder();
+    auto it = std::find(order_.begin(), order_.end(), recno);
+    return it == order_.end() ? -1 : int(it - order_.begin());
+}
+
+void Cursor::rebuildOrder() const
+{
+    if (!orderKey_) return;
+    int n = recordCount();
+    if (!orderDirty_ && int(order_.size()) == n && int(keys_.size()) == n) return;
+    auto* self = const_cast<Cursor*>(this);
+    int saved = readingRecno_;
+    keys_.resize(n);
+    for (int r = 1; r <= n; ++r) {
+        self->readingRecno_ = r;
+        keys_[r - 1] = orderKey_(*this);
+    }
+    self->readingRecno_ = saved;
+    order_.resize(n);
+    for (int i = 0; i < n; ++i) order_[i] = i + 1;
+    const bool desc = descending_;
+    std::stable_sort(order_.begin(), order_.end(), [this, desc](int a, int b) {
+        int c = QString::compare(keys_[a - 1], keys_[b - 1], Qt::CaseSensitive);
+        return desc ? c > 0 : c < 0;
+    });
+    orderDirty_ = false;
+}
+
+int Cursor::nextVisible(int from, int step) const
+{
+    int n = positions();
+    for (int p = from; p >= 0 && p < n; p += step)
+        if (visible(recnoAt(p))) return p;
+    return -1;
+}
+
+void Cursor::setPosition(int recno)
+{
+    recno_ = recno;
+    eof_ = bof_ = false;
+}
+
+int Cursor::visibleCount() const
+{
+    int n = recordCount(), c = 0;
+    for (int r = 1; r <= n; ++r)
+        if (visible(r)) ++c;
+    return c;
+}
+
+void Cursor::goTop()
+{
+    int p = nextVisible(0, 1);
+    if (p < 0) {
+        recno_ = recordCount() + 1;
+        eof_ = bof_ = true;
+    } else {
+        setPosition(recnoAt(p));
+    }
+}
+
+void Cursor::goBottom()
+{
+    int p = nextVisible(positions() - 1, -1);
+    if (p < 0) {
+        recno_ = recordCount() + 1;
+        eof_ = bof_ = true;
+    } else {
+        setPosition(recnoAt(p));
+    }
+}
+
+void Cursor::go(int recno)
+{
+    if (recno < 1 || recno > recordCount()) {
+        recno_ = recordCount() + 1;
+        eof_ = true;
+        bof_ = false;
+        return;
+    }
+    setPosition(recno);
+}
+
+void Cursor::skip(int n)
+{
+    if (n == 0) return;
+    int step = n > 0 ? 1 : -1;
+    int count = n > 0 ? n : -n;
+    int pos;
+    if (eof_) {
+        if (step > 0) return;
+        pos = positions();  // from past the end
+    } else {
+        pos = orderPos(recno_);
+        if (pos < 0) pos = step > 0 ? -1 : positions();
+    }
+    for (int i = 0; i < count; ++i) {
+        int p = nextVisible(pos + step, step);
+        if (p < 0) {
+            if (step > 0) {
+                recno_ = recordCount() + 1;
+                eof_ = true;
+                bof_ = false;
+            } else {
+                int top = nextVisible(0, 1);
+                if (top < 0) {
+                    recno_ = recordCount() + 1;
+                    eof_ = bof_ = true;
+                } else {
+                    setPosition(recnoAt(top));
+                    bof_ = true;
+                }
+            }
+            return;
+        }
+        pos = p;
+        setPosition(recnoAt(p));
+    }
+}
+
+void Cursor::refreshPosition()
+{
+    if (!eof_ && !visible(recno_)) goTop();
+}
+
+void Cursor::setFilter(Predicate filter)
+{
+    filter_ = std::move(filter);
+    refreshPosition();
+}
+
+void Cursor::setOrder(KeyFunction key, bool descending)
+{
+    orderKey_ = std::move(key);
+    descending_ = descending;
+    orderDirty_ = true;
+    order_.clear();
+    keys_.clear();
+}
+
+bool Cursor::seek(const QString& key, bool exact)
+{
+    if (!orderKey_) throw Error(QStringLiteral("인덱스가 지정되지 않았습니다."));
+    rebuildOrder();
+    // Keys in order; find the first >= key (ascending) then walk while it matches.
+    auto cmpLess = [this](int r, const QString& k) {
+        int c = QString::compare(keys_[r - 1], k);
+        return descending_ ? c > 0 : c < 0;
+    };
+    auto it = descending_ ? order_.begin() : std::lower_bound(order_.begin(), order_.end(), key, cmpLess);
+    for (; it != order_.end(); ++it) {
+        const QString& k = keys_[*it - 1];
+        bool match = exact ? k == key : k.startsWith(key);
+        if (match && visible(*it)) {
+            setPosition(*it);
+            return true;
+        }
+        if (!descending_ && !match) break;
+    }
+    recno_ = recordCount() + 1;
+    eof_ = true;
+    bof_ = false;
+    return false;
+}
+
+bool Cursor::locate(const Predicate& pred, bool fromNext)
+{
+    int start = 0;
+    if (fromNext) {
+        if (eof_) return false;
+        start = orderPos(recno_) + 1;
+    }
+    int n = positions();
+    for (int p = start; p < n; ++p) {
+        int r = recnoAt(p);
+        if (!visible(r)) continue;
+        readingRecno_ = r;
+        bool ok = pred(*this);
+        readingRecno_ = 0;
+        if (ok) {
+            setPosition(r);
+            return true;
+        }
+    }
+    recno_ = recordCount() + 1;
+    eof_ = true;
+    bof_ = false;
+    return false;
+}
+
+void Cursor::scan(const std::function<void(Cursor&)>& fn)
+{
+    for (goTop(); !eof_; skip()) fn(*this);
+}
+
+QVariant Cursor::value(int f) const
+{
+    int r = readingRecno_ ? readingRecno_ : recno_;
+    if (f < 0 || f >= fieldCount()) throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(f));
+    if (r < 1 || r > recordCount()) return blankValue(structure()[f]);
+    return readValue(r, f);
+}
+
+QString Cursor::text(QStringView name) const
+{
+    QVariant v = value(name);
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+    return v.toString();
+}
+
+Decimal Cursor::number(QStringView name) const { return toDecimal(value(name), structure()[field(name)].decimals); }
+
+QDate Cursor::date(QStringView name) const
+{
+    QVariant v = value(name);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return coerce(Field{QString(), FieldType::Date, 8, 0}, v).toDate();
+}
+
+QDateTime Cursor::dateTime(QStringView name) const
+{
+    return coerce(Field{QString(), FieldType::DateTime, 8, 0}, value(name)).toDateTime();
+}
+
+bool Cursor::logical(QStringView name) const { return coerce(Field{QString(), FieldType::Logical, 1, 0}, value(name)).toBool(); }
+
+void Cursor::replace(int f, const QVariant& v)
+{
+    if (eof_ || recno_ < 1 || recno_ > recordCount()) throw Error(QStringLiteral("파일의 끝에서는 바꿀 수 없습니다."));
+    if (f < 0 || f >= fieldCount()) throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(f));
+    writeValue(recno_, f, coerce(structure()[f], v));
+    if (orderKey_) orderDirty_ = true;
+}
+
+void Cursor::appendBlank()
+{
+    int r = addBlankRecord();
+    if (orderKey_) orderDirty_ = true;
+    setPosition(r);
+}
+
+void Cursor::appendRecord(const QVariantMap& values)
+{
+    appendBlank();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        int f = fieldIndex(it.key());
+        if (f >= 0) replace(f, it.value());
+    }
+}
+
+bool Cursor::isDeleted() const
+{
+    if (eof_ || recno_ < 1 || recno_ > recordCount()) return false;
+    return readDeleted(recno_);
+}
+
+void Cursor::deleteRecord()
+{
+    if (eof_ || recno_ < 1 || recno_ > recordCount()) return;
+    writeDeleted(recno_, true);
+}
+
+void Cursor::recall()
+{
+    if (eof_ || recno_ < 1 || recno_ > recordCount()) return;
+    writeDeleted(recno_, false);
+}
+
+void Cursor::invalidate()
+{
+    orderDirty_ = true;
+    order_.clear();
+    keys_.clear();
+    if (recno_ > recordCount()) {
+        recno_ = recordCount() + 1;
+        eof_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- MemoryCursor
+
+MemoryCursor::MemoryCursor(Structure structure) : structure_(std::move(structure)) {}
+
+int MemoryCursor::addBlankRecord()
+{
+    Row row;
+    row.values.reserve(structure_.size());
+    for (const Field& f : structure_) row.values.append(blankValue(f));
+    rows_.push_back(std::move(row));
+    return int(rows_.size());
+}
+
+void MemoryCursor::appendRow(const QVariantList& values)
+{
+    Row row;
+    row.values.reserve(structure_.size());
+    for (int i = 0; i < structure_.size(); ++i)
+        row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
+    rows_.push_back(std::move(row));
+    invalidate();
+}
+
+void MemoryCursor::zap()
+{
+    rows_.clear();
+    invalidate();
+    goTop();
+}
+
+}  // namespace tables

@@ -1,0 +1,195 @@
+#pragma once
+// A cursor is a table in memory or on file with a record pointer. Records are
+// numbered from 1 in physical order; navigation walks the visible records (not
+// hidden as deleted, passing the filter) in the current order.
+#include "common/Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tables {
+
+enum class FieldType : char {
+    Character = 'C',
+    Numeric = 'N',
+    Float = 'F',
+    Date = 'D',
+    Logical = 'L',
+    Memo = 'M',
+    Integer = 'I',
+    Currency = 'Y',
+    Double = 'B',
+    DateTime = 'T',
+};
+
+struct Field {
+    QString name;          // up to 10 bytes on file, kept in upper case there
+    FieldType type = FieldType::Character;
+    int width = 10;        // bytes on file
+    int decimals = 0;
+    bool operator==(const Field&) const = default;
+};
+using Structure = QList<Field>;
+
+// A clear error about a table: a damaged or missing file, an unknown field, a lock not had.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Blank value of a field's type: empty text, 0, null date, false.
+QVariant blankValue(const Field& f);
+// Converts any value to the field's type (text cut to width, numbers rounded to decimals).
+QVariant coerce(const Field& f, const QVariant& v);
+
+class Cursor {
+public:
+    using Predicate = std::function<bool(const Cursor&)>;
+    using KeyFunction = std::function<QString(const Cursor&)>;
+
+    virtual ~Cursor() = default;
+
+    // ---- structure
+    virtual const Structure& structure() const = 0;
+    int fieldCount() const { return int(structure().size()); }
+    // Case-insensitive; -1 when there is no such field.
+    int fieldIndex(QStringView name) const;
+    // As fieldIndex, but throws Error naming the field when it is missing.
+    int field(QStringView name) const;
+
+    // ---- records
+    // Physical count, deleted records included.
+    virtual int recordCount() const = 0;
+    int recno() const { return recno_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // Number of visible records.
+    int visibleCount() const;
+
+    void goTop();
+    void goBottom();
+    // Positions on a physical record (whatever its visibility); out of range gives EOF.
+    void go(int recno);
+    void skip(int n = 1);
+
+    void setHideDeleted(bool hide) { hideDeleted_ = hide; refreshPosition(); }
+    bool hideDeleted() const { return hideDeleted_; }
+    void setFilter(Predicate filter);
+    void clearFilter() { setFilter({}); }
+    bool hasFilter() const { return bool(filter_); }
+
+    // In-memory order from a key function; the key is computed once per record and
+    // kept up to date on replace. An empty function restores physical order.
+    void setOrder(KeyFunction key, bool descending = false);
+    bool hasOrder() const { return bool(orderKey_); }
+    // Seek on the current order: the first visible record whose key starts with
+    // `key` (exact when `exact`). Found: true and positioned; else EOF, false.
+    bool seek(const QString& key, bool exact = false);
+
+    // From the top (or from the next record when `fromNext`), the first visible record
+    // for which `pred` holds. Not found: EOF, false.
+    bool locate(const Predicate& pred, bool fromNext = false);
+
+    // Calls `fn` on every visible record in order, from the top. Leaves EOF.
+    void scan(const std::function<void(Cursor&)>& fn);
+
+    // ---- values of the current record (EOF reads blank values)
+    QVariant value(int field) const;
+    QVariant value(QStringView name) const { return value(field(name)); }
+    // Text as stored (fields keep their trailing blanks).
+    QString text(QStringView name) const;
+    QString trimmed(QStringView name) const { return text(name).trimmed(); }
+    Decimal number(QStringView name) const;
+    QDate date(QStringView name) const;
+    QDateTime dateTime(QStringView name) const;
+    bool logical(QStringView name) const;
+    int integer(QStringView name) const { return int(number(name).toInt()); }
+
+    // Sets a field of the current record; throws at EOF.
+    void replace(int field, const QVariant& v);
+    void replace(QStringView name, const QVariant& v) { replace(this->field(name), v); }
+
+    // Adds a blank record and positions on it.
+    void appendBlank();
+    // Adds a record with the given values by field name (missing fields blank).
+    void appendRecord(const QVariantMap& values);
+
+    bool isDeleted() const;
+    void deleteRecord();  // marks the current record
+    void recall();        // unmarks it
+
+protected:
+    // Physical access, recno from 1 to recordCount().
+    virtual QVariant readValue(int recno, int field) const = 0;
+    virtual void writeValue(int recno, int field, const QVariant& v) = 0;
+    virtual bool readDeleted(int recno) const = 0;
+    virtual void writeDeleted(int recno, bool deleted) = 0;
+    virtual int addBlankRecord() = 0;  // returns the new physical record number
+
+    // Subclasses call this after the records changed underneath (pack, zap, reload).
+    void invalidate();
+
+private:
+    bool visible(int recno) const;
+    void rebuildOrder() const;
+    int orderPos(int recno) const;
+    void refreshPosition();
+    void setPosition(int recno);
+    int nextVisible(int from, int step) const;  // in order positions
+    int recnoAt(int pos) const;
+    int positions() const;
+
+    int recno_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool hideDeleted_ = true;
+    Predicate filter_;
+    KeyFunction orderKey_;
+    bool descending_ = false;
+    mutable bool orderDirty_ = false;
+    mutable std::vector<int> order_;           // recnos sorted by key
+    mutable std::vector<QString> keys_;        // key by recno - 1
+    mutable int readingRecno_ = 0;             // record the key function reads
+    friend class KeyReader;
+};
+
+// A cursor held entirely in memory (query results, scratch tables).
+class MemoryCursor : public Cursor {
+public:
+    explicit MemoryCursor(Structure structure);
+    const Structure& structure() const override { return structure_; }
+    int recordCount() const override { return int(rows_.size()); }
+    // Appends a record from values in field order (converted to the field types).
+    void appendRow(const QVariantList& values);
+    // Removes every record.
+    void zap();
+
+protected:
+    QVariant readValue(int recno, int field) const override { return rows_[recno - 1].values[field]; }
+    void writeValue(int recno, int field, const QVariant& v) override { rows_[recno - 1].values[field] = v; }
+    bool readDeleted(int recno) const override { return rows_[recno - 1].deleted; }
+    void writeDeleted(int recno, bool d) override { rows_[recno - 1].deleted = d; }
+    int addBlankRecord() override;
+
+private:
+    struct Row {
+        QVariantList values;
+        bool deleted = false;
+    };
+    Structure structure_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace tables

@@ -1,0 +1,168 @@
+#include "common/Cp949.h"
+#include "common/Decimal.h"
+#include "common/Prompter.h"
+#include "common/WorkFolder.h"
+#include "support/TestSupport.h"
+
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class CommonTests : public QObject {
+    Q_OBJECT
+private slots:
+    void cp949RoundTrip_data();
+    void cp949RoundTrip();
+    void cp949AgreesWithIcu();
+    void cp949Widths_data();
+    void cp949Widths();
+    void cp949Slice();
+    void decimalParseAndRound_data();
+    void decimalParseAndRound();
+    void decimalArithmetic();
+    void workFolderResolvesCaseAndBackslashes();
+    void scriptedPrompterRecordsAndAnswers();
+};
+
+void CommonTests::cp949RoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << "AB 12" << QByteArray("AB 12");
+    QTest::newRow("common syllable") << "가" << QByteArray("\xB0\xA1");
+    // An extended syllable outside EUC-KR; code page 949 has it, "CP949" in ICU does not.
+    QTest::newRow("extended syllable") << "똠" << QByteArray("\x8C\x63");
+    QTest::newRow("mixed") << "A현장B" << QByteArray("A\xC7\xF6\xC0\xE5" "B");
+}
+
+void CommonTests::cp949RoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(cp949::encode(text), bytes);
+    QCOMPARE(cp949::decode(bytes), text);
+}
+
+void CommonTests::cp949AgreesWithIcu()
+{
+    QString sample = QStringLiteral("출하관리 시스템 (주)똠방각하 123 아스콘");
+    QStringEncoder enc(cp949::kConverterName);
+    QVERIFY(enc.isValid());
+    QByteArray icu = enc.encode(sample);
+    QCOMPARE(cp949::encode(sample), icu);
+    QCOMPARE(cp949::decode(icu), sample);
+}
+
+void CommonTests::cp949Widths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("padRight");
+    QTest::addColumn<QString>("padLeft");
+    QTest::newRow("fits") << "AB" << 4 << "AB" << "AB  " << "  AB";
+    QTest::newRow("no half syllable") << "A가나" << 4 << "A가" << "A가 " << " A가";
+    QTest::newRow("exact") << "가나" << 4 << "가나" << "가나" << "가나";
+    QTest::newRow("zero") << "가" << 0 << "" << "" << "";
+    QTest::newRow("syllable at width one") << "가" << 1 << "" << " " << " ";
+}
+
+void CommonTests::cp949Widths()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QFETCH(QString, left);
+    QFETCH(QString, padRight);
+    QFETCH(QString, padLeft);
+    QCOMPARE(cp949::left(text, bytes), left);
+    QCOMPARE(cp949::padRight(text, bytes), padRight);
+    QCOMPARE(cp949::padLeft(text, bytes), padLeft);
+    QCOMPARE(cp949::fit(text, bytes).size(), bytes);
+    QCOMPARE(cp949::width(padRight), bytes);
+}
+
+void CommonTests::cp949Slice()
+{
+    QByteArray raw = cp949::encode(QStringLiteral("12가나34"));
+    QCOMPARE(cp949::slice(raw, 3, 4), QStringLiteral("가나"));
+    QCOMPARE(cp949::slice(raw, 7, 10), QStringLiteral("34"));
+    QCOMPARE(cp949::slice(raw, 20, 2), QString());
+    QCOMPARE(cp949::slice(raw, 0, 2), QString());
+}
+
+void CommonTests::decimalParseAndRound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("plain") << "12.345" << 2 << "12.35" << true;
+    QTest::newRow("negative half away") << "-12.345" << 2 << "-12.35" << true;
+    QTest::newRow("blank is zero") << "  " << 2 << "0.00" << true;
+    QTest::newRow("leading point") << ".5" << 0 << "1" << true;
+    QTest::newRow("plus sign") << "+3" << 1 << "3.0" << true;
+    QTest::newRow("junk") << "12a" << 0 << "0" << false;
+}
+
+void CommonTests::decimalParseAndRound()
+{
+    QFETCH(QString, text);
+    QFETCH(int, places);
+    QFETCH(QString, expected);
+    QFETCH(bool, ok);
+    bool parsed = true;
+    Decimal d = Decimal::parse(text, &parsed);
+    QCOMPARE(parsed, ok);
+    QCOMPARE(d.toString(places), expected);
+}
+
+void CommonTests::decimalArithmetic()
+{
+    // 0.1 added ten times is exactly 1, unlike binary floating point.
+    Decimal sum;
+    for (int i = 0; i < 10; ++i) sum += Decimal::parse(u"0.1");
+    QCOMPARE(sum, Decimal::fromInt(1));
+    QCOMPARE((Decimal::parse(u"2.82") - Decimal::parse(u"1.5")).toString(), QStringLiteral("1.32"));
+    QCOMPARE((Decimal::parse(u"1.5") * Decimal::parse(u"2.25")).toString(2), QStringLiteral("3.38"));
+    QCOMPARE(Decimal::parse(u"10").dividedBy(Decimal::parse(u"3"), 2).toString(), QStringLiteral("3.33"));
+    QCOMPARE(Decimal::parse(u"1").dividedBy(Decimal(), 2).toString(), QStringLiteral("0.00"));
+    QCOMPARE(Decimal::leading(u"12ab").toString(), QStringLiteral("12"));
+    QVERIFY(Decimal::parse(u"1.50") == Decimal::parse(u"1.5"));
+    QVERIFY(Decimal::parse(u"-0.01") < Decimal());
+}
+
+void CommonTests::workFolderResolvesCaseAndBackslashes()
+{
+    QTemporaryDir tmp;
+    testsupport::writeFile(tmp.path() + "/MADBF/Hoching.DBF", "x");
+    WorkFolder wf(tmp.path());
+    QCOMPARE(wf.resolve(u"madbf\\HOCHING.dbf"), tmp.path() + "/MADBF/Hoching.DBF");
+    QVERIFY(wf.exists(u"MaDbF\\hoching.dbf"));
+    // A missing tail keeps the existing head's case and the rest as written.
+    QCOMPARE(wf.resolve(u"madbf\\New\\X.TXT"), tmp.path() + "/MADBF/New/X.TXT");
+    QVERIFY(wf.touch(u"rodod.$$$"));
+    QVERIFY(wf.exists(u"RODOD.$$$"));
+    QVERIFY(wf.erase(u"RODOD.$$$"));
+    QVERIFY(!wf.exists(u"rodod.$$$"));
+    QVERIFY(wf.erase(u"never-there.txt"));
+}
+
+void CommonTests::scriptedPrompterRecordsAndAnswers()
+{
+    ScriptedPrompter p;
+    p.no();
+    QVERIFY(!p.confirm(QStringLiteral("삭제 확인"), QStringLiteral("삭제 하시겠습니까?")));
+    QCOMPARE(p.last().title, QStringLiteral("삭제 확인"));
+    QCOMPARE(p.last().icon, prompt::Icon::Question);
+    QCOMPARE(p.last().buttons, prompt::Buttons::YesNo);
+    // Unscripted boxes get their first button and are counted.
+    QVERIFY(p.confirm(QStringLiteral("t"), QStringLiteral("x")));
+    QCOMPARE(p.unscripted(), 1);
+    p.answer(prompt::Answer::TimedOut);
+    QCOMPARE(p.ask({"a", "b", prompt::Buttons::YesNo, prompt::Icon::Question, 3000}), prompt::Answer::TimedOut);
+    QCOMPARE(p.last().timeoutMs, 3000);
+    QCOMPARE(p.pick({"list", {"code"}, {}, 0}), -1);
+}
+
+QTEST_GUILESS_MAIN(CommonTests)
+#include "tst_common.moc"
