@@ -14,7 +14,7 @@ build: deps
 
 run: build
 	@scripts/make-demo $(BUILD) $(DEMO)
-	@cd $(DEMO) && ../app/rodod
+	@cd $(DEMO) && $(abspath $(BUILD))/app/rodod
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
