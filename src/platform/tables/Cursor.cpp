@@ -46,7 +46,10 @@ QVariant coerce(const Field& f, const QVariant& v)
     }
     switch (f.type) {
     case FieldType::Character: {
-        QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy.MM.dd")) : v.toString();
+        QString s;
+        if (v.typeId() == QMetaType::QDate) s = v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+        else if (v.metaType() == QMetaType::fromType<Decimal>()) s = v.value<Decimal>().toString();
+        else s = v.toString();
         // Cut to the byte width of the field, keep the text otherwise as given.
         int w = 0;
         qsizetype i = 0;
@@ -59,7 +62,9 @@ QVariant coerce(const Field& f, const QVariant& v)
         if (w < f.width) s.append(QString(f.width - w, u' '));
         return s;
     }
-    case FieldType::Memo: return v.toString();
+    case FieldType::Memo:
+        if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+        return v.toString();
     case FieldType::Numeric:
     case FieldType::Float: return QVariant::fromValue(toDecimal(v, f.decimals));
     case FieldType::Currency: return QVariant::fromValue(toDecimal(v, 4));
@@ -140,31 +145,68 @@ int Cursor::orderPos(int recno) const
 {
     if (!orderKey_) return recno - 1;
     rebuildOrder();
-    auto it = std::find(order_.begin(), order_.end(), recno);
-    return it == order_.end() ? -1 : int(it - order_.begin());
+    if (recno < 1 || recno > int(posOf_.size())) return -1;
+    return posOf_[recno - 1];
+}
+
+// Key order; equal keys keep physical order.
+bool Cursor::keyLess(int a, int b) const
+{
+    int c = QString::compare(keys_[a - 1], keys_[b - 1], Qt::CaseSensitive);
+    if (c != 0) return descending_ ? c > 0 : c < 0;
+    return a < b;
 }
 
 void Cursor::rebuildOrder() const
 {
     if (!orderKey_) return;
     int n = recordCount();
-    if (!orderDirty_ && int(order_.size()) == n && int(keys_.size()) == n) return;
+    if (!orderDirty_ && int(keys_.size()) == n) return;
     auto* self = const_cast<Cursor*>(this);
     int saved = readingRecno_;
-    keys_.resize(n);
-    for (int r = 1; r <= n; ++r) {
-        self->readingRecno_ = r;
-        keys_[r - 1] = orderKey_(*this);
+    auto less = [this](int a, int b) { return keyLess(a, b); };
+    int old = int(keys_.size());
+    if (!orderDirty_ && old < n && n - old <= 64 + old / 8) {
+        // A few records were added at the end: insert their keys.
+        keys_.resize(n);
+        for (int r = old + 1; r <= n; ++r) {
+            self->readingRecno_ = r;
+            keys_[r - 1] = orderKey_(*this);
+            order_.insert(std::upper_bound(order_.begin(), order_.end(), r, less), r);
+        }
+    } else {
+        keys_.assign(n, QString());
+        for (int r = 1; r <= n; ++r) {
+            self->readingRecno_ = r;
+            keys_[r - 1] = orderKey_(*this);
+        }
+        order_.resize(n);
+        for (int i = 0; i < n; ++i) order_[i] = i + 1;
+        std::sort(order_.begin(), order_.end(), less);
     }
     self->readingRecno_ = saved;
-    order_.resize(n);
-    for (int i = 0; i < n; ++i) order_[i] = i + 1;
-    const bool desc = descending_;
-    std::stable_sort(order_.begin(), order_.end(), [this, desc](int a, int b) {
-        int c = QString::compare(keys_[a - 1], keys_[b - 1], Qt::CaseSensitive);
-        return desc ? c > 0 : c < 0;
-    });
+    posOf_.resize(n);
+    for (int i = 0; i < n; ++i) posOf_[order_[i] - 1] = i;
     orderDirty_ = false;
+}
+
+void Cursor::updateKey(int recno)
+{
+    if (!orderKey_ || orderDirty_ || recno < 1 || recno > int(keys_.size()) || int(order_.size()) != int(keys_.size()))
+        return;  // computed on the next rebuild
+    int saved = readingRecno_;
+    readingRecno_ = recno;
+    QString k = orderKey_(*this);
+    readingRecno_ = saved;
+    if (k == keys_[recno - 1]) return;
+    int from = posOf_[recno - 1];
+    order_.erase(order_.begin() + from);
+    keys_[recno - 1] = std::move(k);
+    auto at = std::upper_bound(order_.begin(), order_.end(), recno, [this](int a, int b) { return keyLess(a, b); });
+    int to = int(at - order_.begin());
+    order_.insert(at, recno);
+    // Only the positions between the old and the new place moved.
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i) posOf_[order_[i] - 1] = i;
 }
 
 int Cursor::nextVisible(int from, int step) const
@@ -175,14 +217,16 @@ int Cursor::nextVisible(int from, int step) const
     return -1;
 }
 
-void Cursor::setPosition(int recno)
+void Cursor::setPosition(int recno, bool jump)
 {
     recno_ = recno;
     eof_ = bof_ = false;
+    if (jump) positioned();
 }
 
 int Cursor::visibleCount() const
 {
+    const_cast<Cursor*>(this)->sync();
     int n = recordCount(), c = 0;
     for (int r = 1; r <= n; ++r)
         if (visible(r)) ++c;
@@ -191,6 +235,7 @@ int Cursor::visibleCount() const
 
 void Cursor::goTop()
 {
+    sync();
     int p = nextVisible(0, 1);
     if (p < 0) {
         recno_ = recordCount() + 1;
@@ -202,6 +247,7 @@ void Cursor::goTop()
 
 void Cursor::goBottom()
 {
+    sync();
     int p = nextVisible(positions() - 1, -1);
     if (p < 0) {
         recno_ = recordCount() + 1;
@@ -213,6 +259,7 @@ void Cursor::goBottom()
 
 void Cursor::go(int recno)
 {
+    if (recno > recordCount()) sync();  // perhaps appended elsewhere
     if (recno < 1 || recno > recordCount()) {
         recno_ = recordCount() + 1;
         eof_ = true;
@@ -237,6 +284,15 @@ void Cursor::skip(int n)
     }
     for (int i = 0; i < count; ++i) {
         int p = nextVisible(pos + step, step);
+        if (p < 0 && step > 0) {
+            // Another station may have appended meanwhile.
+            int before = recordCount();
+            sync();
+            if (recordCount() != before) {
+                pos = orderPos(recno_);
+                p = pos < 0 ? -1 : nextVisible(pos + 1, 1);
+            }
+        }
         if (p < 0) {
             if (step > 0) {
                 recno_ = recordCount() + 1;
@@ -255,7 +311,7 @@ void Cursor::skip(int n)
             return;
         }
         pos = p;
-        setPosition(recnoAt(p));
+        setPosition(recnoAt(p), false);
     }
 }
 
@@ -276,12 +332,14 @@ void Cursor::setOrder(KeyFunction key, bool descending)
     descending_ = descending;
     orderDirty_ = true;
     order_.clear();
+    posOf_.clear();
     keys_.clear();
 }
 
 bool Cursor::seek(const QString& key, bool exact)
 {
     if (!orderKey_) throw Error(QStringLiteral("인덱스가 지정되지 않았습니다."));
+    sync();
     rebuildOrder();
     // Keys in order; find the first >= key (ascending) then walk while it matches.
     auto cmpLess = [this](int r, const QString& k) {
@@ -307,6 +365,7 @@ bool Cursor::seek(const QString& key, bool exact)
 bool Cursor::locate(const Predicate& pred, bool fromNext)
 {
     int start = 0;
+    if (!fromNext) sync();
     if (fromNext) {
         if (eof_) return false;
         start = orderPos(recno_) + 1;
@@ -372,14 +431,39 @@ void Cursor::replace(int f, const QVariant& v)
     if (eof_ || recno_ < 1 || recno_ > recordCount()) throw Error(QStringLiteral("파일의 끝에서는 바꿀 수 없습니다."));
     if (f < 0 || f >= fieldCount()) throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(f));
     writeValue(recno_, f, coerce(structure()[f], v));
-    if (orderKey_) orderDirty_ = true;
+    updateKey(recno_);
 }
 
 void Cursor::appendBlank()
 {
     int r = addBlankRecord();
-    if (orderKey_) orderDirty_ = true;
     setPosition(r);
+}
+
+int Cursor::appendFrom(Cursor& source)
+{
+    const Structure& mine = structure();
+    std::vector<int> from(mine.size());
+    for (int i = 0; i < mine.size(); ++i) from[i] = source.fieldIndex(mine[i].name);
+    // Collected first, so that a cursor can be appended to itself.
+    std::vector<QVariantList> rows;
+    int savedRecno = source.recno_;
+    bool savedEof = source.eof_, savedBof = source.bof_;
+    for (source.goTop(); !source.eof(); source.skip()) {
+        QVariantList row;
+        row.reserve(mine.size());
+        for (int i = 0; i < mine.size(); ++i) row.append(from[i] >= 0 ? source.value(from[i]) : QVariant());
+        rows.push_back(std::move(row));
+    }
+    source.recno_ = savedRecno;
+    source.eof_ = savedEof;
+    source.bof_ = savedBof;
+    for (const QVariantList& row : rows) {
+        appendBlank();
+        for (int i = 0; i < mine.size(); ++i)
+            if (from[i] >= 0) replace(i, row[i]);
+    }
+    return int(rows.size());
 }
 
 void Cursor::appendRecord(const QVariantMap& values)
@@ -413,6 +497,7 @@ void Cursor::invalidate()
 {
     orderDirty_ = true;
     order_.clear();
+    posOf_.clear();
     keys_.clear();
     if (recno_ > recordCount()) {
         recno_ = recordCount() + 1;

@@ -125,6 +125,9 @@ public:
     void appendBlank();
     // Adds a record with the given values by field name (missing fields blank).
     void appendRecord(const QVariantMap& values);
+    // Appends the visible records of `source`, fields matched by name (others blank).
+    // Returns the number of records added. The source's position is kept.
+    virtual int appendFrom(Cursor& source);
 
     bool isDeleted() const;
     void deleteRecord();  // marks the current record
@@ -140,13 +143,21 @@ protected:
 
     // Subclasses call this after the records changed underneath (pack, zap, reload).
     void invalidate();
+    // Called before navigation starts over (top, bottom, go, seek, locate, counting) and
+    // when a forward skip runs off the end: a file-backed cursor re-reads its record count.
+    virtual void sync() {}
+    // Called when the pointer is set onto a record other than by a step (top, bottom,
+    // go, seek, locate): a file-backed cursor then checks that its read-ahead is fresh.
+    virtual void positioned() {}
 
 private:
     bool visible(int recno) const;
     void rebuildOrder() const;
+    bool keyLess(int a, int b) const;
+    void updateKey(int recno);
     int orderPos(int recno) const;
     void refreshPosition();
-    void setPosition(int recno);
+    void setPosition(int recno, bool jump = true);
     int nextVisible(int from, int step) const;  // in order positions
     int recnoAt(int pos) const;
     int positions() const;
@@ -160,6 +171,7 @@ private:
     bool descending_ = false;
     mutable bool orderDirty_ = false;
     mutable std::vector<int> order_;           // recnos sorted by key
+    mutable std::vector<int> posOf_;           // position in order_ by recno - 1
     mutable std::vector<QString> keys_;        // key by recno - 1
     mutable int readingRecno_ = 0;             // record the key function reads
     friend class KeyReader;

@@ -1,12 +1,14 @@
 #include "platform/ui/QtPrompter.h"
 
+#include "platform/ui/RibbonStyle.h"
+#include "platform/ui/StyledMessageBox.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -14,60 +16,10 @@
 
 using namespace prompt;
 
-namespace {
-QMessageBox::Icon toIcon(Icon i)
-{
-    switch (i) {
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-struct ButtonSpec {
-    QMessageBox::StandardButton button;
-    Answer answer;
-};
-
-QList<ButtonSpec> buttonsOf(Buttons b)
-{
-    switch (b) {
-    case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
-    case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
-    case Buttons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
-    case Buttons::YesNoCancel:
-        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
-    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
-    case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
-    }
-    return {{QMessageBox::Ok, Answer::Ok}};
-}
-}  // namespace
-
 Answer QtPrompter::ask(const Box& box)
 {
-    QMessageBox mb(toIcon(box.icon), box.title, box.text, QMessageBox::NoButton, parent_);
-    const QList<ButtonSpec> specs = buttonsOf(box.buttons);
-    for (const ButtonSpec& s : specs) mb.addButton(s.button);
-    bool timedOut = false;
-    QTimer timer;
-    if (box.timeoutMs > 0) {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &mb, [&] {
-            timedOut = true;
-            mb.done(0);
-        });
-        timer.start(box.timeoutMs);
-    }
-    int r = mb.exec();
-    if (timedOut) return Answer::TimedOut;
-    for (const ButtonSpec& s : specs)
-        if (r == s.button) return s.answer;
-    return Answer::Closed;
+    StyledMessageBox mb(box, style_, parent_);
+    return Answer(mb.exec());
 }
 
 int QtPrompter::pick(const PickList& list)
@@ -87,6 +39,7 @@ int QtPrompter::pick(const PickList& list)
     lay->addWidget(table);
     QObject::connect(table, &QTableWidget::cellDoubleClicked, &dlg, &QDialog::accept);
     dlg.resize(640, 400);
+    if (style_) style_->apply(&dlg);
     dlg.exec();
     if (list.rows.isEmpty()) return -1;
     return table->currentRow();
@@ -107,6 +60,7 @@ int QtPrompter::choose(const Choice& choice)
     QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(lw, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
+    if (style_) style_->apply(&dlg);
     if (dlg.exec() != QDialog::Accepted) return -1;
     return lw->currentRow();
 }

@@ -2,12 +2,16 @@
 #include "common/Prompter.h"
 
 class QWidget;
+class RibbonStyle;
 
-// Prompter on real Qt dialogs; a box with a time-out closes itself and answers TimedOut.
+// Prompter on real Qt dialogs. Boxes are styled message boxes: a box with a time-out
+// closes itself and answers TimedOut, a closed box answers Closed.
 class QtPrompter : public Prompter {
 public:
-    explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtPrompter(QWidget* parent = nullptr, const RibbonStyle* style = nullptr) : parent_(parent), style_(style) {}
     void setParent(QWidget* parent) { parent_ = parent; }
+    // Colours, font and button captions of the boxes; none gives the default style.
+    void setStyle(const RibbonStyle* style) { style_ = style; }
 
     prompt::Answer ask(const prompt::Box& box) override;
     int pick(const prompt::PickList& list) override;
@@ -15,4 +19,5 @@ public:
 
 private:
     QWidget* parent_;
+    const RibbonStyle* style_;
 };

@@ -1,0 +1,16 @@
+#include "common/AppContext.h"
+
+#include "platform/sql/Connections.h"
+#include "platform/tables/DataSession.h"
+
+AppContext::AppContext(const QString& workFolder, Prompter& prompter, Clock& clock, std::uint32_t seed)
+    : folder(workFolder), random(seed), prompter_(&prompter), clock_(&clock),
+      data_(std::make_unique<tables::DataSession>()), sql_(std::make_unique<sql::Connections>())
+{
+}
+
+AppContext::~AppContext()
+{
+    data_->closeAll();
+    sql_->disconnectAll();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One context per run, handed to every screen and program: the program-wide
+// state, the data session (work areas), the SQL handles, the working folder,
+// the prompter, the clock, a seeded random source and the screen registry.
+#include "common/Clock.h"
+#include "common/ProgramState.h"
+#include "common/Prompter.h"
+#include "common/Random.h"
+#include "common/WorkFolder.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tables { class DataSession; }
+namespace sql { class Connections; }
+class RibbonStyle;
+class AppContext;
+
+// Screens of later subsystems register an opener here at start-up, so that earlier
+// code (a side-bar button, a menu entry) can open them without including them.
+class ScreenRegistry {
+public:
+    using Opener = std::function<void(AppContext&)>;
+    void add(const QString& name, Opener opener) { openers_.insert(name.toLower(), std::move(opener)); }
+    bool has(const QString& name) const { return openers_.contains(name.toLower()); }
+    // Runs the opener; false when no screen of that name is registered.
+    bool open(const QString& name, AppContext& ctx) const
+    {
+        auto it = openers_.constFind(name.toLower());
+        if (it == openers_.cend()) return false;
+        (*it)(ctx);
+        return true;
+    }
+
+private:
+    QHash<QString, Opener> openers_;
+};
+
+class AppContext {
+public:
+    AppContext(const QString& workFolder, Prompter& prompter, Clock& clock, std::uint32_t seed = 1);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    ProgramState state;
+    WorkFolder folder;
+    RandomSource random;
+    ScreenRegistry screens;
+    // The shared style object of the ribbon edition (set by its start-up; null elsewhere).
+    RibbonStyle* ribbonStyle = nullptr;
+
+    Prompter& prompter() const { return *prompter_; }
+    void setPrompter(Prompter& p) { prompter_ = &p; }
+    Clock& clock() const { return *clock_; }
+    tables::DataSession& data() const { return *data_; }
+    sql::Connections& sql() const { return *sql_; }
+
+private:
+    Prompter* prompter_;
+    Clock* clock_;
+    std::unique_ptr<tables::DataSession> data_;
+    std::unique_ptr<sql::Connections> sql_;
+};

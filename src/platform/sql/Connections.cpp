@@ -1,0 +1,560 @@
+#include "platform/sql/Connections.h"
+
+#include "common/Cp949.h"
+#include "platform/sql/Secrets.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace sql {
+
+// ---------------------------------------------------------------- spec
+
+ConnectionSpec ConnectionSpec::sqliteFile(const QString& path, const QString& label)
+{
+    ConnectionSpec s;
+    s.kind = Kind::Sqlite;
+    s.target = path;
+    s.label = label;
+    return s;
+}
+
+ConnectionSpec ConnectionSpec::odbc(const QString& connectionString, const QString& label)
+{
+    ConnectionSpec s;
+    s.kind = Kind::Odbc;
+    s.target = connectionString;
+    s.label = label;
+    return s;
+}
+
+Dialect::Engine ConnectionSpec::effectiveEngine() const
+{
+    if (engine) return *engine;
+    if (kind == Kind::Sqlite) return Dialect::Engine::Sqlite;
+    static const QRegularExpression sqliteDriver(QStringLiteral(R"(\bdriver\s*=\s*\{?[^;}]*sqlite)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return sqliteDriver.match(target).hasMatch() ? Dialect::Engine::Sqlite : Dialect::Engine::SqlServer;
+}
+
+// ---------------------------------------------------------------- connection
+
+namespace {
+QString errorLines(const QSqlError& e)
+{
+    QStringList lines;
+    for (const QString& part : {e.driverText(), e.databaseText()}) {
+        QString t = part.trimmed();
+        if (!t.isEmpty() && !lines.contains(t)) lines.append(t);
+    }
+    if (lines.isEmpty()) lines.append(QStringLiteral("알 수 없는 오류"));
+    return lines.join(u'\n');
+}
+}  // namespace
+
+Connection::Connection(int handle, const ConnectionSpec& spec, QString connectionName)
+    : handle_(handle), label_(spec.label), name_(std::move(connectionName)), spec_(spec),
+      dialect_(spec.effectiveEngine())
+{
+    if (spec.kind == ConnectionSpec::Kind::Odbc) secret_ = passwordOf(spec.target);
+    // Keep no password in memory beyond what masking needs.
+    spec_.target.clear();
+}
+
+Connection::~Connection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isValid()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool Connection::addDriver(QString* error)
+{
+    const bool odbc = spec_.kind == ConnectionSpec::Kind::Odbc;
+    QSqlDatabase db = QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), name_);
+    if (!db.isValid()) {
+        *error = QStringLiteral("SQL 드라이버 %1 를 쓸 수 없습니다.").arg(odbc ? u"QODBC" : u"QSQLITE");
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+
+int Connection::fail(const QString& text)
+{
+    QString t = text;
+    if (!label_.isEmpty()) t = QStringLiteral("[%1] ").arg(label_) + t;
+    lastError_ = maskSecret(t, secret_);
+    return Failed;
+}
+
+bool Connection::prepare(QSqlQuery& q, const QString& statement, const Lookup& values)
+{
+    NamedStatement ns = parseNamed(statement);
+    if (!ns.ok()) {
+        fail(ns.error);
+        return false;
+    }
+    QVariantList binds;
+    binds.reserve(ns.names.size());
+    for (const QString& name : ns.names) {
+        QVariant v = values ? values(name) : QVariant();
+        if (!v.isValid()) {
+            fail(QStringLiteral("매개변수 ?%1 의 값이 없습니다.").arg(name));
+            return false;
+        }
+        binds.append(dialect_.bindValue(v));
+    }
+    if (!q.prepare(ns.text)) {
+        fail(errorLines(q.lastError()));
+        return false;
+    }
+    for (const QVariant& v : binds) q.addBindValue(v);
+    return true;
+}
+
+int Connection::execute(const QString& statement, const Lookup& values)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) return fail(QStringLiteral("연결이 열려 있지 않습니다."));
+    QSqlQuery q(db);
+    if (!prepare(q, statement, values)) return Failed;
+    if (!q.exec()) return fail(errorLines(q.lastError()));
+    lastError_.clear();
+    return Done;
+}
+
+int Connection::select(const QString& statement, const Lookup& values, std::unique_ptr<tables::MemoryCursor>& out)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) return fail(QStringLiteral("연결이 열려 있지 않습니다."));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // SQLite gives numbers as numbers (their column scale comes from the declared
+    // type); ODBC gives exact decimals as text.
+    q.setNumericalPrecisionPolicy(dialect_.isSqlite() && db.driverName() == u"QSQLITE" ? QSql::LowPrecisionDouble
+                                                                                    : QSql::HighPrecision);
+    if (!prepare(q, statement, values)) return Failed;
+    if (!q.exec()) return fail(errorLines(q.lastError()));
+    out = cursorFromQuery(q);
+    lastError_.clear();
+    return Done;
+}
+
+int Connection::call(const QString& procedure, const QVariantList& args)
+{
+    if (dialect_.isSqlite()) {
+        const Dialect::Procedure* fn = dialect_.procedure(procedure);
+        if (!fn) return fail(QStringLiteral("프로시저 %1 가 없습니다.").arg(procedure));
+        int r = (*fn)(*this, args);
+        if (r == Done) lastError_.clear();
+        return r;
+    }
+    QVariantMap values;
+    for (int i = 0; i < args.size(); ++i) values.insert(QStringLiteral("p%1").arg(i + 1), args[i]);
+    return execute(dialect_.execStatement(procedure, int(args.size())), values);
+}
+
+bool Connection::begin()
+{
+    // On SQLite the write lock is taken at once, so that a number read inside the
+    // transaction cannot be taken by another station before the row is stored.
+    if (dialect_.isSqlite() && database().driverName() == u"QSQLITE") return execute(QStringLiteral("BEGIN IMMEDIATE")) == Done;
+    QSqlDatabase db = database();
+    if (db.transaction()) return true;
+    fail(errorLines(db.lastError()));
+    return false;
+}
+
+bool Connection::commit()
+{
+    if (dialect_.isSqlite() && database().driverName() == u"QSQLITE") return execute(QStringLiteral("COMMIT")) == Done;
+    QSqlDatabase db = database();
+    if (db.commit()) return true;
+    fail(errorLines(db.lastError()));
+    return false;
+}
+
+bool Connection::rollback()
+{
+    // The error that led to the rollback stays the handle's last error.
+    const QString why = lastError_;
+    if (dialect_.isSqlite() && database().driverName() == u"QSQLITE") {
+        if (execute(QStringLiteral("ROLLBACK")) != Done) return false;
+        lastError_ = why;
+        return true;
+    }
+    QSqlDatabase db = database();
+    if (db.rollback()) return true;
+    fail(errorLines(db.lastError()));
+    return false;
+}
+
+// ---------------------------------------------------------------- registry
+
+Connections::~Connections() { disconnectAll(); }
+
+int Connections::connect(const ConnectionSpec& spec)
+{
+    static QAtomicInt serial;
+    const int handle = next_++;
+    const QString name = QStringLiteral("sql-%1-%2").arg(serial.fetchAndAddRelaxed(1)).arg(handle);
+    auto c = std::make_unique<Connection>(handle, spec, name);
+    const QString secret = c->secret_;
+    QString error;
+    if (!c->addDriver(&error)) {
+        c.reset();
+        lastError_ = maskSecret(error, secret);
+        return Failed;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.setDatabaseName(spec.target);
+        if (spec.kind == ConnectionSpec::Kind::Sqlite) {
+            // A station waits a moment for another one's write instead of failing at once.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (QFileInfo(spec.target).isDir()) error = QStringLiteral("%1 은 폴더입니다.").arg(spec.target);
+        }
+        if (error.isEmpty() && !db.open()) error = errorLines(db.lastError());
+        if (error.isEmpty() && spec.kind == ConnectionSpec::Kind::Sqlite) {
+            QSqlQuery pragma(db);
+            if (!pragma.exec(QStringLiteral("PRAGMA schema_version"))) error = errorLines(pragma.lastError());
+        }
+        // The connection string is not kept on the open connection.
+        db.setDatabaseName(QString());
+    }
+    if (!error.isEmpty()) {
+        QString label = spec.label.isEmpty() ? QString() : QStringLiteral("[%1] ").arg(spec.label);
+        lastError_ = maskSecret(label + error, secret);
+        c.reset();
+        return Failed;
+    }
+    open_.emplace(handle, std::move(c));
+    return handle;
+}
+
+void Connections::disconnect(int handle) { open_.erase(handle); }
+
+void Connections::disconnectAll() { open_.clear(); }
+
+Connection* Connections::connection(int handle) const
+{
+    auto it = open_.find(handle);
+    return it == open_.end() ? nullptr : it->second.get();
+}
+
+QList<int> Connections::handles() const
+{
+    QList<int> h;
+    for (const auto& [k, v] : open_) h.append(k);
+    return h;
+}
+
+QString Connections::lastError(int handle) const
+{
+    Connection* c = connection(handle);
+    return c ? c->lastError() : lastError_;
+}
+
+int Connections::notOpen(int handle)
+{
+    lastError_ = QStringLiteral("연결되지 않은 핸들입니다: %1").arg(handle);
+    return Failed;
+}
+
+int Connections::execute(int handle, const QString& statement, const Lookup& values)
+{
+    Connection* c = connection(handle);
+    return c ? c->execute(statement, values) : notOpen(handle);
+}
+
+int Connections::select(int handle, const QString& statement, const Lookup& values,
+                        std::unique_ptr<tables::MemoryCursor>& out)
+{
+    Connection* c = connection(handle);
+    return c ? c->select(statement, values, out) : notOpen(handle);
+}
+
+// ---------------------------------------------------------------- results
+
+namespace {
+
+enum class Kind { Unknown, Text, Integer, Number, Date, DateTime, Logical, Memo };
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Unknown;
+    bool declared = false;  // kind fixed by the column's type, not by its values
+    int precision = -1;     // digits, where the driver gives them
+    int scale = -1;         // decimals, where the driver gives them
+};
+
+Kind kindOfValue(const QVariant& v)
+{
+    if (v.isNull()) return Kind::Unknown;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return Kind::Number;
+    case QMetaType::QDate: return Kind::Date;
+    case QMetaType::QDateTime: return Kind::DateTime;
+    case QMetaType::Bool: return Kind::Logical;
+    case QMetaType::QByteArray: return Kind::Memo;
+    default: return Kind::Text;
+    }
+}
+
+Kind merge(Kind a, Kind b)
+{
+    if (a == Kind::Unknown) return b;
+    if (b == Kind::Unknown || a == b) return a;
+    if ((a == Kind::Integer && b == Kind::Number) || (a == Kind::Number && b == Kind::Integer)) return Kind::Number;
+    return Kind::Text;
+}
+
+void fromDeclaredType(Column& c, const char* decl)
+{
+    if (!decl) return;
+    const QString t = QString::fromUtf8(decl).trimmed().toLower();
+    if (t.isEmpty()) return;
+    c.declared = true;
+    if (t.contains(u"int")) c.kind = Kind::Integer;
+    else if (t.contains(u"char") || t.contains(u"text") || t.contains(u"clob")) c.kind = Kind::Text;
+    else if (t.startsWith(u"datetime") || t.startsWith(u"timestamp")) c.kind = Kind::DateTime;
+    else if (t.startsWith(u"date")) c.kind = Kind::Date;
+    else if (t.startsWith(u"bool") || t == u"bit" || t.startsWith(u"logical")) c.kind = Kind::Logical;
+    else if (t.startsWith(u"numeric") || t.startsWith(u"decimal") || t.startsWith(u"money")) {
+        c.kind = Kind::Number;
+        static const QRegularExpression ps(QStringLiteral(R"(\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))"));
+        QRegularExpressionMatch m = ps.match(t);
+        if (m.hasMatch()) {
+            c.precision = m.captured(1).toInt();
+            c.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        }
+    } else if (t.startsWith(u"real") || t.startsWith(u"float") || t.startsWith(u"double")) c.kind = Kind::Number;
+    else if (t == u"blob") c.kind = Kind::Memo;
+    else c.declared = false;
+}
+
+void fromField(Column& c, const QSqlField& f)
+{
+    c.declared = true;
+    switch (f.metaType().id()) {
+    case QMetaType::Bool: c.kind = Kind::Logical; break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar: c.kind = Kind::Integer; break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.kind = Kind::Number;
+        // SQL_NUMERIC and SQL_DECIMAL carry their places; floats do not.
+        if (f.typeID() == 2 || f.typeID() == 3) {
+            c.scale = f.precision() >= 0 ? f.precision() : -1;
+            c.precision = f.length() > 0 ? f.length() : -1;
+        }
+        break;
+    case QMetaType::QDate: c.kind = Kind::Date; break;
+    case QMetaType::QDateTime: c.kind = Kind::DateTime; break;
+    case QMetaType::QByteArray: c.kind = Kind::Memo; break;
+    default: c.kind = Kind::Text; break;
+    }
+}
+
+Decimal toDecimal(const QVariant& v, int scale)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return Decimal(v.toLongLong(), 0);
+    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0, 0);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        double d = v.toDouble();
+        if (scale >= 0) return Decimal::fromDouble(d, scale);
+        bool ok = false;
+        Decimal r = Decimal::parse(QString::number(d, 'g', 15), &ok);
+        return ok ? r : Decimal::fromDouble(d, 6);
+    }
+    default: {
+        bool ok = false;
+        QString s = v.toString();
+        Decimal r = Decimal::parse(s, &ok);
+        if (ok) return r;
+        double d = s.trimmed().toDouble(&ok);
+        return ok ? Decimal::fromDouble(d, scale >= 0 ? scale : 6) : Decimal();
+    }
+    }
+}
+
+QDate toDate(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    QString s = v.toString().trimmed();
+    for (const char* fmt : {"yyyy-MM-dd", "yyyy.MM.dd", "yyyyMMdd", "yyyy/MM/dd"}) {
+        QDate d = QDate::fromString(s.left(qsizetype(qstrlen(fmt))), QLatin1String(fmt));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    QString s = v.toString().trimmed();
+    s.replace(u'T', u' ');
+    for (const char* fmt : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        QDateTime d = QDateTime::fromString(s, QLatin1String(fmt));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+bool toLogical(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString().trimmed().toUpper();
+        return s == u"1" || s == u"T" || s == u"Y" || s == u".T." || s == u"TRUE";
+    }
+    return v.toBool();
+}
+
+sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
+{
+    const QSqlResult* r = q.result();
+    if (!r) return nullptr;
+    QVariant h = r->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+}  // namespace
+
+std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
+{
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    sqlite3_stmt* stmt = sqliteStatement(q);
+    std::vector<Column> cols(n);
+    for (int i = 0; i < n; ++i) {
+        cols[i].name = rec.fieldName(i).isEmpty() ? QStringLiteral("EXP_%1").arg(i + 1) : rec.fieldName(i);
+        if (stmt) fromDeclaredType(cols[i], sqlite3_column_decltype(stmt, i));
+        else fromField(cols[i], rec.field(i));
+    }
+
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (!cols[i].declared) cols[i].kind = merge(cols[i].kind, kindOfValue(v));
+            r.append(v);
+        }
+        rows.push_back(std::move(r));
+    }
+
+    tables::Structure structure;
+    structure.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Column& c = cols[i];
+        if (c.kind == Kind::Unknown) c.kind = Kind::Text;
+        tables::Field f;
+        f.name = c.name;
+        switch (c.kind) {
+        case Kind::Unknown:
+        case Kind::Text: {
+            int w = 1;
+            for (auto& r : rows) {
+                QString s = r[i].isNull() ? QString() : r[i].toString();
+                w = std::max(w, cp949::width(s));
+                r[i] = s;
+            }
+            f.type = w > 254 ? tables::FieldType::Memo : tables::FieldType::Character;
+            f.width = w > 254 ? 10 : w;
+            break;
+        }
+        case Kind::Memo:
+            f.type = tables::FieldType::Memo;
+            f.width = 10;
+            for (auto& r : rows) r[i] = r[i].isNull() ? QString() : r[i].toString();
+            break;
+        case Kind::Integer:
+        case Kind::Number: {
+            int scale = c.kind == Kind::Integer ? 0 : c.scale;
+            std::vector<Decimal> values;
+            values.reserve(rows.size());
+            int seen = -1;
+            for (auto& r : rows) {
+                Decimal d = r[i].isNull() ? Decimal() : toDecimal(r[i], scale);
+                if (!r[i].isNull()) seen = std::max(seen, d.scale());
+                values.push_back(d);
+            }
+            if (scale < 0) scale = seen < 0 ? 2 : std::min(seen, 9);
+            int w = c.precision > 0 ? c.precision + (scale > 0 ? 1 : 0) + 1 : (c.kind == Kind::Integer ? 11 : 20);
+            for (size_t k = 0; k < rows.size(); ++k) {
+                values[k] = values[k].rounded(scale);
+                w = std::max(w, int(values[k].toString(scale).size()));
+                rows[k][i] = QVariant::fromValue(values[k]);
+            }
+            f.type = tables::FieldType::Numeric;
+            f.width = w;
+            f.decimals = scale;
+            break;
+        }
+        case Kind::Date:
+            f.type = tables::FieldType::Date;
+            f.width = 8;
+            for (auto& r : rows) r[i] = toDate(r[i]);
+            break;
+        case Kind::DateTime:
+            f.type = tables::FieldType::DateTime;
+            f.width = 8;
+            for (auto& r : rows) r[i] = toDateTime(r[i]);
+            break;
+        case Kind::Logical:
+            f.type = tables::FieldType::Logical;
+            f.width = 1;
+            for (auto& r : rows) r[i] = toLogical(r[i]);
+            break;
+        }
+        structure.append(f);
+    }
+    auto cursor = std::make_unique<tables::MemoryCursor>(structure);
+    for (const QVariantList& r : rows) cursor->appendRow(r);
+    cursor->goTop();
+    return cursor;
+}
+
+}  // namespace sql

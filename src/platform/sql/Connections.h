@@ -1,0 +1,139 @@
+#pragma once
+// Named connections by handle number, as the system keeps them in `nhnd`,
+// `nhnd1`, `nhnd2`: a positive number for an open connection, <= 0 for a failure.
+// Statements return 1 on success and a negative number on failure; the last
+// error text of each handle is kept (passwords masked).
+#include "platform/sql/Dialect.h"
+#include "platform/sql/NamedStatement.h"
+#include "platform/sql/Secrets.h"
+#include "platform/tables/Cursor.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+
+namespace sql {
+
+struct ConnectionSpec {
+    enum class Kind { Sqlite, Odbc };
+    Kind kind = Kind::Sqlite;
+    QString target;  // SQLite: the file; ODBC: the connection string
+    QString label;   // shown in error texts, e.g. 영업
+    // Engine behind the connection; by default SQLite for a file, and for ODBC
+    // SQL Server unless the connection string names an SQLite driver.
+    std::optional<Dialect::Engine> engine;
+
+    static ConnectionSpec sqliteFile(const QString& path, const QString& label = {});
+    static ConnectionSpec odbc(const QString& connectionString, const QString& label = {});
+    Dialect::Engine effectiveEngine() const;
+};
+
+enum Result { Done = 1, Failed = -1 };
+
+class Connection {
+public:
+    Connection(int handle, const ConnectionSpec& spec, QString connectionName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int handle() const { return handle_; }
+    const QString& label() const { return label_; }
+    const QString& connectionName() const { return name_; }
+    QSqlDatabase database() const;
+    Dialect& dialect() { return dialect_; }
+    const Dialect& dialect() const { return dialect_; }
+
+    // Runs one statement with `?name` parameters. 1 on success, negative on failure.
+    int execute(const QString& statement, const Lookup& values = {});
+    int execute(const QString& statement, const QVariantMap& values) { return execute(statement, lookupFrom(values)); }
+    // Runs a SELECT and turns its rows into a cursor positioned on the first row.
+    // On failure `out` is left as it was.
+    int select(const QString& statement, const Lookup& values, std::unique_ptr<tables::MemoryCursor>& out);
+    int select(const QString& statement, const QVariantMap& values, std::unique_ptr<tables::MemoryCursor>& out)
+    {
+        return select(statement, lookupFrom(values), out);
+    }
+    // A server procedure: the dialect's C++ function on SQLite, EXEC on SQL Server.
+    int call(const QString& procedure, const QVariantList& args = {});
+
+    // One transaction around several statements (numbering and storing a row).
+    bool begin();
+    bool commit();
+    bool rollback();
+
+    // Last error text of this handle (driver lines joined by line breaks); empty after success.
+    const QString& lastError() const { return lastError_; }
+    // Records a failure and returns the negative result.
+    int fail(const QString& text);
+
+private:
+    friend class Connections;
+    bool addDriver(QString* error);
+    bool prepare(QSqlQuery& q, const QString& statement, const Lookup& values);
+
+    int handle_;
+    QString label_;
+    QString name_;
+    QString secret_;
+    ConnectionSpec spec_;
+    Dialect dialect_;
+    QString lastError_;
+};
+
+class Connections {
+public:
+    Connections() = default;
+    ~Connections();
+    Connections(const Connections&) = delete;
+    Connections& operator=(const Connections&) = delete;
+
+    // A new handle (1, 2, 3, ... never reused) or -1 when the connection failed
+    // (lastError() then says why).
+    int connect(const ConnectionSpec& spec);
+    void disconnect(int handle);
+    void disconnectAll();
+    // nullptr for a handle that is not open.
+    Connection* connection(int handle) const;
+    QList<int> handles() const;
+
+    // The error of the last failed connect, or of a statement on a handle that is not open.
+    const QString& lastError() const { return lastError_; }
+    // Sets lastError() (for a connection set-up step that failed after connect).
+    void noteError(const QString& text) { lastError_ = maskPasswords(text); }
+    // The handle's last error, or lastError() for a handle that is not open.
+    QString lastError(int handle) const;
+
+    // Statements on a handle; a handle that is not open gives a negative result.
+    int execute(int handle, const QString& statement, const Lookup& values = {});
+    int execute(int handle, const QString& statement, const QVariantMap& values)
+    {
+        return execute(handle, statement, lookupFrom(values));
+    }
+    int select(int handle, const QString& statement, const Lookup& values, std::unique_ptr<tables::MemoryCursor>& out);
+    int select(int handle, const QString& statement, const QVariantMap& values,
+               std::unique_ptr<tables::MemoryCursor>& out)
+    {
+        return select(handle, statement, lookupFrom(values), out);
+    }
+
+private:
+    int notOpen(int handle);
+
+    std::map<int, std::unique_ptr<Connection>> open_;
+    int next_ = 1;
+    QString lastError_;
+};
+
+// Rows of an executed query as a cursor: text C (byte width of the longest value,
+// at least 1; M beyond 254), integers N(w,0), other numbers N with the column's
+// decimals, dates D, date-times T, booleans L. Positioned on the first row.
+std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& query);
+
+}  // namespace sql

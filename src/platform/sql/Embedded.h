@@ -1,0 +1,23 @@
+#pragma once
+// The embedded default: one SQLite file per plant database in the working folder
+// (sales.db 영업, shipment.db 출하, quality.db 품질), made from the schema on
+// first start.
+#include "platform/sql/Connections.h"
+#include "platform/sql/Dialect.h"
+
+#include "common/WorkFolder.h"
+
+namespace sql {
+
+QString embeddedFileName(Database db);
+QString embeddedPath(const WorkFolder& folder, Database db);
+
+// Opens the database's file (creating it and any missing tables). Returns the
+// handle, or -1 with registry.lastError() saying why.
+int connectEmbedded(Connections& registry, const WorkFolder& folder, Database db);
+
+// Makes another SQLite file reachable in statements of this connection under
+// `schema` (cross-database names, the other plant's server). 1 or negative.
+int attachFile(Connection& c, const QString& file, const QString& schema);
+
+}  // namespace sql

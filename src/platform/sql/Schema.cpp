@@ -1,0 +1,227 @@
+#include "platform/sql/Schema.h"
+
+#include "platform/sql/Connections.h"
+
+#include <QSet>
+
+namespace sql {
+
+namespace {
+
+// Column lists are written compactly: "name type" pairs separated by commas, one
+// table per entry. Types:
+//   C       text; trailing blanks do not count in comparisons (RTRIM)
+//   Np      whole number of p digits        Np.s  number of p digits, s decimals
+//   D       date (ISO text yyyy-mm-dd)      T     date and time
+//   L       logical (0/1)                   M     long text
+QString declaration(const QString& code)
+{
+    if (code == u"C" || code == u"M") return QStringLiteral("TEXT COLLATE RTRIM DEFAULT ''");
+    if (code == u"D") return QStringLiteral("DATE");
+    if (code == u"T") return QStringLiteral("DATETIME");
+    if (code == u"L") return QStringLiteral("BOOLEAN DEFAULT 0");
+    if (code.startsWith(u'N')) {
+        QStringList ps = code.mid(1).split(u'.');
+        int p = ps.value(0).toInt();
+        int s = ps.size() > 1 ? ps[1].toInt() : 0;
+        return QStringLiteral("NUMERIC(%1,%2) DEFAULT 0").arg(p).arg(s);
+    }
+    qFatal("schema: unknown column type %s", qPrintable(code));
+    return {};
+}
+
+QList<ColumnDef> columns(const char* spec)
+{
+    QList<ColumnDef> out;
+    const QString text = QString::fromUtf8(spec);
+    for (const QString& item : text.split(u',', Qt::SkipEmptyParts)) {
+        QStringList parts = item.simplified().split(u' ');
+        if (parts.size() != 2) qFatal("schema: bad column entry '%s'", qPrintable(item));
+        out.append({parts[0], declaration(parts[1])});
+    }
+    return out;
+}
+
+QStringList keys(const char* list) { return QString::fromUtf8(list).split(u',', Qt::SkipEmptyParts).replaceInStrings(QStringLiteral(" "), QString()); }
+
+const char* kNames = "d11_code C, d11_cname C, d16_code C, d16_cname C";
+
+QList<TableDef> buildSales()
+{
+    QList<TableDef> t;
+    t.append({Database::Sales, QStringLiteral("tovr110"),
+              columns("d11_code C, d11_cname C, d11_mgcode C, d11_cno C, d11_name C, d11_jmno C, d11_addr C,"
+                      "d11_uptae C, d11_jong C, d11_tel C, d11_hp C, d11_fax C, d11_email C, d11_remk C,"
+                      "d15_code C, d15_name C, d11_부가세구분 C, d11_cgubun C, d11_관리번호 C, d11_post C,"
+                      "d11_여신액 N12, d11_거래구분 C, d11_시공구분 C, d11_sdate D"),
+              {}, {keys("d11_code")}});
+    t.append({Database::Sales, QStringLiteral("tovr165"),
+              columns("d11_code C, d16_code C, d16_cname C, d15_code C, d16_15name C, d16_tele C, d16_remk C,"
+                      "d16_post C, d16_addr C, d17_jogun C, d16_time N3, d16_kiro N5.2, d31_code C,"
+                      "d31_priper N4.1, d16_여신액 N12, d16_posi C, d16_급지 C, d16_g C, d16_billremk C"),
+              {}, {keys("d11_code, d16_code")}});
+    t.append({Database::Sales, QStringLiteral("tovr140"),
+              columns("d14_code C, d14_name C, 혼합물종류 C, MISIZE C, MIMATE C, HONHWA C, 박리방지제 C,"
+                      "구제asp C, 신제asp C, 재생첨가제 C, 순환사용1 C, 순환사용2 C, MINONDO1 N3, MAXONDO1 N3,"
+                      "ks구분 N1, D14_GOAN0 N6, D14_GOAN1 N6, D14_GOAN3 N6, D14_MINSU0 N6, D14_MINSU1 N6,"
+                      "D14_MINSU3 N6, D14_SANG0 N6, D14_SANG1 N6, D14_SANG3 N6, D14_IMGA0 N6, D14_IMGA1 N6,"
+                      "D14_IMGA3 N6, D14_IMSAN0 N6, D14_IMSAN3 N6,"
+                      "g1 N8.2, g2 N8.2, g3 N8.2, g4 N8.2, g5 N8.2, s1 N8.2, s2 N8.2, c1 N8.2, c2 N8.2,"
+                      "채움 N8.2, asp N8.2, 박리 N8.2, 재생 N8.2, d14_bunno C, s_date D, type C, 비고1 C"),
+              {}, {keys("d14_code")}});
+    t.append({Database::Sales, QStringLiteral("tovr150"),
+              columns("d15_code C, d15_name C, d15_swno C, d15_remk C"), {}, {keys("d15_code")}});
+    t.append({Database::Sales, QStringLiteral("tovr310"),
+              columns("d31_date D, d31_code C, d31_mgcode C, d31_priper N4.1, d11_code C, d11_cname C,"
+                      "d16_code C, d16_cname C, d14_code C, ORDER_NO C"),
+              {}, {keys("d31_date")}});
+    for (const char* name : {"tovr320", "tovr18a", "tovr17a", "tovr560", "tovr561"})
+        t.append({Database::Sales, QString::fromUtf8(name), columns(kNames), {}, {keys("d11_code, d16_code")}});
+    t.append({Database::Sales, QStringLiteral("K18A"),
+              columns("D18_ORDER C, 법인코드 C, 공장코드 C, D11_CODE C, D11_CNAME C, D16_CODE C, D16_CNAME C,"
+                      "D14_CODE C, D14_NAME C, D14_HONHWA C, D18_GUBUN C, D15_CODE C, D15_NAME C,"
+                      "D18_QTY N10.2, D18_PRI N10, D18_NAPDAY D, D18_FSTDAY D, D18_CGEDAY D, D18_TOTOUT N12.2,"
+                      "D18_TOTGUM N12.2, D18_NOTGUM N12.2, ORDER_NO C, 매입코드 C, 매출코드 C, 여신금액 N12,"
+                      "여신잔액 N12, YE_DATE D"),
+              {}, {keys("D18_ORDER"), keys("D18_FSTDAY")}});
+    t.append({Database::Sales, QStringLiteral("K17A"),
+              columns("DATE D, D17_ORDER C, 법인코드 C, 공장코드 C, D11_CODE C, D11_CNAME C, D16_CODE C,"
+                      "D16_CNAME C, D14_CODE C, D14_NAME C, D14_HONHWA C, D17_GUBUN C, D15_CODE C, D15_NAME C,"
+                      "D17_CODE C, D17_NAME C, D17_GBPRI N10, D17_HBPRI N10, D17_QTY N10.2, D17_PRIPER N4.1,"
+                      "D17_JOGUN C, D17_PRI N10, D17_REMK C, CH_LUBE N10.2, D17_NO C, ORDER_NO C, 매입코드 C,"
+                      "매출코드 C, 여신금액 N12, 여신잔액 N12, YE_DATE D"),
+              {}, {keys("D17_ORDER"), keys("DATE")}});
+    t.append({Database::Sales, QStringLiteral("GOLJAE"), columns("GNO C, GOL C"), {}, {}});
+    t.append({Database::Sales, QStringLiteral("SIMENT"),
+              columns("SNO C, SIMENT C, FLY N5.1, SLAG N5.1, sc N5.1, silc N5.1"), {}, {}});
+    t.append({Database::Sales, QStringLiteral("HONHWA"), columns("hNO C, HONHWA C, remk C"), {}, {}});
+    return t;
+}
+
+QList<TableDef> buildShipment()
+{
+    QList<TableDef> t;
+    // Plans are numbered per date and product kind; the key keeps two stations
+    // from storing the same number.
+    t.append({Database::Shipment, QStringLiteral("yejung"),
+              columns("법인코드 C, 공장코드 C, code N2, scode C, saho C, hcode C, hyun C, 매출코드 C, 매입코드 C,"
+                      "여신금액 N10, 여신잔액 N10, bcode C, bhap C, hon N1, ye N6.2, ch N6.2, jan N7.2, nuge N3,"
+                      "danga C, mg C, honhwa C, slmp N2, gno C, gol C, sno C, simen C, sc N3, silc N3,"
+                      "b_ch N6.2, b_nuge N3, f_time C, f_ch N6.2, f_nuge N3, prt N1, STA_TIME C, spc_time C,"
+                      "jagup C, remk C, date D, f_carno C, s_ger C, s_hyun C, s_tel C, h_tel C, fly C, slag C,"
+                      "chk N1, chkman C, order_no C"),
+              {keys("date, code, hon, 법인코드, 공장코드")}, {keys("date, hon")}});
+    // Waybills are numbered per date and product kind (unit 2 across kinds, which
+    // the same key also covers).
+    t.append({Database::Shipment, QStringLiteral("songjang"),
+              columns("date D, code N2, cono N4, scode C, saho C, hcode C, hyun C, bcode C, bhap C, time C,"
+                      "cno C, name C, nuge1 N3, nuge2 N7.2, lube N6.2, moltal C, m_bcode C, m_bhap C,"
+                      "mollube N6.2, bincar N6.2, temp N3, mixold C, mixnew C, mixrecycle C, recycleqty C,"
+                      "chulman C, chkman C, bno N1, honhwa C, gol C, simen C, fly C, slag C, prt N1, s_tel C,"
+                      "h_tel C, s_ger C, s_hyun C, hon N1, order_no C, mg C, 법인코드 C, 공장코드 C, chek N1,"
+                      "chek_cont C, remk C"),
+              {keys("date, cono, hon, 법인코드, 공장코드")}, {keys("date, code")}});
+    t.append({Database::Shipment, QStringLiteral("car"),
+              columns("cno C, name C, bincar N6.2, rem C, cellphone C, belong N6.2, carno N4"), {}, {keys("cno")}});
+    return t;
+}
+
+QList<TableDef> buildQuality()
+{
+    QList<TableDef> t;
+    const char* batch =
+        "법인코드 C, 공장코드 C, date C, time C, bno C, sno N4, cno C, m3 N8.3, ff N10.2, dd N10.2, ssa N10.2,"
+        "rc N10.2, aa N10.2, don N10.2, hon N10.2, ron N10.2, aon N10.2, rhon N10.2, rdon N10.2, tot N10.2,"
+        "type C, g1 N10.2, g2 N10.2, g3 N10.2, g4 N10.2, g5 N10.2, msx C, sl N10.2, p N10.2, BCNT N6, BP N1,"
+        "GUBUN N1, hcode C, scode C, saho C, on1 N10.2, on2 N10.2, on3 N10.2, on4 N10.2, on5 N10.2,"
+        "fa N10.2, ae N10.2, vt N10.2";
+    t.append({Database::Quality, QStringLiteral("ds1000000"), columns(batch), {}, {keys("date")}});
+    t.append({Database::Quality, QStringLiteral("ds2000000"), columns(batch), {}, {keys("date")}});
+    t.append({Database::Quality, QStringLiteral("wBatcher"), columns("법인코드 C, datex D, gubun C"), {}, {}});
+    t.append({Database::Quality, QStringLiteral("wBatcher2"), columns("법인코드 C, datex D, gubun C"), {}, {}});
+    t.append({Database::Quality, QStringLiteral("Mdesign"),
+              columns("법인코드 C, 공장코드 C, msx N3, code C, g40 N10.2, g25 N10.2, g19 N10.2, g13 N10.2,"
+                      "g05 N10.2, sand N10.2, ff N10.2, ap N10.2, dd N10.2, ddc N10.2, hhb N10.2, aap N10.2,"
+                      "type C, vt N10.2, ae N10.2, ap1 N10.2, ap2 N10.2, ae1 N10.2, ae2 N10.2, dry1 N10.2,"
+                      "dry2 N10.2, hot1 N10.2, hot2 N10.2, rdc1 N10.2, rdc2 N10.2, rhb1 N10.2, rhb2 N10.2"),
+              {}, {keys("msx")}});
+    return t;
+}
+
+QString indexName(const QString& table, const QStringList& cols, bool unique)
+{
+    QString n = (unique ? QStringLiteral("ux_") : QStringLiteral("ix_")) + table;
+    for (const QString& c : cols) n += u'_' + c;
+    return n;
+}
+
+}  // namespace
+
+const QList<TableDef>& schemaTables(Database db)
+{
+    static const QList<TableDef> sales = buildSales();
+    static const QList<TableDef> shipment = buildShipment();
+    static const QList<TableDef> quality = buildQuality();
+    switch (db) {
+    case Database::Sales: return sales;
+    case Database::Shipment: return shipment;
+    case Database::Quality: return quality;
+    }
+    return sales;
+}
+
+const TableDef* findTable(const QString& name)
+{
+    for (Database db : {Database::Sales, Database::Shipment, Database::Quality})
+        for (const TableDef& t : schemaTables(db))
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+int applySchema(Connection& c, Database db)
+{
+    if (!c.dialect().isSqlite()) return c.fail(QStringLiteral("스키마는 내장 데이터베이스에만 만듭니다."));
+    const auto q = &Dialect::quoteIdentifier;
+    if (!c.begin()) return Failed;
+    // A failure names the table and undoes the whole step.
+    auto failed = [&c](const TableDef& t) {
+        QString why = c.lastError();
+        const QString label = QStringLiteral("[%1] ").arg(c.label());
+        if (why.startsWith(label)) why = why.mid(label.size());
+        c.rollback();
+        return c.fail(QStringLiteral("표 %1 을 만들 수 없습니다: %2").arg(t.name, why));
+    };
+    for (const TableDef& t : schemaTables(db)) {
+        QStringList defs;
+        for (const ColumnDef& col : t.columns) defs.append(q(col.name) + u' ' + col.type);
+        if (c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(q(t.name), defs.join(QStringLiteral(", ")))) != Done) {
+            return failed(t);
+        }
+        // Columns added to the schema after the file was made.
+        std::unique_ptr<tables::MemoryCursor> info;
+        if (c.select(QStringLiteral("SELECT name FROM pragma_table_info(?t)"), QVariantMap{{QStringLiteral("t"), t.name}}, info) != Done) {
+            return failed(t);
+        }
+        QSet<QString> have;
+        info->scan([&](tables::Cursor& r) { have.insert(r.trimmed(u"name").toLower()); });
+        for (const ColumnDef& col : t.columns) {
+            if (have.contains(col.name.toLower())) continue;
+            if (c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(q(t.name), q(col.name), col.type)) != Done)
+                return failed(t);
+        }
+        auto addIndex = [&](const QStringList& cols, bool unique) {
+            QStringList quoted;
+            for (const QString& k : cols) quoted.append(q(k));
+            return c.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                                 .arg(unique ? QStringLiteral("UNIQUE ") : QString(), q(indexName(t.name, cols, unique)),
+                                      q(t.name), quoted.join(QStringLiteral(", "))));
+        };
+        for (const QStringList& k : t.uniqueKeys)
+            if (addIndex(k, true) != Done) return failed(t);
+        for (const QStringList& k : t.indexes)
+            if (addIndex(k, false) != Done) return failed(t);
+    }
+    return c.commit() ? Done : Failed;
+}
+
+}  // namespace sql

@@ -1,0 +1,25 @@
+#pragma once
+// Order keys from key expressions over a cursor's fields, e.g.
+//   CODE + DTOS(DDATE)   UPPER(NAME)   STR(QTY, 10, 2)   LEFT(NAME, 4)   SUBSTR(CODE, 2, 3)
+//   TRIM(A) + 'x'        RTRIM / LTRIM / ALLTRIM
+// Field names are case-insensitive; function names may be cut to four letters. A number
+// key is right-aligned text of its field's width (see numericKey), a date yyyymmdd, a
+// logical T or F. STR() gives plain text, ordered as text.
+// Text positions and lengths count code-page-949 bytes and never split a syllable.
+#include "platform/tables/Cursor.h"
+
+namespace tables {
+
+// Throws Error naming the expression when it is bad (unknown field or function,
+// wrong arguments, mixed types, syntax).
+Cursor::KeyFunction compileKey(const Cursor& cursor, const QString& expression);
+
+// Key text of a number as a numeric key expression gives it: right-aligned for values
+// from zero up; a negative value gets a leading \x01 and complemented digits, so that
+// numbers order by value. Use it to seek a number on such an order.
+QString numericKey(const Decimal& value, int width, int decimals);
+
+// Sets the order of any cursor from a key expression; empty text restores physical order.
+void setOrder(Cursor& cursor, const QString& expression, bool descending = false);
+
+}  // namespace tables

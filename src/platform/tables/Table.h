@@ -1,0 +1,154 @@
+#pragma once
+// A cursor on a table file of the classic xBase family (.DBF, memo in .FPT or .DBT).
+// Reads versions 0x03, 0x83 (.DBT memo), 0xF5 (.FPT memo, 10-digit pointers) and
+// 0x30/0x31 (.FPT memo, binary fields, 263-byte backlink); writes 0x30 when the table
+// has I, Y, B, T or M fields and 0x03 otherwise. Text is code page 949 whatever the
+// header's code-page byte says. Every write goes to the file at once; reads come
+// through a window of records that is refreshed after a short interval, after a lock
+// and after any write to the same file in this process.
+#include "platform/tables/Cursor.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <set>
+
+namespace tables {
+
+enum class OpenMode { Shared, Exclusive };
+
+struct CopyOptions {
+    bool visibleOnly = true;       // skip records hidden by the source (deleted, filter)
+    Cursor::Predicate filter;      // further condition on the source record
+    QStringList fields;            // only these fields (empty: all)
+};
+
+struct SharedFile;
+
+class Table : public Cursor {
+public:
+    // Code-page byte written: 0x79, code page 949 (Korean, Windows).
+    static constexpr int kCodePage949 = 0x79;
+
+    ~Table() override;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Opens an existing table; a name without extension gets ".DBF". Throws Error.
+    static std::unique_ptr<Table> open(const QString& path, OpenMode mode = OpenMode::Shared);
+    // Creates (or overwrites) an empty table with its memo file when it has memo fields.
+    static void create(const QString& path, const Structure& structure);
+
+    const QString& path() const { return path_; }
+    QString memoPath() const { return memoPath_; }
+    bool isExclusive() const;
+    bool isReadOnly() const { return readOnly_; }
+    int versionByte() const { return version_; }
+    int codePageByte() const { return codePage_; }
+
+    const Structure& structure() const override { return structure_; }
+    int recordCount() const override { return count_; }
+
+    // Drops the read window and re-reads the record count from the header.
+    void refresh();
+    // How long a read window stays valid, in milliseconds (0: re-read on every record).
+    void setRefreshInterval(int ms) { refreshMs_ = ms; }
+
+    // ---- locks (retried `lockRetries` times with a short wait; not had: Error)
+    void setLockRetries(int retries) { lockRetries_ = retries < 0 ? 0 : retries; }
+    int lockRetries() const { return lockRetries_; }
+    void lockFile();
+    void lockRecord(int recno = 0);  // 0: the current record
+    bool isFileLocked() const { return fileLocked_; }
+    bool isRecordLocked(int recno) const { return fileLocked_ || recordLocks_.count(recno) > 0; }
+    void unlockRecord(int recno);
+    void unlockAll();
+
+    // ---- whole-table operations (exclusive use or a file lock)
+    void pack();
+    void zap();
+    // New structure; data kept by field name, converted to the new types.
+    void changeStructure(const Structure& structure);
+
+    int appendFrom(Cursor& source) override;
+    // With `visibleOnly` false every physical record is copied with its deleted mark.
+    int appendFrom(Cursor& source, const CopyOptions& options);
+
+    // Order from a key expression (see KeyExpression.h); empty text restores physical order.
+    void setOrder(const QString& expression, bool descending = false);
+    using Cursor::setOrder;
+
+protected:
+    QVariant readValue(int recno, int field) const override;
+    void writeValue(int recno, int field, const QVariant& v) override;
+    bool readDeleted(int recno) const override;
+    void writeDeleted(int recno, bool deleted) override;
+    int addBlankRecord() override;
+    void sync() override;
+    void positioned() override { moved_ = true; }
+
+private:
+    struct Layout {
+        int offset = 0;    // in the record, after the deleted mark
+        int width = 0;
+    };
+    Table() = default;
+    [[noreturn]] void fail(const QString& what) const;
+    void readHeader(bool checkSize);
+    void openMemo();
+    int readCountFromHeader() const;
+    void writeHeaderCount(int count);
+    const char* record(int recno) const;
+    void loadWindow(int recno) const;
+    void dropWindow() const;
+    void bump();
+    void requireWritable() const;
+    void requireWholeTable(const char* what) const;
+    void lockRange(QFile& file, qint64 start, qint64 length, const QString& what);
+    void encodeField(int field, const QVariant& v, char* out, int recno);
+    QString readMemo(const char* pointer, int width) const;
+    quint32 writeMemo(const QString& text, quint32 oldBlock);
+    void appendRecords(const QByteArray& records, int n);
+    void readAt(qint64 pos, char* out, qint64 n) const;
+    void writeAt(qint64 pos, const char* data, qint64 n);
+
+    QString path_;
+    QString memoPath_;
+    mutable QFile file_;
+    mutable QFile memo_;
+    std::shared_ptr<SharedFile> shared_;
+    bool readOnly_ = false;
+    int version_ = 0x03;
+    int codePage_ = 0;
+    int headerLength_ = 0;
+    int recordLength_ = 0;
+    int count_ = 0;
+    int memoBlockSize_ = 64;
+    bool dbtMemo_ = false;     // memo in .DBT (512-byte blocks ending in 0x1A) instead of .FPT
+    bool hasMemo_ = false;
+    Structure structure_;
+    std::vector<Layout> layout_;
+    std::vector<char> fieldTypes_;
+    QByteArray blank_;         // a blank record, deleted mark included
+
+    int lockRetries_ = 1000;
+    bool fileLocked_ = false;
+    std::set<int> recordLocks_;
+
+    int refreshMs_ = 1000;
+    mutable QByteArray window_;
+    mutable int windowFirst_ = 0;   // recno of the first record in the window
+    mutable int windowCount_ = 0;
+    mutable quint64 windowGeneration_ = 0;
+    mutable qint64 windowLoadedAt_ = 0;
+    mutable int lastRecno_ = 0;
+    mutable bool moved_ = false;    // the pointer was set since the last read
+};
+
+// Copies the records of any cursor to a new table file (structure of the source).
+void copyTo(Cursor& source, const QString& path, const CopyOptions& options = {});
+// Creates an empty table with the source's structure.
+void copyStructure(const Cursor& source, const QString& path, const QStringList& fields = {});
+
+}  // namespace tables

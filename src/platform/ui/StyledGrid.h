@@ -1,0 +1,45 @@
+#pragma once
+// Grids and panels in the style's colours and font. Any QTableView takes the look
+// through styleGrid(); StyledGrid is a QTableWidget that keeps it after changes.
+#include <QTableWidget>
+#include <QWidget>
+
+class QLabel;
+class RibbonStyle;
+
+// Whole-row selection marked also without the focus, rows `rowHeight` high, no row header.
+void styleGrid(QTableView* view, const RibbonStyle* style, int rowHeight = 20);
+
+class StyledGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit StyledGrid(RibbonStyle* style, QWidget* parent = nullptr);
+    StyledGrid(RibbonStyle* style, int rows, int columns, QWidget* parent = nullptr);
+
+private:
+    RibbonStyle* style_;
+};
+
+// A picture with a title and a subtitle, for the top of a screen.
+class LogoPanel : public QWidget {
+    Q_OBJECT
+public:
+    LogoPanel(RibbonStyle* style, const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& picture);
+    void setTitle(const QString& title);
+    void setSubtitle(const QString& subtitle);
+    QString title() const;
+    QString subtitle() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void restyle();
+
+    RibbonStyle* style_;
+    QLabel* picture_;
+    QLabel* title_;
+    QLabel* subtitle_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The table-routing SQL routine: picks the connection that holds a table from
+// words in its name and runs one read, delete or caller-written statement there.
+#include "common/AppContext.h"
+#include "platform/sql/NamedStatement.h"
+
+#include <QString>
+
+namespace shell {
+
+// Name of the handle variable a table name routes to ("nhnd", "nhnd1", "nhnd2"),
+// or empty when no routing word stands in it.
+QString routeOf(const QString& table);
+// The handle number held in the named handle variable of the state (0 when unknown).
+int handleByName(const ProgramState& state, const QString& handleName);
+
+// vqdata: select list ("R") or the whole statement ("W", "U"); vrdata: the table;
+// vwhere: condition without WHERE; vcurname: result cursor ("R") or, for "P", the
+// alias of the local row to store in songjang; vwork: the work code. `values` binds
+// the `?name` references. Returns 1 when the statement completed, negative otherwise.
+int 데이타처리(AppContext& ctx, const QString& vqdata, const QString& vrdata, const QString& vwhere,
+               const QString& vcurname, const QString& vwork, const sql::Lookup& values = {},
+               const QString& v_handle = {});
+
+// Empty commit step; returns at once.
+inline void begin(AppContext&, const QString& /*v_name*/) {}
+
+}  // namespace shell

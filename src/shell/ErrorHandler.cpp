@@ -1,0 +1,95 @@
+#include "shell/ErrorHandler.h"
+
+#include "common/Prompter.h"
+
+#include <QEvent>
+#include <QMetaEnum>
+#include <QPointer>
+
+#include <exception>
+#include <utility>
+
+namespace shell {
+
+QString errorBoxText(int number, const QString& message, const QString& sourceLine, const QString& program,
+                     int lineNumber)
+{
+    const QStringList lines{
+        QStringLiteral("이 상  번 호: ") + QString::number(number),
+        QStringLiteral("이 상  내 용: ") + message,
+        QStringLiteral("발 생  라 인: ") + sourceLine.trimmed(),
+        QStringLiteral("행   번   호: ") + QString::number(lineNumber),
+        QStringLiteral("프로그램이름: ") + program,
+        QString(),
+        QStringLiteral("계속 하시겠습니까?"),
+    };
+    return lines.join(u'\r');
+}
+
+bool err_chk(Prompter& prompter, int number, const QString& message, const QString& sourceLine,
+             const QString& program, int lineNumber)
+{
+    const prompt::Box box{QStringLiteral("에러 발생"), errorBoxText(number, message, sourceLine, program, lineNumber),
+                          prompt::Buttons::YesNo, prompt::Icon::Exclamation, 0};
+    return prompter.ask(box) == prompt::Answer::Yes;
+}
+
+ErrorGuard::ErrorGuard(Prompter& prompter, std::function<void()> shutdown)
+    : prompter_(prompter), shutdown_(std::move(shutdown))
+{
+}
+
+bool ErrorGuard::run(const QString& program, const QString& source, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        report(kExceptionErrorNumber, QString::fromUtf8(e.what()), program, source);
+    } catch (...) {
+        report(kUnknownErrorNumber, QStringLiteral("unknown error"), program, source);
+    }
+    return false;
+}
+
+void ErrorGuard::report(int number, const QString& message, const QString& program, const QString& source)
+{
+    if (shuttingDown_) return;
+    if (err_chk(prompter_, number, message, source, program, 0)) return;
+    shuttingDown_ = true;
+    if (shutdown_) shutdown_();
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+namespace {
+// Names the receiver and the event only when a failure is reported.
+void reportEvent(ErrorGuard& guard, int number, const QString& message, QObject* receiver, QEvent::Type type)
+{
+    QString program;
+    if (receiver) {
+        program = receiver->objectName();
+        if (program.isEmpty()) program = QString::fromLatin1(receiver->metaObject()->className());
+    }
+    const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+    const QString name = key ? QString::fromLatin1(key) : QString::number(int(type));
+    guard.report(number, message, program, QStringLiteral("event ") + name);
+}
+}  // namespace
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (!guard_) return QApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
+    const QPointer<QObject> target(receiver);  // the handler may delete it before it throws
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportEvent(*guard_, kExceptionErrorNumber, QString::fromUtf8(e.what()), target, type);
+    } catch (...) {
+        reportEvent(*guard_, kUnknownErrorNumber, QStringLiteral("unknown error"), target, type);
+    }
+    return false;
+}
+
+}  // namespace shell

@@ -1,0 +1,64 @@
+#pragma once
+// The run's error handler: a box that shows a failed step and asks whether to go
+// on, and the guard that catches at the edge of every event handler and start-up step.
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+
+class Prompter;
+
+namespace shell {
+
+// The box text: seven lines separated by carriage returns.
+QString errorBoxText(int number, const QString& message, const QString& sourceLine, const QString& program,
+                     int lineNumber);
+
+// Shows the box titled "에러 발생" (Yes/No, exclamation mark). True on Yes: go on.
+bool err_chk(Prompter& prompter, int number, const QString& message, const QString& sourceLine,
+             const QString& program, int lineNumber);
+
+// Runs steps and catches what they throw. A failure goes to err_chk; on Yes only
+// that step is abandoned, on No the shutdown runs (close all data, quit the loop).
+class ErrorGuard {
+public:
+    ErrorGuard(Prompter& prompter, std::function<void()> shutdown);
+
+    // True when `step` ran to its end; false when it threw (and was reported).
+    // `source` describes the step; `program` names the program or screen running it.
+    bool run(const QString& program, const QString& source, const std::function<void()>& step);
+
+    // Reports a failure caught elsewhere: the box, then on No the shutdown.
+    void report(int number, const QString& message, const QString& program, const QString& source);
+
+    // Set once the operator answered No; nothing further is reported after that.
+    bool shuttingDown() const { return shuttingDown_; }
+
+private:
+    Prompter& prompter_;
+    std::function<void()> shutdown_;
+    bool shuttingDown_ = false;
+};
+
+// Number given to a caught exception in the box: 1 for a standard exception
+// (a table error included), 0 for anything else.
+inline constexpr int kExceptionErrorNumber = 1;
+inline constexpr int kUnknownErrorNumber = 0;
+
+// An application whose every event runs under the guard, once one is installed.
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    GuardedApplication(int& argc, char** argv);
+    // The guard stays in force for the rest of the run; null removes it.
+    void installGuard(ErrorGuard* guard) { guard_ = guard; }
+    ErrorGuard* guard() const { return guard_; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    ErrorGuard* guard_ = nullptr;
+};
+
+}  // namespace shell

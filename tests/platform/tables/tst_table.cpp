@@ -1,0 +1,594 @@
+// Table files: the format against python3-dbf, damaged files, writes, locks between
+// handles and processes, and whole-table operations.
+#include "common/Cp949.h"
+#include "platform/tables/DataSession.h"
+#include "platform/tables/KeyExpression.h"
+#include "platform/tables/Table.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <set>
+
+using namespace tables;
+
+namespace {
+
+QString interopScript() { return QStringLiteral(INTEROP_SCRIPT); }
+QString helper() { return QStringLiteral(TABLE_HELPER); }
+
+// One line per physical record, in the form the python script prints.
+QStringList dump(Cursor& c)
+{
+    QStringList lines;
+    for (int r = 1; r <= c.recordCount(); ++r) {
+        c.go(r);
+        QStringList parts{c.isDeleted() ? QStringLiteral("*") : QStringLiteral(" ")};
+        for (int f = 0; f < c.fieldCount(); ++f) {
+            const Field& fd = c.structure()[f];
+            QVariant v = c.value(f);
+            QString s;
+            switch (fd.type) {
+            case FieldType::Character:
+            case FieldType::Memo: {
+                s = v.toString();
+                while (s.endsWith(u' ')) s.chop(1);
+                s.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+                break;
+            }
+            case FieldType::Numeric:
+            case FieldType::Float: s = v.value<Decimal>().toString(fd.decimals); break;
+            case FieldType::Currency: s = v.value<Decimal>().toString(4); break;
+            case FieldType::Double: s = QString::number(v.toDouble(), 'g', 17); break;
+            case FieldType::Integer: s = QString::number(v.toInt()); break;
+            case FieldType::Logical: s = v.toBool() ? QStringLiteral("T") : QStringLiteral("F"); break;
+            case FieldType::Date: s = v.toDate().toString(QStringLiteral("yyyyMMdd")); break;
+            case FieldType::DateTime: s = v.toDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); break;
+            }
+            parts << fd.name.toUpper() + u'=' + s;
+        }
+        lines << parts.join(u'|');
+    }
+    return lines;
+}
+
+QStringList pythonDump(const QString& path)
+{
+    QByteArray out, err;
+    int rc = testsupport::run(testsupport::systemPython(), {interopScript(), QStringLiteral("read"), path}, &out, &err);
+    if (rc != 0) qWarning() << "python3-dbf failed:" << err;
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+}
+
+Structure visualStructure()
+{
+    return {{"NAME", FieldType::Character, 12, 0}, {"QTY", FieldType::Numeric, 9, 2},
+            {"DAY", FieldType::Date, 8, 0},        {"OK", FieldType::Logical, 1, 0},
+            {"NOTE", FieldType::Memo, 4, 0},       {"CNT", FieldType::Integer, 4, 0},
+            {"PRICE", FieldType::Currency, 8, 4},  {"RATIO", FieldType::Double, 8, 0},
+            {"STAMP", FieldType::DateTime, 8, 0}};
+}
+
+Structure classicStructure()
+{
+    return {{"NAME", FieldType::Character, 12, 0}, {"QTY", FieldType::Numeric, 7, 1},
+            {"DAY", FieldType::Date, 8, 0}, {"OK", FieldType::Logical, 1, 0}};
+}
+
+void writeVisualRows(Table& t)
+{
+    t.appendRecord({{"NAME", "똠방각하"}, {"QTY", "1234.56"}, {"DAY", QDate(2024, 2, 29)}, {"OK", true},
+                    {"NOTE", "첫 줄\r\n둘째 줄 똠"}, {"CNT", 42}, {"PRICE", "12.3456"}, {"RATIO", 0.25},
+                    {"STAMP", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30))}});
+    t.appendRecord({{"NAME", "ABC"}, {"QTY", -7.5}, {"DAY", QDate(1999, 12, 31)}, {"OK", false}, {"CNT", -5},
+                    {"RATIO", -1.5}, {"STAMP", QDateTime(QDate(2000, 1, 1), QTime(0, 0))}});
+    t.deleteRecord();
+}
+
+void writeClassicRows(Table& t)
+{
+    t.appendRecord({{"NAME", "서울 레미콘"}, {"QTY", 25.5}, {"DAY", QDate(2023, 7, 1)}, {"OK", true}});
+    t.appendRecord({{"NAME", "B-002"}, {"QTY", -3}, {"DAY", QDate(2023, 1, 15)}, {"OK", "F"}});
+}
+
+const QStringList kVisualLines{
+    " |NAME=똠방각하|QTY=1234.56|DAY=20240229|OK=T|NOTE=첫 줄\\r\\n둘째 줄 똠|CNT=42|PRICE=12.3456|RATIO=0.25|"
+    "STAMP=20240229134530",
+    "*|NAME=ABC|QTY=-7.50|DAY=19991231|OK=F|NOTE=|CNT=-5|PRICE=0.0000|RATIO=-1.5|STAMP=20000101000000"};
+const QStringList kOldLines{" |NAME=서울 레미콘|QTY=25.5|DAY=20230701|OK=T|NOTE=옛 메모 똠",
+                            " |NAME=B-002|QTY=-3.0|DAY=20230115|OK=F|NOTE="};
+const QStringList kClassicLines{" |NAME=서울 레미콘|QTY=25.5|DAY=20230701|OK=T",
+                                " |NAME=B-002|QTY=-3.0|DAY=20230115|OK=F"};
+
+QByteArray bytesOf(const QString& path) { return testsupport::readFile(path); }
+
+void patch(const QString& path, qint64 pos, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek(pos);
+    f.write(bytes);
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * (3 - i))) & 0xFF);
+    return b;
+}
+
+Structure idStructure() { return {{"ID", FieldType::Character, 12, 0}}; }
+
+}  // namespace
+
+class TableTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void interoperability_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("engineWrites");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("engine file read by python3-dbf, 0x30") << "30" << true << kVisualLines;
+        QTest::newRow("engine file read by python3-dbf, 0x03") << "03" << true << kClassicLines;
+        QTest::newRow("python3-dbf file read here, 0x30") << "30" << false << kVisualLines;
+        QTest::newRow("python3-dbf file read here, 0x83") << "83" << false << kOldLines;
+        QTest::newRow("python3-dbf file read here, 0xF5") << "f5" << false << kOldLines;
+    }
+
+    void interoperability()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, engineWrites);
+        QFETCH(QStringList, expected);
+        const bool visual = kind == u"30";
+        QString p = path(QStringLiteral("%1_%2.dbf").arg(kind, engineWrites ? "ours" : "theirs"));
+        if (engineWrites) {
+            Table::create(p, visual ? visualStructure() : classicStructure());
+            auto t = Table::open(p);
+            visual ? writeVisualRows(*t) : writeClassicRows(*t);
+            QCOMPARE(t->versionByte(), visual ? 0x30 : 0x03);
+            QCOMPARE(t->codePageByte(), Table::kCodePage949);
+            t.reset();
+            QCOMPARE(pythonDump(p), expected);
+        } else {
+            QCOMPARE(testsupport::run(testsupport::systemPython(), {interopScript(), "write-" + kind, p}), 0);
+        }
+        auto t = Table::open(p);
+        QCOMPARE(dump(*t), expected);
+    }
+
+    void olderFormatsTakeWrites_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("version");
+        QTest::newRow("0x83 with .DBT memo") << "83" << 0x83;
+        QTest::newRow("0xF5 with .FPT memo") << "f5" << 0xF5;
+    }
+
+    void olderFormatsTakeWrites()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, version);
+        QString p = path(QStringLiteral("old_%1.dbf").arg(kind));
+        QCOMPARE(testsupport::run(testsupport::systemPython(), {interopScript(), "write-" + kind, p}), 0);
+        {
+            auto t = Table::open(p);
+            QCOMPARE(t->versionByte(), version);
+            t->go(2);
+            t->replace(u"NOTE", QStringLiteral("새 메모"));
+            t->go(1);
+            t->replace(u"NOTE", QStringLiteral("고친 메모"));
+            t->appendRecord({{"NAME", "셋째"}, {"QTY", 1}, {"DAY", QDate(2025, 5, 5)}, {"OK", true}, {"NOTE", QString(700, u'긴')}});
+        }
+        QStringList expected{" |NAME=서울 레미콘|QTY=25.5|DAY=20230701|OK=T|NOTE=고친 메모",
+                             " |NAME=B-002|QTY=-3.0|DAY=20230115|OK=F|NOTE=새 메모",
+                             " |NAME=셋째|QTY=1.0|DAY=20250505|OK=T|NOTE=" + QString(700, u'긴')};
+        QCOMPARE(pythonDump(p), expected);
+        QCOMPARE(dump(*Table::open(p)), expected);
+    }
+
+    void textIsCutAtWholeSyllables()
+    {
+        QString p = path(QStringLiteral("width.dbf"));
+        Table::create(p, {{"T", FieldType::Character, 5, 0}, {"N", FieldType::Numeric, 6, 1}});
+        auto t = Table::open(p);
+        t->appendRecord({{"T", "가나다"}, {"N", "12.35"}});
+        QCOMPARE(t->text(u"T"), QStringLiteral("가나 "));
+        QCOMPARE(t->number(u"N"), Decimal(124, 1));
+        QByteArray raw = bytesOf(p);
+        QCOMPARE(raw.mid(raw.size() - 1 - 12, 12), QByteArray(" ") + cp949::encode(u"가나") + " " + "  12.4");
+        // A number too wide for its field is refused and the record stays as it was.
+        QVERIFY_THROWS_EXCEPTION(Error, t->replace(u"N", 123456));
+        QCOMPARE(t->number(u"N"), Decimal(124, 1));
+        QCOMPARE(bytesOf(p), raw);
+    }
+
+    void damagedFilesAreRejected_data()
+    {
+        // Base: NAME C(10), QTY N(6,1), NOTE M; header 392 bytes, records of 21 bytes.
+        QTest::addColumn<QString>("file");     // "dbf" or "fpt"
+        QTest::addColumn<int>("truncateTo");   // -1: no cut
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reported");  // name of the file the message names
+        QTest::newRow("header cut") << "dbf" << 20 << 0 << QByteArray() << "bad.dbf";
+        QTest::newRow("fields cut") << "dbf" << 100 << 0 << QByteArray() << "bad.dbf";
+        QTest::newRow("records cut") << "dbf" << 420 << 0 << QByteArray() << "bad.dbf";
+        QTest::newRow("count too large") << "dbf" << -1 << 4 << le32(3) << "bad.dbf";
+        QTest::newRow("count too small") << "dbf" << -1 << 4 << le32(1) << "bad.dbf";
+        QTest::newRow("count huge") << "dbf" << -1 << 4 << le32(0xFFFFFFF0) << "bad.dbf";
+        QTest::newRow("unknown version") << "dbf" << -1 << 0 << QByteArray("\x99") << "bad.dbf";
+        QTest::newRow("unknown field type") << "dbf" << -1 << 32 + 32 + 11 << QByteArray("G") << "bad.dbf";
+        QTest::newRow("field width zero") << "dbf" << -1 << 32 + 16 << QByteArray("\0", 1) << "bad.dbf";
+        QTest::newRow("header length small") << "dbf" << -1 << 8 << QByteArray("\x40\x00", 2) << "bad.dbf";
+        QTest::newRow("header length past end") << "dbf" << -1 << 8 << QByteArray("\x88\x13", 2) << "bad.dbf";
+        QTest::newRow("record length") << "dbf" << -1 << 10 << QByteArray("\x1e\x00", 2) << "bad.dbf";
+        QTest::newRow("no field terminator") << "dbf" << -1 << 32 + 96 << QByteArray("Z") << "bad.dbf";
+        QTest::newRow("memo pointer past end") << "dbf" << -1 << 392 + 17 << le32(9999) << "bad.fpt";
+        QTest::newRow("memo pointer into header") << "dbf" << -1 << 392 + 17 << le32(2) << "bad.fpt";
+        QTest::newRow("memo length past end") << "fpt" << -1 << 512 + 4 << be32(0xFFFFFF) << "bad.fpt";
+        QTest::newRow("memo header cut") << "fpt" << 100 << 0 << QByteArray() << "bad.dbf";
+        QTest::newRow("memo file missing") << "fpt" << 0 << 0 << QByteArray() << "bad.dbf";
+    }
+
+    void damagedFilesAreRejected()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, truncateTo);
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reported);
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("bad.dbf")), m = d.filePath(QStringLiteral("bad.fpt"));
+        Table::create(p, {{"NAME", FieldType::Character, 10, 0}, {"QTY", FieldType::Numeric, 6, 1},
+                          {"NOTE", FieldType::Memo, 4, 0}});
+        {
+            auto t = Table::open(p);
+            t->appendRecord({{"NAME", "첫째"}, {"QTY", 1.5}, {"NOTE", "메모 하나"}});
+            t->appendRecord({{"NAME", "둘째"}, {"NOTE", "메모 둘"}});
+            QCOMPARE(QFileInfo(p).size(), 392 + 2 * 21 + 1);
+        }
+        QString target = file == u"dbf" ? p : m;
+        if (truncateTo == 0) QFile::remove(target);
+        else if (truncateTo > 0) QFile::resize(target, truncateTo);
+        if (!bytes.isEmpty()) patch(target, at, bytes);
+        const QByteArray dbfBefore = bytesOf(p), fptBefore = bytesOf(m);
+        QString message;
+        try {
+            auto t = Table::open(p);
+            dump(*t);
+        } catch (const Error& e) {
+            message = e.message();
+        }
+        QVERIFY2(!message.isEmpty(), "no error reported");
+        QVERIFY2(message.contains(reported), qPrintable(message));
+        QCOMPARE(bytesOf(p), dbfBefore);
+        QCOMPARE(bytesOf(m), fptBefore);
+    }
+
+    void writesReachOtherHandlesAtOnce()
+    {
+        QString p = path(QStringLiteral("shared.dbf"));
+        Table::create(p, {{"ID", FieldType::Character, 12, 0}, {"NOTE", FieldType::Memo, 4, 0}});
+        auto a = Table::open(p), b = Table::open(p);
+        a->appendRecord({{"ID", "one"}, {"NOTE", "짧은 메모"}});
+        b->goTop();
+        QCOMPARE(b->recordCount(), 1);
+        QCOMPARE(b->trimmed(u"ID"), QStringLiteral("one"));
+        a->replace(u"ID", QStringLiteral("changed"));
+        QCOMPARE(b->trimmed(u"ID"), QStringLiteral("changed"));
+        // A memo that fits is rewritten in its block; a longer one gets a new block.
+        const qint64 memoSize = QFileInfo(b->memoPath()).size();
+        a->replace(u"NOTE", QStringLiteral("짧다"));
+        QCOMPARE(QFileInfo(b->memoPath()).size(), memoSize);
+        QCOMPARE(b->text(u"NOTE"), QStringLiteral("짧다"));
+        QString longText(300, u'길');
+        a->replace(u"NOTE", longText);
+        QVERIFY(QFileInfo(b->memoPath()).size() > memoSize);
+        QCOMPARE(b->text(u"NOTE"), longText);
+        a->replace(u"NOTE", QString());
+        QCOMPARE(b->text(u"NOTE"), QString());
+        // The header's count is updated with every append.
+        a->appendBlank();
+        a->appendBlank();
+        QCOMPARE(bytesOf(p).mid(4, 4), le32(3));
+        b->skip();
+        QVERIFY(!b->eof());
+        QCOMPARE(b->recno(), 2);
+    }
+
+    void changesOfAnotherStationAreSeen()
+    {
+        QString p = path(QStringLiteral("station.dbf"));
+        Table::create(p, idStructure());
+        auto t = Table::open(p);
+        t->appendRecord({{"ID", "old"}});
+        t->appendRecord({{"ID", "other"}});
+        t->go(1);
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("old"));
+        QCOMPARE(testsupport::run(helper(), {"replace", p, "1", "새값"}), 0);
+        t->refresh();
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("새값"));
+        QCOMPARE(testsupport::run(helper(), {"replace", p, "2", "locked"}), 0);
+        t->go(2);
+        t->lockRecord();  // a lock reads the record afresh
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("locked"));
+        t->unlockAll();
+        // Without a refresh the window expires after its interval.
+        t->setRefreshInterval(20);
+        t->go(1);
+        QCOMPARE(testsupport::run(helper(), {"replace", p, "2", "later"}), 0);
+        QTest::qWait(40);
+        t->go(2);
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("later"));
+    }
+
+    void locksExcludeOtherHandles()
+    {
+        QString p = path(QStringLiteral("locks.dbf"));
+        Table::create(p, idStructure());
+        auto a = Table::open(p), b = Table::open(p);
+        for (int i = 0; i < 3; ++i) a->appendBlank();
+        a->setLockRetries(2);
+        b->setLockRetries(2);
+        a->lockRecord(2);
+        QVERIFY_THROWS_EXCEPTION(Error, b->lockRecord(2));
+        b->lockRecord(3);
+        QVERIFY(b->isRecordLocked(3));
+        QVERIFY_THROWS_EXCEPTION(Error, a->lockFile());
+        b->unlockAll();
+        a->lockFile();
+        QVERIFY_THROWS_EXCEPTION(Error, b->lockRecord(1));
+        QVERIFY_THROWS_EXCEPTION(Error, b->appendBlank());
+        QCOMPARE(b->recordCount(), 3);
+        a->appendBlank();  // under its own file lock
+        a->unlockAll();
+        b->appendBlank();
+        a->goTop();
+        QCOMPARE(a->recordCount(), 5);
+        // Closing another handle of the file keeps this handle's locks.
+        a->lockRecord(1);
+        Table::open(p).reset();
+        QVERIFY_THROWS_EXCEPTION(Error, b->lockRecord(1));
+        a->unlockRecord(1);
+        b->lockRecord(1);
+    }
+
+    void exclusiveOpen()
+    {
+        QString p = path(QStringLiteral("excl.dbf"));
+        Table::create(p, idStructure());
+        {
+            // The same program may open its exclusive table again in another area.
+            auto a = Table::open(p, OpenMode::Exclusive);
+            auto again = Table::open(p);
+            QVERIFY(again->isExclusive());
+            a->appendBlank();
+            again->goTop();
+            QCOMPARE(again->recordCount(), 1);
+            QCOMPARE(testsupport::run(helper(), {"exclusive", p}), 3);
+            // Nor is a table in use overwritten.
+            QVERIFY_THROWS_EXCEPTION(Error, Table::create(p, classicStructure()));
+            QVERIFY_THROWS_EXCEPTION(Error, copyTo(*a, p));
+            QCOMPARE(a->structure(), idStructure());
+        }
+        {
+            auto shared = Table::open(p);
+            QByteArray err;
+            QCOMPARE(testsupport::run(helper(), {"exclusive", p}, nullptr, &err), 3);
+            QVERIFY(!err.isEmpty());
+            QVERIFY_THROWS_EXCEPTION(Error, shared->pack());
+            QVERIFY_THROWS_EXCEPTION(Error, shared->zap());
+        }
+        QProcess holder;
+        holder.start(helper(), {"hold", p});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+        QVERIFY_THROWS_EXCEPTION(Error, Table::open(p));
+        QVERIFY_THROWS_EXCEPTION(Error, Table::open(p, OpenMode::Exclusive));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(Table::open(p, OpenMode::Exclusive)->recordCount(), 1);
+    }
+
+    void concurrentAppendsLoseNothing()
+    {
+        QString p = path(QStringLiteral("append.dbf"));
+        Table::create(p, {{"ID", FieldType::Character, 12, 0}, {"NOTE", FieldType::Memo, 4, 0}});
+        auto watcher = Table::open(p);
+        QProcess one, two;
+        one.start(helper(), {"append", p, "500", "a"});
+        two.start(helper(), {"append", p, "500", "b"});
+        for (QProcess* station : {&one, &two}) QVERIFY(station->waitForReadyRead(10000));
+        one.write("go\n");
+        two.write("go\n");
+        QVERIFY(one.waitForBytesWritten(10000) && two.waitForBytesWritten(10000));
+        QVERIFY(one.waitForFinished(60000) && two.waitForFinished(60000));
+        QCOMPARE(one.exitCode(), 0);
+        QCOMPARE(two.exitCode(), 0);
+        std::set<QString> ids;
+        int notesRight = 0;
+        watcher->scan([&](Cursor& c) {
+            ids.insert(c.trimmed(u"ID"));
+            notesRight += c.text(u"NOTE") == QStringLiteral("메모 ") + c.trimmed(u"ID");
+        });
+        QCOMPARE(notesRight, 1000);
+        QCOMPARE(watcher->recordCount(), 1000);
+        QCOMPARE(int(ids.size()), 1000);
+        for (int i = 0; i < 500; ++i) QVERIFY(ids.count("a" + QString::number(i)) && ids.count("b" + QString::number(i)));
+        QCOMPARE(QFileInfo(p).size(), 32 + 64 + 1 + 263 + 1000 * 17 + 1);
+    }
+
+    void packAndZap()
+    {
+        QString p = path(QStringLiteral("pack.dbf"));
+        Table::create(p, {{"ID", FieldType::Character, 4, 0}, {"NOTE", FieldType::Memo, 4, 0}});
+        auto t = Table::open(p, OpenMode::Exclusive);
+        for (int i = 1; i <= 5; ++i) t->appendRecord({{"ID", QString::number(i)}, {"NOTE", QStringLiteral("메모%1").arg(i)}});
+        for (int r : {2, 4}) {
+            t->go(r);
+            t->deleteRecord();
+        }
+        t->go(3);
+        t->recall();
+        t->pack();
+        QCOMPARE(t->recordCount(), 3);
+        QCOMPARE(dump(*t), (QStringList{" |ID=1|NOTE=메모1", " |ID=3|NOTE=메모3", " |ID=5|NOTE=메모5"}));
+        QCOMPARE(QFileInfo(p).size(), 32 + 64 + 1 + 263 + 3 * 9 + 1);
+        t->zap();
+        QCOMPARE(t->recordCount(), 0);
+        t->goTop();
+        QVERIFY(t->eof());
+        QCOMPARE(QFileInfo(t->memoPath()).size(), 512);
+        t->appendRecord({{"ID", "new"}, {"NOTE", "다시"}});
+        t.reset();
+        QCOMPARE(pythonDump(p), (QStringList{" |ID=new|NOTE=다시"}));
+    }
+
+    void appendFromAndCopies()
+    {
+        MemoryCursor src({{"NAME", FieldType::Character, 20, 0}, {"QTY", FieldType::Numeric, 8, 2},
+                          {"EXTRA", FieldType::Character, 3, 0}});
+        src.appendRow({"가나다라", "12.35", "x"});
+        src.appendRow({"second", "-1", "y"});
+        src.appendRow({"third", "3", "z"});
+        src.go(2);
+        src.deleteRecord();
+        QString p = path(QStringLiteral("dest.dbf"));
+        Table::create(p, {{"NAME", FieldType::Character, 6, 0}, {"QTY", FieldType::Numeric, 6, 1},
+                          {"NOTE", FieldType::Memo, 4, 0}});
+        auto t = Table::open(p);
+        QCOMPARE(t->appendFrom(src), 2);
+        QCOMPARE(dump(*t), (QStringList{" |NAME=가나다|QTY=12.4|NOTE=", " |NAME=third|QTY=3.0|NOTE="}));
+
+        // Copy of visible records that pass a filter, of some fields.
+        QString c1 = path(QStringLiteral("copy1.dbf"));
+        CopyOptions some;
+        some.filter = [](const Cursor& c) { return c.number(u"QTY") > Decimal(5, 0); };
+        some.fields = {"qty", "name"};
+        copyTo(*t, c1, some);
+        QCOMPARE(dump(*Table::open(c1)), (QStringList{" |QTY=12.4|NAME=가나다"}));
+        // Copy of every record keeps the deleted marks.
+        t->go(1);
+        t->deleteRecord();
+        QString c2 = path(QStringLiteral("copy2.dbf"));
+        CopyOptions all;
+        all.visibleOnly = false;
+        copyTo(*t, c2, all);
+        QCOMPARE(dump(*Table::open(c2)), dump(*t));
+        QCOMPARE(pythonDump(c2), dump(*t));
+        // A query result becomes a table.
+        QString c3 = path(QStringLiteral("copy3.dbf"));
+        copyTo(src, c3);
+        QCOMPARE(Table::open(c3)->recordCount(), 2);
+        QString c4 = path(QStringLiteral("empty.dbf"));
+        copyStructure(*t, c4);
+        auto e = Table::open(c4);
+        QCOMPARE(e->recordCount(), 0);
+        QCOMPARE(e->structure(), t->structure());
+        QVERIFY_THROWS_EXCEPTION(Error, copyStructure(*t, c4, {"NOSUCH"}));
+    }
+
+    void changeStructureKeepsDataByName()
+    {
+        QString p = path(QStringLiteral("alter.dbf"));
+        Table::create(p, {{"CODE", FieldType::Character, 4, 0}, {"QTY", FieldType::Numeric, 6, 2},
+                          {"DROPME", FieldType::Character, 3, 0}, {"NOTE", FieldType::Memo, 4, 0}});
+        auto t = Table::open(p, OpenMode::Exclusive);
+        t->appendRecord({{"CODE", "A1"}, {"QTY", 1.25}, {"DROPME", "x"}, {"NOTE", "메모 보존"}});
+        t->appendRecord({{"CODE", "B2"}, {"QTY", -2}, {"DROPME", "y"}});
+        t->deleteRecord();
+        auto other = Table::open(p);
+        t->changeStructure({{"CODE", FieldType::Character, 6, 0}, {"QTY", FieldType::Character, 8, 0},
+                            {"NOTE", FieldType::Memo, 4, 0}, {"NEWF", FieldType::Integer, 4, 0}});
+        const QStringList expected{" |CODE=A1|QTY=1.25|NOTE=메모 보존|NEWF=0", "*|CODE=B2|QTY=-2.00|NOTE=|NEWF=0"};
+        QCOMPARE(dump(*t), expected);
+        t.reset();
+        other.reset();
+        QCOMPARE(dump(*Table::open(p)), expected);
+        QCOMPARE(pythonDump(p), expected);
+        auto shared = Table::open(p);
+        QVERIFY_THROWS_EXCEPTION(Error, shared->changeStructure(classicStructure()));
+    }
+
+    void ordersOnTables()
+    {
+        QString p = path(QStringLiteral("order.dbf"));
+        Table::create(p, {{"CODE", FieldType::Character, 4, 0}, {"DAY", FieldType::Date, 8, 0}});
+        auto t = Table::open(p);
+        t->appendRecord({{"CODE", "b"}, {"DAY", QDate(2024, 1, 2)}});
+        t->appendRecord({{"CODE", "A"}, {"DAY", QDate(2024, 1, 3)}});
+        t->appendRecord({{"CODE", "c"}, {"DAY", QDate(2024, 1, 1)}});
+        t->setOrder(QStringLiteral("UPPER(CODE)"));
+        QVERIFY(t->seek(QStringLiteral("B")));
+        QCOMPARE(t->recno(), 1);
+        t->setOrder(QStringLiteral("DTOS(DAY)"), true);
+        t->goTop();
+        QCOMPARE(t->recno(), 2);
+        // A record another handle appends joins the order.
+        auto other = Table::open(p);
+        other->appendRecord({{"CODE", "d"}, {"DAY", QDate(2025, 1, 1)}});
+        t->goTop();
+        QCOMPARE(t->trimmed(u"CODE"), QStringLiteral("d"));
+        QVERIFY_THROWS_EXCEPTION(Error, t->setOrder(QStringLiteral("UPPER(DAY)")));
+    }
+
+    void workAreasOnFiles()
+    {
+        QDir(dir_.path()).mkpath(QStringLiteral("MADBF"));
+        Table::create(path(QStringLiteral("MADBF/HOCHING.DBF")), idStructure());
+        DataSession s;
+        s.setLockRetries(5);
+        Table& t = s.openTable(9, QString(), dir_.path() + QStringLiteral("\\madbf\\hoching"));
+        QCOMPARE(s.aliasOf(9), QStringLiteral("hoching"));
+        QCOMPARE(t.lockRetries(), 5);
+        t.appendRecord({{"ID", "설정"}});
+        // One table in two areas at once.
+        Table& again = s.openTable(10, QStringLiteral("h2"), path(QStringLiteral("MADBF/HOCHING.DBF")));
+        again.goTop();
+        QCOMPARE(again.trimmed(u"ID"), QStringLiteral("설정"));
+        QVERIFY(s.table(QStringLiteral("HOCHING")) == &t);
+        s.setLockRetries(7);
+        QCOMPARE(again.lockRetries(), 7);
+        // A failed open leaves the area as it was.
+        QVERIFY_THROWS_EXCEPTION(Error, s.openTable(9, QStringLiteral("x"), path(QStringLiteral("nosuch"))));
+        QVERIFY(s.area(9) == &t);
+        s.closeAll();
+        QVERIFY(!s.area(9));
+    }
+
+    void missingTableIsAClearError()
+    {
+        try {
+            Table::open(path(QStringLiteral("nosuch")));
+            QFAIL("opened a missing table");
+        } catch (const Error& e) {
+            QVERIFY(e.message().contains(QStringLiteral("nosuch.DBF")));
+        }
+    }
+
+    void nameWithoutExtensionFindsFileInAnyCase()
+    {
+        Table::create(path(QStringLiteral("MixCase.DBF")), idStructure());
+        auto t = Table::open(path(QStringLiteral("mixcase")));
+        QCOMPARE(QFileInfo(t->path()).fileName(), QStringLiteral("MixCase.DBF"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TableTest)
+#include "tst_table.moc"
