@@ -1,22 +1,134 @@
 #include "shell/Editions.h"
 
-#include <QApplication>
+#include "common/AppContext.h"
+#include "platform/sql/Connections.h"
+#include "platform/tables/DataSession.h"
+#include "platform/ui/QtPrompter.h"
+#include "shell/ErrorHandler.h"
+#include "shell/MainProgram.h"
+#include "shell/Startup.h"
+#include "shell/SystemMenuBar.h"
+#include "shell/UpdateCheck.h"
+
+#include <QDir>
 #include <QMainWindow>
+#include <QTextStream>
+#include <QTimer>
 
 namespace shell {
 namespace {
-int runWindow(int argc, char** argv, const QString& caption)
+
+// For tests only: with this variable set, the visible windows are listed on
+// standard output ("window: <width>x<height> <title>") and closed as soon as the
+// event loop has started, so the edition runs its start-up and shut-down and ends.
+constexpr const char* kQuitAfterStart = "SHIPPING_QUIT_AFTER_START";
+
+void quitAfterStartIfAsked()
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(caption);
-    w.resize(1480, 950);
-    w.show();
-    return app.exec();
+    if (!qEnvironmentVariableIsSet(kQuitAfterStart)) return;
+    QTimer::singleShot(0, [] {
+        QTextStream out(stdout);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            out << "window: " << w->width() << 'x' << w->height() << ' ' << w->windowTitle() << '\n';
+            w->close();
+        }
+        out.flush();
+        QCoreApplication::quit();
+    });
 }
+
+// The frame of the status and ready-mix editions: a main window that follows the
+// frame's caption and size, and holds the system menu.
+void followFrame(QMainWindow& w, Frame& frame)
+{
+    w.setWindowTitle(frame.caption());
+    frame.onCaption = [win = &w, &frame](const QString& c) {
+        win->setWindowTitle(c);
+        if (frame.size().isValid()) win->resize(frame.size());
+    };
+}
+
+bool anyWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return true;
+    return false;
+}
+
+enum class Which { Ribbon, Status, ReadyMix };
+
+int runEdition(int argc, char** argv, Which which)
+{
+    GuardedApplication app(argc, argv);
+    QtPrompter prompter;
+    SystemClock clock;
+    AppContext ctx(QDir::currentPath(), prompter, clock);
+    Frame frame;
+    bool quit = false;
+    ErrorGuard guard(prompter, [&] {
+        ctx.data().closeAll();
+        quit = true;
+        QCoreApplication::exit(0);
+    });
+    // The status edition installs no error handler of its own.
+    const bool guarded = which != Which::Status;
+    if (guarded) app.installGuard(&guard);
+    const QString program = which == Which::Ribbon ? QStringLiteral("rodod")
+                            : which == Which::Status ? QStringLiteral("anolo")
+                                                     : QStringLiteral("rchul");
+    Startup startup(ctx, frame, guarded ? guardedRunner(guard, program) : plainRunner(prompter));
+    startup.hooks.updateCheck = [](AppContext& c) { return !sampleappmain(c); };
+
+    QMainWindow outer;  // the frame of the status and ready-mix editions
+    if (which != Which::Ribbon) {
+        followFrame(outer, frame);
+        startup.hooks.systemMenu = [&outer](AppContext& c) { rnolo(c, &outer); };
+    }
+
+    Started started = Started::End;
+    switch (which) {
+    case Which::Ribbon: started = startup.rodod(FIRM_PROFILE); break;
+    case Which::Status: started = startup.anolo(); break;
+    case Which::ReadyMix: started = startup.rchul(); break;
+    }
+
+    int rc = 0;
+    if (started == Started::MainScreen && !quit) {
+        quitAfterStartIfAsked();
+        if (which == Which::Ribbon) {
+            // prgs\main: the main window FORMS\main runs modally; the run is shut down after it.
+            registerMainWindow(ctx.screens);
+            prgs_main(ctx);
+        } else {
+            // The main screen runs modally inside the frame; closing it ends the run.
+            // Until the status screen and the ready-mix console exist, the frame itself
+            // is the window and closing it ends the run.
+            const QString screen = which == Which::Status ? QStringLiteral("FORM\\nolo") : QStringLiteral("FORM\\RCHUL");
+            outer.resize(frame.size());
+            outer.show();
+            if (ctx.screens.open(screen, ctx)) outer.close();
+        }
+        if (anyWindowVisible() && !quit) rc = app.exec();
+    }
+    frame.onCaption = nullptr;
+
+    switch (which) {
+    case Which::Ribbon: startup.endRibbon(); break;
+    case Which::Status: startup.endStatus(); break;
+    case Which::ReadyMix:
+        // Ended by the error handler or a failed sales connection: CHUL.$$$ stays.
+        if (started == Started::MainScreen && !quit) startup.endReadyMix();
+        break;
+    }
+    app.installGuard(nullptr);
+    return rc;
+}
+
 }  // namespace
 
-int runRibbonEdition(int argc, char** argv) { return runWindow(argc, argv, QStringLiteral("출하관리 시스템")); }
-int runStatusEdition(int argc, char** argv) { return runWindow(argc, argv, QStringLiteral("아스콘 현황")); }
-int runReadyMixEdition(int argc, char** argv) { return runWindow(argc, argv, QStringLiteral("레미콘 출하관리")); }
+int runRibbonEdition(int argc, char** argv) { return runEdition(argc, argv, Which::Ribbon); }
+int runStatusEdition(int argc, char** argv) { return runEdition(argc, argv, Which::Status); }
+int runReadyMixEdition(int argc, char** argv) { return runEdition(argc, argv, Which::ReadyMix); }
+
 }  // namespace shell

@@ -1,0 +1,108 @@
+// Fills a demo working folder (the current directory): the embedded databases with
+// a few clients, sites, products, sales staff and vehicles, and the local tables
+// the start-ups open. Runs once: a folder that already holds clients is left alone.
+#include "common/WorkFolder.h"
+#include "platform/sql/Connections.h"
+#include "platform/sql/Embedded.h"
+#include "shell/LocalTables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Insert {
+    sql::Database db;
+    const char* statement;
+    QVariantMap values;
+};
+
+QList<Insert> samples()
+{
+    using sql::Database;
+    const char* client =
+        "insert into tovr110 (d11_code, d11_cname, d11_mgcode, d11_name, d11_tel, d15_code, d15_name, d11_cgubun,"
+        " d11_관리번호) values (?code, ?cname, ?mg, ?name, ?tel, ?staff, ?staffname, '1', ?site_class)";
+    const char* site =
+        "insert into tovr165 (d11_code, d16_code, d16_cname, d15_code, d16_15name, d16_tele, d16_addr, d31_code)"
+        " values (?client, ?code, ?cname, ?staff, ?staffname, ?tel, ?addr, ?price)";
+    const char* product =
+        "insert into tovr140 (d14_code, d14_name, 혼합물종류, MISIZE, MINONDO1, MAXONDO1, type)"
+        " values (?code, ?name, ?kind, ?size, 140, 180, ?name)";
+    const char* staff = "insert into tovr150 (d15_code, d15_name) values (?code, ?name)";
+    const char* car =
+        "insert into car (cno, name, bincar, rem, cellphone, belong, carno) values (?cno, ?name, ?tare, ?rem, ?phone,"
+        " ?cap, ?no)";
+    return {
+        {Database::Sales, staff, {{"code", "001"}, {"name", "김영업"}}},
+        {Database::Sales, staff, {{"code", "002"}, {"name", "이판매"}}},
+        {Database::Sales, client,
+         {{"code", "100001"}, {"cname", "한빛건설(주)"}, {"mg", "1"}, {"name", "박한빛"}, {"tel", "031-555-0101"},
+          {"staff", "001"}, {"staffname", "김영업"}, {"site_class", "현장별"}}},
+        {Database::Sales, client,
+         {{"code", "200001"}, {"cname", "미래시청"}, {"mg", "2"}, {"name", "도로과"}, {"tel", "031-555-0202"},
+          {"staff", "002"}, {"staffname", "이판매"}, {"site_class", "거래처별"}}},
+        {Database::Sales, site,
+         {{"client", "100001"}, {"code", "0001"}, {"cname", "북부 순환도로 포장"}, {"staff", "001"},
+          {"staffname", "김영업"}, {"tel", "010-1234-0001"}, {"addr", "북부로 12"}, {"price", "1"}}},
+        {Database::Sales, site,
+         {{"client", "100001"}, {"code", "0002"}, {"cname", "산업단지 진입로"}, {"staff", "001"},
+          {"staffname", "김영업"}, {"tel", "010-1234-0002"}, {"addr", "공단로 7"}, {"price", "1"}}},
+        {Database::Sales, site,
+         {{"client", "200001"}, {"code", "0001"}, {"cname", "시청 앞 보수공사"}, {"staff", "002"},
+          {"staffname", "이판매"}, {"tel", "031-555-0203"}, {"addr", "시청로 1"}, {"price", "2"}}},
+        {Database::Sales, product, {{"code", "0001"}, {"name", "밀입도 13mm"}, {"kind", "표층"}, {"size", "13"}}},
+        {Database::Sales, product, {{"code", "0002"}, {"name", "밀입도 20mm"}, {"kind", "표층"}, {"size", "20"}}},
+        {Database::Sales, product, {{"code", "0003"}, {"name", "기층 25mm"}, {"kind", "기층"}, {"size", "25"}}},
+        {Database::Shipment, car,
+         {{"cno", "1234"}, {"name", "최운전"}, {"tare", "12.50"}, {"rem", "경기12가1234"}, {"phone", "010-2222-1234"},
+          {"cap", "15.00"}, {"no", 1}}},
+        {Database::Shipment, car,
+         {{"cno", "5678"}, {"name", "정기사"}, {"tare", "13.20"}, {"rem", "경기34나5678"}, {"phone", "010-3333-5678"},
+          {"cap", "18.00"}, {"no", 2}}},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const WorkFolder folder(QDir::currentPath());
+    sql::Connections reg;
+    int handles[3] = {};
+    for (sql::Database db : {sql::Database::Sales, sql::Database::Shipment, sql::Database::Quality}) {
+        const int h = sql::connectEmbedded(reg, folder, db);
+        if (h <= 0) {
+            err << "make_demo: " << reg.lastError() << '\n';
+            return 1;
+        }
+        handles[int(db)] = h;
+    }
+    try {
+        shell::ensureLocalTables(folder);
+    } catch (const tables::Error& e) {
+        err << "make_demo: " << e.message() << '\n';
+        return 1;
+    }
+
+    std::unique_ptr<tables::MemoryCursor> count;
+    const int sales = handles[int(sql::Database::Sales)];
+    if (reg.select(sales, QStringLiteral("select count(*) as n from tovr110"), QVariantMap{}, count) != sql::Done) {
+        err << "make_demo: " << reg.lastError(sales) << '\n';
+        return 1;
+    }
+    if (count->integer(u"n") > 0) return 0;
+    for (const Insert& row : samples()) {
+        const int h = handles[int(row.db)];
+        if (reg.execute(h, QString::fromUtf8(row.statement), row.values) != sql::Done) {
+            err << "make_demo: " << reg.lastError(h) << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The frame: the application's outer window. The start-ups size it and show the
+// step in progress in its caption; a window, once there, follows it.
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace shell {
+
+class Frame {
+public:
+    void setCaption(const QString& caption);
+    const QString& caption() const { return caption_; }
+    // Every caption set so far, in order.
+    const QStringList& captions() const { return captions_; }
+
+    // Height first, as the system writes it.
+    void setSize(int height, int width);
+    QSize size() const { return size_; }
+
+    void setIcon(const QString& icon) { icon_ = icon; }
+    const QString& icon() const { return icon_; }
+    void setCloseBoxEnabled(bool on) { closeBox_ = on; }
+    bool closeBoxEnabled() const { return closeBox_; }
+
+    // Called on every caption change (a window's title).
+    std::function<void(const QString&)> onCaption;
+
+private:
+    QString caption_;
+    QStringList captions_;
+    QSize size_;
+    QString icon_;
+    bool closeBox_ = true;
+};
+
+}  // namespace shell

@@ -1,0 +1,253 @@
+#include "shell/LocalData.h"
+
+#include "platform/sql/Connections.h"
+#include "platform/tables/DataSession.h"
+#include "platform/tables/Table.h"
+#include "shell/Frame.h"
+#include "shell/LocalTables.h"
+#include "shell/StateLookup.h"
+
+namespace shell {
+namespace {
+
+using sql::Database;
+
+QList<ViewDef> buildViews()
+{
+    const Database S = Database::Sales, H = Database::Shipment;
+    return {
+        {10, QStringLiteral("chul_yejung"), QStringLiteral("예정"), H,
+         QStringLiteral("select * from yejung where date = ?work_date order by hon, code")},
+        {4, QStringLiteral("chul_song"), QStringLiteral("송장"), H,
+         QStringLiteral("select * from songjang where date = ?work_date order by hon, cono")},
+        {6, QStringLiteral("im_baehap"), QStringLiteral("배합"), S, QStringLiteral("select * from tovr140 order by d14_code")},
+        {5, QStringLiteral("im_car"), QStringLiteral("차량"), H, QStringLiteral("select * from car order by cno")},
+        {60, QStringLiteral("A_송장누계"), QStringLiteral("송장누계"), H,
+         QStringLiteral("select * from songjang where date between ?s_date and ?e_date order by date, hon, cono")},
+        {66, QStringLiteral("B_송장누계"), QStringLiteral("송장누계1"), H,
+         QStringLiteral("select * from songjang where date between ?start_date1 and ?end_date1 order by date, hon, cono")},
+        {116, QStringLiteral("y_nuge"), QStringLiteral("예정누계"), H,
+         QStringLiteral("select * from yejung where date between ?s_date and ?e_date order by date, hon, code")},
+        {117, QStringLiteral("y_nuge1"), QStringLiteral("전체예정"), H,
+         QStringLiteral("select * from yejung order by date, hon, code")},
+        {7, QStringLiteral("im_ger"), QStringLiteral("거래처"), S, QStringLiteral("select * from tovr110 order by d11_code")},
+        {8, QStringLiteral("im_hyun"), QStringLiteral("현장"), S,
+         QStringLiteral("select * from tovr165 order by d11_code, d16_code")},
+        {155, QStringLiteral("sales"), QStringLiteral("담당자"), S, QStringLiteral("select * from tovr150 order by d15_code")},
+        {20, QStringLiteral("k18a"), QStringLiteral("관수"), S, QStringLiteral("select * from K18A order by D18_ORDER")},
+        {24, QStringLiteral("k31"), QStringLiteral("판매"), S,
+         QStringLiteral("select * from tovr310 order by d31_date, d11_code, d16_code")},
+    };
+}
+
+struct LocalArea {
+    int area;
+    QString alias;
+    QString table;
+    tables::OpenMode mode;
+};
+
+// The local tables, in the order of opening; the views come before them.
+const QList<LocalArea>& localAreas()
+{
+    static const QList<LocalArea> list{
+        {1, QStringLiteral("ch_ip1"), QStringLiteral("madbf\\ch_ip1"), tables::OpenMode::Shared},
+        {2, QStringLiteral("ch_ip2"), QStringLiteral("madbf\\ch_ip2"), tables::OpenMode::Shared},
+        {9, QStringLiteral("hoching"), QStringLiteral("MADBF\\HOCHING"), tables::OpenMode::Shared},
+        {14, QStringLiteral("song_prt"), QStringLiteral("SODBF\\SONG_PRT"), tables::OpenMode::Shared},
+        {18, QStringLiteral("song3_prt"), QStringLiteral("SODBF\\SONG3_PRT"), tables::OpenMode::Shared},
+        {25, QStringLiteral("ondo"), QStringLiteral("MADBF\\ondo"), tables::OpenMode::Exclusive},
+        {90, QStringLiteral("chul_seo"), QStringLiteral("TDBF\\SEO"), tables::OpenMode::Shared},
+    };
+    return list;
+}
+
+int handleOf(const ProgramState& s, Database db)
+{
+    switch (db) {
+    case Database::Sales: return s.nhnd;
+    case Database::Shipment: return s.nhnd1;
+    case Database::Quality: break;
+    }
+    return s.nhnd2;
+}
+
+// The record number that a cursor's first visible row has; past the end when empty.
+int firstRecno(tables::Cursor& c)
+{
+    c.goTop();
+    return c.eof() ? c.recordCount() + 1 : c.recno();
+}
+
+void openLocal(AppContext& ctx, const LocalArea& a)
+{
+    ctx.data().close(a.area);
+    if (const LocalTableDef* def = localTable(a.table)) ensureLocalTable(ctx.folder, *def);
+    tables::Table& t = ctx.data().openTable(a.area, a.alias, ctx.folder.resolve(a.table + QStringLiteral(".DBF")), a.mode);
+    if (a.area == 25) t.zap();
+    t.goTop();
+}
+
+void takeValues(AppContext& ctx)
+{
+    ProgramState& s = ctx.state;
+    if (tables::Cursor* plans = ctx.data().area(10)) {
+        s.grid3_rec = s.recpos = firstRecno(*plans);
+        s.ccode = plans->eof() ? QString() : plans->trimmed(u"code");
+    }
+    if (tables::Cursor* cars = ctx.data().area(5)) s.car_recno = firstRecno(*cars);
+    if (tables::Cursor* h = ctx.data().area(9)) {
+        h->goTop();
+        s.bp_cnt = h->number(u"배치수1");
+        s.bp_cnt2 = h->number(u"배치수2");
+        s.smixold = h->trimmed(u"mixold");
+        s.smixnew = h->trimmed(u"mixnew");
+        s.smixrecycle = h->trimmed(u"mixrecycle");
+        s.srecycleqty = h->trimmed(u"recycleqty");
+    }
+}
+
+SetUp openAreas(AppContext& ctx, Frame& frame, const StepRunner& run)
+{
+    ctx.data().setHideDeleted(true);
+    ctx.data().setLockRetries(1000);
+    for (const ViewDef& v : localViews()) {
+        const QString caption = openingCaption(v.area);
+        if (!caption.isEmpty()) frame.setCaption(caption);
+        bool ok = run(QStringLiteral("%1 (%2)").arg(v.view, v.alias), [&] {
+            openView(ctx, v);
+            if (v.area == 5 || v.area == 7 || v.area == 8) ctx.data().area(v.area)->goTop();
+        });
+        if (!ok) return SetUp::Abandoned;
+    }
+    for (const LocalArea& a : localAreas()) {
+        const QString caption = openingCaption(a.area);
+        if (!caption.isEmpty()) frame.setCaption(caption);
+        if (!run(a.table, [&] { openLocal(ctx, a); })) return SetUp::Abandoned;
+    }
+    if (!run(QStringLiteral("db_open"), [&] { takeValues(ctx); })) return SetUp::Abandoned;
+    if (ctx.data().area(90)) ctx.data().select(90);
+    return SetUp::Opened;
+}
+
+}  // namespace
+
+const QList<ViewDef>& localViews()
+{
+    static const QList<ViewDef> list = buildViews();
+    return list;
+}
+
+const ViewDef* viewByAlias(const QString& alias)
+{
+    for (const ViewDef& v : localViews())
+        if (v.alias.compare(alias.trimmed(), Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
+sql::Lookup viewValues(const ProgramState& state)
+{
+    return [&state](const QString& name) -> QVariant {
+        const QString n = name.toLower();
+        if (n == u"work_date") return QDate::fromString(state.yydate.trimmed(), QStringLiteral("yyyy.MM.dd"));
+        if (n == u"s_date") return state.s_date.date();
+        if (n == u"e_date") return state.e_date.date();
+        return stateValue(state, name);
+    };
+}
+
+void openView(AppContext& ctx, const ViewDef& v)
+{
+    ctx.data().close(v.area);
+    const int handle = handleOf(ctx.state, v.database);
+    std::unique_ptr<tables::MemoryCursor> rows;
+    if (ctx.sql().select(handle, v.statement, viewValues(ctx.state), rows) != sql::Done)
+        throw tables::Error(QStringLiteral("%1 자료를 읽을 수 없습니다: %2").arg(v.view, ctx.sql().lastError(handle)));
+    ctx.data().open(v.area, v.alias, std::move(rows));
+}
+
+int requery(AppContext& ctx, const QString& alias)
+{
+    const ViewDef* v = viewByAlias(alias);
+    if (!v) return sql::Failed;
+    std::unique_ptr<tables::MemoryCursor> rows;
+    const int r = ctx.sql().select(handleOf(ctx.state, v->database), v->statement, viewValues(ctx.state), rows);
+    if (r != sql::Done) return r;
+    int area = ctx.data().areaOf(v->alias);
+    if (area <= 0) area = v->area;
+    const int current = ctx.data().currentArea();
+    ctx.data().open(area, v->alias, std::move(rows));
+    ctx.data().select(current);
+    return sql::Done;
+}
+
+QString openingCaption(int area)
+{
+    switch (area) {
+    case 10: return QStringLiteral("예정 자료 초기화 작업중");
+    case 4: return QStringLiteral("송장 자료 초기화 작업중");
+    case 5: return QStringLiteral("차량 자료 초기화 작업중");
+    case 7: return QStringLiteral("거래처 자료 초기화 작업중");
+    case 8: return QStringLiteral("현장 자료 초기화 작업중");
+    case 155: return QStringLiteral("담당자 데이터 확인중...");
+    case 9: return QStringLiteral("기초 자료 초기화 작업중");
+    case 14: return QStringLiteral("1호기 송장인쇄 자료 초기화 작업중");
+    case 18: return QStringLiteral("임의 송장인쇄 자료 초기화 작업중");
+    case 25: return QStringLiteral("온도 자료 초기화 작업중");
+    default: break;
+    }
+    return {};
+}
+
+void alterMixDesignTables(AppContext& ctx, const StepRunner& run)
+{
+    using tables::Field;
+    using tables::FieldType;
+    const QList<Field> added{
+        {QStringLiteral("filler2"), FieldType::Numeric, 5, 1}, {QStringLiteral("era"), FieldType::Numeric, 5, 2},
+        {QStringLiteral("water1"), FieldType::Numeric, 5, 0},  {QStringLiteral("water2"), FieldType::Numeric, 5, 0},
+        {QStringLiteral("sand1"), FieldType::Numeric, 5, 0},
+    };
+    for (int n = 1; n <= 9; ++n) {
+        const QString name = QStringLiteral("mdbf\\ascon%1.dbf").arg(n);
+        for (const Field& f : added) {
+            const bool ok = run(name, [&] {
+                auto table = tables::Table::open(ctx.folder.resolve(name), tables::OpenMode::Exclusive);
+                if (table->fieldIndex(f.name) >= 0)
+                    throw tables::Error(QStringLiteral("%1: %2 필드가 이미 있습니다.").arg(name, f.name));
+                tables::Structure s = table->structure();
+                Field upper = f;
+                upper.name = f.name.toUpper();
+                s.append(upper);
+                table->changeStructure(s);
+            });
+            if (!ok) return;
+        }
+    }
+}
+
+SetUp db_open(AppContext& ctx, Frame& frame, const StepRunner& run)
+{
+    if (ctx.folder.exists(u"modi.txt")) {
+        alterMixDesignTables(ctx, run);
+        ctx.folder.erase(u"modi.txt");
+        ctx.prompter().tell(QStringLiteral("정리"), QStringLiteral("알터 완료"));
+        return SetUp::Altered;
+    }
+    const SetUp r = openAreas(ctx, frame, run);
+    if (r == SetUp::Opened) frame.setCaption(ctx.state.tform7 + QStringLiteral(":: 아스콘 출하관리 시스템"));
+    return r;
+}
+
+SetUp db_open1(AppContext& ctx, Frame& frame, const StepRunner& run)
+{
+    const QString name = QStringLiteral("(주) Mirvol 아스콘");
+    ctx.state.tform7 = QStringLiteral("  ") + name + u' ';
+    ctx.state.tform9 = QStringLiteral("   ") + name + QStringLiteral("  ");
+    ctx.state.tform10 = ctx.state.tform7;
+    const SetUp r = openAreas(ctx, frame, run);
+    if (r == SetUp::Opened) frame.setCaption(QStringLiteral("(주) Mirvol 아스콘 출하관리 시스템"));
+    return r;
+}
+
+}  // namespace shell

@@ -1,0 +1,133 @@
+#include "shell/LocalTables.h"
+
+#include "platform/tables/Table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell {
+namespace {
+
+using tables::Field;
+using tables::FieldType;
+
+// "name type" pairs separated by commas. Types: C<w> text of w bytes, N<w> or
+// N<w>.<d> number of width w with d decimals, D date, L logical.
+tables::Structure fields(const char* spec)
+{
+    tables::Structure out;
+    for (const QString& item : QString::fromUtf8(spec).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList parts = item.simplified().split(u' ');
+        Q_ASSERT(parts.size() == 2);
+        const QString& t = parts[1];
+        Field f;
+        f.name = parts[0];
+        switch (t[0].unicode()) {
+        case 'C':
+            f.type = FieldType::Character;
+            f.width = t.mid(1).toInt();
+            break;
+        case 'N': {
+            const QStringList wd = t.mid(1).split(u'.');
+            f.type = FieldType::Numeric;
+            f.width = wd.value(0).toInt();
+            f.decimals = wd.value(1).toInt();
+            break;
+        }
+        case 'D':
+            f.type = FieldType::Date;
+            f.width = 8;
+            break;
+        case 'L':
+            f.type = FieldType::Logical;
+            f.width = 1;
+            break;
+        default: Q_ASSERT(false);
+        }
+        out.append(f);
+    }
+    return out;
+}
+
+// One load record of a mixer unit's production queue.
+const char* kQueue =
+    "code N4, scode C10, saho C40, hyun C40, hcode C10, bcode C5, type C30, cno C4, name C10, lube N6.2,"
+    "s_lube N6.2, time C8, temp N3, bincar N6.2, bno N1, hon N1, u_code C5, u_name C20, moltal C1,"
+    "m_bcode C5, m_bhap C30, mollube N6.2, slmp N2, t_bcode C5, t_type C30, cono N4, s_prt N1";
+
+// A waybill as the print buffers hold it: the columns of songjang and the print extras.
+const char* kWaybill =
+    "date D, code N2, cono N4, scode C10, saho C40, hcode C10, hyun C40, bcode C5, bhap C30, time C8,"
+    "cno C4, name C10, nuge1 N3, nuge2 N7.2, lube N6.2, moltal C1, m_bcode C5, m_bhap C30, mollube N6.2,"
+    "bincar N6.2, temp N3, mixold C40, mixnew C40, mixrecycle C40, recycleqty C40, chulman C20,"
+    "chkman C20, bno N1, honhwa C20, gol C20, simen C20, fly C10, slag C10, prt N1, s_tel C20, h_tel C20,"
+    "s_ger C40, s_hyun C60, hon N1, order_no C15, mg C1, 법인코드 C3, 공장코드 C3, chek N1,"
+    "chek_cont C40, remk C40, f_carno C4";
+
+QList<LocalTableDef> build()
+{
+    QList<LocalTableDef> t;
+    t.append({QStringLiteral("madbf\\ch_ip1.dbf"), fields(kQueue), 12});
+    t.append({QStringLiteral("madbf\\ch_ip2.dbf"), fields(kQueue), 12});
+    t.append({QStringLiteral("MADBF\\HOCHING.DBF"),
+              fields("배치수1 N6.2, 배치수2 N6.2, 출하자 C20, 비고1 C40, MixOld C40, MixNew C40,"
+                     "RecycleQty C40, MixRecycle C40"),
+              1});
+    t.append({QStringLiteral("SODBF\\SONG_PRT.DBF"), fields(kWaybill), 1});
+    t.append({QStringLiteral("SODBF\\SONG3_PRT.DBF"), fields(kWaybill), 1});
+    t.append({QStringLiteral("MADBF\\ondo.dbf"), fields("date D, time C8, temp N5.1"), 0});
+    t.append({QStringLiteral("TDBF\\SEO.DBF"),
+              fields("seo C20, no1 N1, man1 C10, man2 C10, man3 C10, man4 C10, man5 C10, man6 C10, man7 C10"), 0});
+    t.append({QStringLiteral("madbf\\etc.dbf"),
+              fields("NAME_TEL C30, EDIT1 C1, YEJUNG C1, DONG C10, FDRV_NAME C2, SDRV_NAME C2, F_DIR C20,"
+                     "S_DIR C20, COM_NAME C10, SHA_NAME C2, PRT_INI C5"),
+              1});
+    return t;
+}
+
+QString key(const QString& name)
+{
+    QString k = name.toLower();
+    k.replace(u'/', u'\\');
+    if (!k.endsWith(QStringLiteral(".dbf"))) k += QStringLiteral(".dbf");
+    return k;
+}
+
+}  // namespace
+
+const QList<LocalTableDef>& localTables()
+{
+    static const QList<LocalTableDef> list = build();
+    return list;
+}
+
+const LocalTableDef* localTable(const QString& name)
+{
+    const QString k = key(name);
+    for (const LocalTableDef& d : localTables())
+        if (key(d.name) == k) return &d;
+    return nullptr;
+}
+
+bool ensureLocalTable(const WorkFolder& folder, const LocalTableDef& def)
+{
+    if (folder.exists(def.name)) return false;
+    const QString path = folder.resolve(def.name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    tables::Table::create(path, def.structure);
+    if (def.blankRows > 0) {
+        auto table = tables::Table::open(path, tables::OpenMode::Exclusive);
+        for (int i = 0; i < def.blankRows; ++i) table->appendBlank();
+    }
+    return true;
+}
+
+QStringList ensureLocalTables(const WorkFolder& folder)
+{
+    QStringList made;
+    for (const LocalTableDef& d : localTables())
+        if (ensureLocalTable(folder, d)) made.append(d.name);
+    return made;
+}
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+#pragma once
+// The structures of the station's local tables, kept in one place. The start-ups
+// create a missing table with its structure (and its fixed rows) on first start;
+// a table that is there is left as it is.
+#include "common/WorkFolder.h"
+#include "platform/tables/Cursor.h"
+
+#include <QList>
+#include <QString>
+
+namespace shell {
+
+struct LocalTableDef {
+    QString name;               // as the system writes it, e.g. MADBF\HOCHING.DBF
+    tables::Structure structure;
+    int blankRows = 0;          // rows a new table starts with (queues, one-row buffers)
+};
+
+// Every local table that the start-ups open or read.
+const QList<LocalTableDef>& localTables();
+// The definition of that name (case-insensitive, with or without .DBF), or nullptr.
+const LocalTableDef* localTable(const QString& name);
+
+// Creates the table file when it is missing, with its folder. True when it was created.
+bool ensureLocalTable(const WorkFolder& folder, const LocalTableDef& def);
+// Creates every missing table. Returns the names of the tables created.
+QStringList ensureLocalTables(const WorkFolder& folder);
+
+}  // namespace shell

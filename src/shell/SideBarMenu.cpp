@@ -1,0 +1,151 @@
+#include "shell/SideBarMenu.h"
+
+#include "common/AppContext.h"
+#include "platform/ui/SideBar.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QPushButton>
+#include <QStyle>
+
+namespace shell {
+
+namespace workmenu {
+
+bool productionShown(const WorkFolder& folder)
+{
+    return folder.exists(u"super.txt") || folder.exists(u"test.txt");
+}
+
+bool openScreen(AppContext& ctx, const QString& screen)
+{
+    if (ctx.screens.open(screen, ctx)) return true;
+    ctx.prompter().tell(QStringLiteral("작업중지"), QStringLiteral("사용할 수 없는 메뉴입니다."));
+    return false;
+}
+
+bool openConsole(AppContext& ctx)
+{
+    if (ctx.folder.exists(kConsoleFlag)) {
+        ctx.prompter().tell(QString(), QStringLiteral("출하관리 메인화면 실행중입니다. 확인후 작업하세요!!"));
+        return false;
+    }
+    // Without a console nobody would erase the flag, and the next press would refuse.
+    if (!ctx.screens.has(kConsole)) return openScreen(ctx, kConsole);
+    ctx.folder.touch(kConsoleFlag);  // the console opens even when this fails
+    return openScreen(ctx, kConsole);
+}
+
+bool openProduction(AppContext& ctx, const QString& screen)
+{
+    if (!productionShown(ctx.folder)) {
+        ctx.prompter().tell(QStringLiteral("작업중지"), QStringLiteral("사용할 수 없는 메뉴입니다."));
+        return false;
+    }
+    return openScreen(ctx, screen);
+}
+
+}  // namespace workmenu
+
+namespace {
+QIcon standard(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+
+struct MenuButton {
+    const char* name;
+    const char* caption;
+    const char* icon;
+};
+
+const MenuButton kButtons[] = {
+    {"Command1", "출하관리 메인", "truck"},
+    {"Command2", "거래처/현장등록", "building"},
+    {"Command3", "제품/규격 등록", "sheet"},
+    {"Command4", "차량/담당자 등록", "person"},
+    {"Command5", "각종일보 출력작업", "report"},
+    {"Command6", "생산데이타 공정작업", "factory"},
+    {"Command7", "생산데이타 공정2", "factory"},
+};
+}  // namespace
+
+SideBarMenu::SideBarMenu(AppContext& ctx, SideBar* bar, QObject* parent) : QObject(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("scrollcontainer1"));
+    group_ = bar->addGroup(QStringLiteral("group1"), QStringLiteral("출하관리 작업"), standard(QStyle::SP_DirOpenIcon));
+    for (const MenuButton& b : kButtons) {
+        QPushButton* button =
+            group_->addButton(QLatin1String(b.name), QString::fromUtf8(b.caption), buttonIcon(QLatin1String(b.icon)));
+        button->setIconSize(QSize(20, 20));
+        button->setMinimumHeight(30);
+    }
+    // Decided once, as the bar is built.
+    const bool production = workmenu::productionShown(ctx_.folder);
+    group_->button(QStringLiteral("Command6"))->setVisible(production);
+    group_->button(QStringLiteral("Command7"))->setVisible(production);
+    calendar_ = bar->addCalendar(&ctx_.clock());
+    connect(group_, &SideBarGroup::buttonClicked, this, &SideBarMenu::press);
+}
+
+QString SideBarMenu::screenOf(const QString& button)
+{
+    static const QHash<QString, QString> screens{
+        {QStringLiteral("Command1"), workmenu::kConsole},        {QStringLiteral("Command2"), workmenu::kSiteRegister},
+        {QStringLiteral("Command3"), workmenu::kProductRegister}, {QStringLiteral("Command4"), workmenu::kCarRegister},
+        {QStringLiteral("Command5"), workmenu::kReports},        {QStringLiteral("Command6"), workmenu::kProduction1},
+        {QStringLiteral("Command7"), workmenu::kProduction2},
+    };
+    return screens.value(button);
+}
+
+void SideBarMenu::press(const QString& button)
+{
+    const QString screen = screenOf(button);
+    if (screen.isEmpty()) return;
+    if (button == QLatin1String("Command1")) workmenu::openConsole(ctx_);
+    else if (button == QLatin1String("Command6") || button == QLatin1String("Command7")) workmenu::openProduction(ctx_, screen);
+    else workmenu::openScreen(ctx_, screen);
+}
+
+// ---- pages of the hidden tabs
+
+BasicPage::BasicPage(AppContext& ctx, RibbonStyle* style, QWidget* parent)
+    : RibbonPage(style, QStringLiteral("기초관리"), parent), ctx_(ctx)
+{
+    RibbonGroup* g = addGroup(QStringLiteral("group1"), QString());
+    g->addButton(QStringLiteral("site"), QStringLiteral("현장기초"), {}, buttonIcon(QStringLiteral("building")));
+    g->addButton(QStringLiteral("car"), QStringLiteral("차량 / 담당자 관리"), {}, buttonIcon(QStringLiteral("person")));
+    g->addButton(QStringLiteral("product"), QStringLiteral("규 격 관 리"), {}, buttonIcon(QStringLiteral("sheet")));
+    connect(this, &RibbonPage::buttonClicked, this, &BasicPage::press);
+}
+
+void BasicPage::press(const QString& button)
+{
+    const QString screen = button == QLatin1String("site")  ? workmenu::kSiteRegister
+                           : button == QLatin1String("car") ? workmenu::kCarRegister
+                           : button == QLatin1String("product") ? workmenu::kProductRegister
+                                                                : QString();
+    if (screen.isEmpty()) return;
+    workmenu::openScreen(ctx_, screen);
+    if (button == QLatin1String("site")) return;
+    // The picture changes after the screen has closed.
+    const QString picture = ctx_.folder.resolve(u"bmpico\\app.bmp");
+    if (QFileInfo::exists(picture))
+        if (RibbonButton* b = this->button(button)) b->setIcon(QIcon(picture));
+}
+
+ReportPage::ReportPage(AppContext& ctx, RibbonStyle* style, QWidget* parent)
+    : RibbonPage(style, QStringLiteral("일보"), parent), ctx_(ctx)
+{
+    addGroup(QStringLiteral("group1"), QString())
+        ->addButton(QStringLiteral("reports"), QStringLiteral("일보 조회 및 인쇄"), {},
+                    buttonIcon(QStringLiteral("report")));
+    connect(this, &RibbonPage::buttonClicked, this, &ReportPage::press);
+}
+
+void ReportPage::press(const QString& button)
+{
+    if (button == QLatin1String("reports")) workmenu::openScreen(ctx_, workmenu::kReports);
+}
+
+}  // namespace shell
