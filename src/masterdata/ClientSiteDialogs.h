@@ -1,0 +1,137 @@
+#pragma once
+// The older editions' client dialog ger ("거래처 관리") over work area 7 and site
+// dialog hyun ("현장명관리") over work area 8: pick a row for the caller (pick
+// protocol), or manage the list: add with a generated code, edit cells, delete.
+#include "masterdata/EditMode.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+
+namespace masterdata {
+
+class NameSearchBox;
+
+// ---- plain work of the client dialog
+// The code proposed when the new-code box is left: the highest code of the box's
+// class plus one ('100000' for an empty class). Empty when the class is used up.
+QString proposeClientCode(AppContext& ctx, const QString& box);
+// True when no client has the code.
+bool clientCodeFree(AppContext& ctx, const QString& code);
+
+// ---- plain work of the site dialog
+// The next site code of a client from the site source (last of its rows plus one,
+// at that code's width; "0001" for none or an empty client code).
+QString siteDialogNextCode(AppContext& ctx, const QString& clientCode);
+// The client code proposed for a class combo value; empty when the class is used up.
+QString proposeClassCode(AppContext& ctx, const QString& comboValue);
+// The combo value rewritten as word, colon and the edition's class digit.
+QString classValue(const ProgramState& s, const QString& value);
+
+class ClientDialog : public PickEditDialog {
+    Q_OBJECT
+public:
+    explicit ClientDialog(AppContext& ctx, QWidget* parent = nullptr);
+
+    tables::Cursor* source() const override;
+    int modeColumns() const override { return 4; }
+    QString tableWord() const override { return QStringLiteral("GER"); }
+    void deleteCurrentRow() override;
+    void escape() override;
+    PickedRow readPicked() const override;
+
+    QLineEdit* searchCodeBox() const { return searchCode_; }
+    NameSearchBox* searchNameBox() const { return searchName_; }
+    QLineEdit* newCodeBox() const { return newCode_; }
+    QLineEdit* newNameBox() const { return newName_; }
+    QPushButton* pickButton() const { return pick_; }
+
+    // The dispatcher of the buttons: "추가", "삭제" or the mode button.
+    void _exe(const QString& button);
+    void leaveNewCode();
+    void leaveSearchCode();
+    void addClient();
+    // The delete button: asks, then deletes every row of the current code.
+    void deleteClient(bool ask = true);
+    // Double-click on the title label.
+    void toggleDeleted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void reread(const QString& goCode);
+
+    QLineEdit* searchCode_;
+    NameSearchBox* searchName_;
+    QLineEdit* newCode_;
+    QLineEdit* newName_;
+    QPushButton* add_;
+    QPushButton* delete_;
+    QPushButton* pick_;
+};
+
+class SiteDialog : public PickEditDialog {
+    Q_OBJECT
+public:
+    explicit SiteDialog(AppContext& ctx, QWidget* parent = nullptr);
+
+    tables::Cursor* source() const override;  // the site list HSearch
+    int modeColumns() const override { return 8; }
+    QString tableWord() const override { return QStringLiteral("HYUN"); }
+    void deleteCurrentRow() override;
+    void escape() override;
+    void pickHighlighted() override;
+    PickedRow readPicked() const override;
+    bool gridKey(int keyCode, int column) override;
+
+    QLineEdit* searchCodeBox() const { return searchCode_; }
+    NameSearchBox* searchNameBox() const { return searchName_; }
+    QComboBox* classCombo() const { return class_; }
+    QLineEdit* clientCodeBox() const { return clientCode_; }
+    QLineEdit* clientNameBox() const { return clientName_; }
+    QLineEdit* siteCodeBox() const { return siteCode_; }
+    QLineEdit* siteNameBox() const { return siteName_; }
+    QPushButton* pickButton() const { return pick_; }
+
+    void buildList();
+    void leaveSearchCode();
+    // Client-code and staff cells of the current site (13 Enter, -1 F2, -4 F5).
+    void clientCell(int keyCode, const QString& text);
+    void staffCell(int keyCode, const QString& text);
+    // Enter (13), F2 or F5 in the client-name box.
+    void clientNameKey(int keyCode);
+    // A class chosen in the combo, or the combo left.
+    void classChosen();
+    void addSite();
+
+protected:
+    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool updateSite(const QString& clientCode, const QString& siteCode, const QString& column, const QVariant& value);
+    void goToSite(const QString& clientCode, const QString& siteCode);
+
+    QLineEdit* searchCode_;
+    NameSearchBox* searchName_;
+    QComboBox* class_;
+    QLineEdit* clientCode_;
+    QLineEdit* clientName_;
+    QLineEdit* siteCode_;
+    QLineEdit* siteName_;
+    QPushButton* add_;
+    QPushButton* pick_;
+};
+
+using ger = ClientDialog;
+using hyun = SiteDialog;
+
+// Open the dialogs modally under ED_name (FORM\GER, FORM\HYUN).
+void openClientDialog(AppContext& ctx);
+void openSiteDialog(AppContext& ctx);
+
+}  // namespace masterdata

@@ -1,0 +1,126 @@
+#include "masterdata/DialogScreens.h"
+
+#include "masterdata/ClientSiteDialogs.h"
+#include "masterdata/MaterialDialogs.h"
+#include "platform/tables/DataSession.h"
+#include "shell/DataRouting.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+void registerDialogScreens(ScreenRegistry& screens)
+{
+    screens.add(QStringLiteral("FORM\\GER"), [](AppContext& ctx) { openClientDialog(ctx); });
+    screens.add(QStringLiteral("FORM\\HYUN"), [](AppContext& ctx) { openSiteDialog(ctx); });
+    screens.add(QStringLiteral("FORM\\GOL"), [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Aggregate); });
+    screens.add(QStringLiteral("FORM\\SIMENT"), [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Cement); });
+    screens.add(QStringLiteral("FORM\\HONHWA"), [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Admixture); });
+    screens.add(QStringLiteral("FORM\\car"), [](AppContext& ctx) { openVehicleDialog(ctx); });
+}
+
+QString vehicleResult(const QString& carNumber, const QString& driver)
+{
+    return carNumber.trimmed().rightJustified(4, u' ', true) + u' ' + driver.trimmed();
+}
+
+void positionVehicle(AppContext& ctx, const QString& digits)
+{
+    tables::Cursor* cars = ctx.data().area(5);
+    if (!cars) return;
+    const QString d = digits.trimmed();
+    if (d.isEmpty() || !cars->locate([&](const tables::Cursor& c) { return c.trimmed(u"cno").endsWith(d); })) cars->goTop();
+}
+
+VehicleDialog::VehicleDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ctx, PickDialog::Vehicle, parent)
+{
+    setObjectName(QStringLiteral("car"));
+    setWindowTitle(QStringLiteral("차량관리"));
+    title_->setText(ctx.state.isediting ? QStringLiteral("차량 관리") : QStringLiteral("차량 선택"));
+    setColumns({{QStringLiteral("차량번호"), QStringLiteral("cno"), 70},
+                {QStringLiteral("기사명"), QStringLiteral("name"), 120},
+                {QStringLiteral("공차중량"), QStringLiteral("bincar"), 80},
+                {QStringLiteral("전화번호"), QStringLiteral("cellphone"), 120}});
+    pick_ = new QPushButton(this);
+    pick_->setObjectName(QStringLiteral("Command1"));
+    pick_->setAutoDefault(false);
+    auto* lay = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(title_, 1);
+    top->addWidget(pick_);
+    lay->addLayout(top);
+    lay->addWidget(grid_, 1);
+    lay->addWidget(modeButton_);
+    connect(pick_, &QPushButton::clicked, this, [this] { pickHighlighted(); });
+    connect(modeButton_, &QPushButton::clicked, this, [this] { gkey_chk(-1, 0, tableWord(), 1, this); });
+    tables::Cursor* cars = source();
+    ctx.state.car_recno = (cars && !cars->eof()) ? cars->recno() : 0;
+    applyOpeningStyle(modecolor::highlight());
+    fillGrid();
+    grid_->setFocus();
+}
+
+tables::Cursor* VehicleDialog::source() const { return context().data().area(5); }
+int& VehicleDialog::highlightVar() { return context().state.car_recno; }
+
+PickedRow VehicleDialog::readPicked() const
+{
+    const tables::Cursor* c = source();
+    return {c->text(u"cno"), c->trimmed(u"name"), {}, {}, {}, {}};
+}
+
+void VehicleDialog::pickHighlighted()
+{
+    AppContext& ctx = context();
+    tables::Cursor* c = source();
+    if (c) {
+        const int hl = highlightVar();
+        if (hl > c->recordCount()) c->goBottom();
+        else if (hl > 0) c->go(hl);
+    }
+    // The result text is handed back in every mode, mode 10 included.
+    dialogValues(ctx).retval = (c && !c->eof()) ? vehicleResult(c->text(u"cno"), c->text(u"name")) : QString();
+    ctx.state.isediting = false;
+    ctx.state.head = 0;
+    closeDialog();
+}
+
+void VehicleDialog::deleteCurrentRow()
+{
+    tables::Cursor* c = source();
+    if (!c || c->eof()) return;
+    const int r = shell::데이타처리(context(), QString(), QStringLiteral("car"), QStringLiteral("cno = ?cno"), {}, QStringLiteral("D"),
+                                   sql::lookupFrom({{QStringLiteral("cno"), c->text(u"cno")}}));
+    if (r != 1) context().prompter().tell(QString(), QStringLiteral("삭제 실패!"));
+    c->deleteRecord();
+    fillGrid();
+}
+
+void VehicleDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
+{
+    static const QStringList columns{QStringLiteral("cno"), QStringLiteral("name"), QStringLiteral("bincar"),
+                                     QStringLiteral("cellphone")};
+    const QString col = field.toLower();
+    if (!columns.contains(col)) return;
+    tables::Cursor* c = source();
+    const QString key = col == u"cno" ? old.toString() : c->text(u"cno");
+    const int r = shell::데이타처리(context(), QStringLiteral("update car set %1 = ?v where cno = ?key").arg(col), QStringLiteral("car"),
+                                   {}, {}, QStringLiteral("U"),
+                                   sql::lookupFrom({{QStringLiteral("v"), value}, {QStringLiteral("key"), key}}));
+    if (r != 1) context().prompter().tell(QString(), QStringLiteral("수정 실패!"));
+}
+
+QString openVehicleDialog(AppContext& ctx, const QString& digits)
+{
+    positionVehicle(ctx, digits);
+    VehicleDialog dlg(ctx, qobject_cast<QWidget*>(ctx.state.form_chk.data()));
+    ctx.state.ed_name = &dlg;
+    dlg.exec();
+    return dialogValues(ctx).retval;
+}
+
+}  // namespace masterdata

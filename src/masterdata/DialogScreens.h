@@ -1,0 +1,43 @@
+#pragma once
+// The openers of the older editions' pick-and-edit dialogs, and the vehicle dialog
+// car that hands its pick back as a result text.
+#include "masterdata/EditMode.h"
+
+class QPushButton;
+
+namespace masterdata {
+
+// FORM\GER, FORM\HYUN, FORM\GOL, FORM\SIMENT, FORM\HONHWA and FORM\car.
+void registerDialogScreens(ScreenRegistry& screens);
+
+// The vehicle dialog car (FORM\car) over work area 5 (im_car): the pick leaves the 4-character car
+// number, a blank and the driver name in retval, in every mode.
+class VehicleDialog : public PickEditDialog {
+    Q_OBJECT
+public:
+    explicit VehicleDialog(AppContext& ctx, QWidget* parent = nullptr);
+    tables::Cursor* source() const override;
+    int modeColumns() const override { return 4; }
+    QString tableWord() const override { return QStringLiteral("CAR"); }
+    int& highlightVar() override;
+    void deleteCurrentRow() override;
+    void pickHighlighted() override;
+    PickedRow readPicked() const override;
+    QPushButton* pickButton() const { return pick_; }
+
+protected:
+    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+
+private:
+    QPushButton* pick_;
+};
+
+// The result text of a vehicle: the number as 4 characters, a blank, the driver.
+QString vehicleResult(const QString& carNumber, const QString& driver);
+// Positions work area 5 on the first vehicle whose number ends with the digits (the
+// first vehicle when they are empty or none matches), as the callers do.
+void positionVehicle(AppContext& ctx, const QString& digits);
+// Opens the vehicle dialog modally under ED_name and returns retval.
+QString openVehicleDialog(AppContext& ctx, const QString& digits = {});
+
+}  // namespace masterdata

@@ -1,0 +1,377 @@
+#include "masterdata/EditMode.h"
+
+#include "platform/tables/Cursor.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace masterdata {
+
+PickEditDialog::PickEditDialog(AppContext& ctx, PickDialog kind, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), kind_(kind)
+{
+    setModal(true);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("label1"));
+    modeButton_ = new QPushButton(this);
+    modeButton_->setObjectName(QStringLiteral("modebutton"));
+    modeButton_->setAutoDefault(false);
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName(QStringLiteral("grid1"));
+    grid_->setToolTip(QStringLiteral("헤더를 클릭하면 그 순으로 정렬됩니다."));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    QFont f = grid_->font();
+    f.setPointSize(11);
+    grid_->setFont(f);
+    grid_->verticalHeader()->hide();
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableWidget::cellChanged, this, &PickEditDialog::onCellChanged);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) { rowChanged(row, column); });
+}
+
+PickEditDialog::~PickEditDialog() = default;
+
+QString PickEditDialog::label2() const { return modeButton_->text(); }
+void PickEditDialog::setLabel2(const QString& caption) { modeButton_->setText(caption); }
+
+int& PickEditDialog::highlightVar()
+{
+    switch (kind_) {
+    case PickDialog::Client: return dialogValues(ctx_).ger_recno;
+    case PickDialog::Site: return dialogValues(ctx_).hyu_recno;
+    default: return ctx_.state.now_recno;
+    }
+}
+
+void PickEditDialog::setColumns(const QList<GridColumn>& columns)
+{
+    columns_ = columns;
+    editable_ = QList<bool>(columns.size(), false);
+    background_ = QList<QColor>(columns.size(), QColor(Qt::white));
+    if (!columns.isEmpty()) background_[0] = modecolor::code();
+    grid_->setColumnCount(int(columns.size()));
+    QStringList headers;
+    for (int i = 0; i < columns.size(); ++i) {
+        headers << columns[i].header;
+        grid_->setColumnWidth(i, columns[i].width);
+        grid_->setColumnHidden(i, columns[i].hidden);
+    }
+    grid_->setHorizontalHeaderLabels(headers);
+}
+
+void PickEditDialog::fillGrid()
+{
+    tables::Cursor* src = source();
+    filling_ = true;
+    grid_->setRowCount(0);
+    if (src) {
+        const int keep = src->eof() ? 0 : src->recno();
+        QList<int> recnos;
+        src->goTop();
+        while (!src->eof()) {
+            recnos << src->recno();
+            const int row = grid_->rowCount();
+            grid_->insertRow(row);
+            for (int c = 0; c < columns_.size(); ++c) {
+                const QString& field = columns_[c].field;
+                QString text;
+                if (!field.isEmpty() && src->fieldIndex(field) >= 0) text = src->text(field).trimmed();
+                auto* item = new QTableWidgetItem(text);
+                item->setData(Qt::UserRole, src->recno());
+                grid_->setItem(row, c, item);
+            }
+            src->skip();
+        }
+        if (keep > 0) src->go(keep);
+        else src->goBottom(), src->skip();  // past the last row, as before
+    }
+    filling_ = false;
+    for (int c = 0; c < columns_.size(); ++c) setColumnStyle(c, editable_.value(c), background_.value(c));
+    paintRows();
+    followSource();
+}
+
+int PickEditDialog::recnoOfRow(int row) const
+{
+    QTableWidgetItem* it = grid_->item(row, 0);
+    return it ? it->data(Qt::UserRole).toInt() : 0;
+}
+
+int PickEditDialog::rowOfRecno(int recno) const
+{
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        if (recnoOfRow(r) == recno) return r;
+    return -1;
+}
+
+void PickEditDialog::followSource()
+{
+    tables::Cursor* src = source();
+    const int row = (src && !src->eof()) ? rowOfRecno(src->recno()) : -1;
+    moving_ = true;
+    if (row >= 0) grid_->setCurrentCell(row, qMax(0, grid_->currentColumn()));
+    else grid_->setCurrentCell(-1, -1);
+    moving_ = false;
+}
+
+void PickEditDialog::refreshRow(int row)
+{
+    tables::Cursor* src = source();
+    const int rec = recnoOfRow(row);
+    if (!src || rec <= 0) return;
+    const int keep = src->eof() ? 0 : src->recno();
+    src->go(rec);
+    const bool wasFilling = filling_;
+    filling_ = true;
+    for (int c = 0; c < columns_.size(); ++c) {
+        const QString& field = columns_[c].field;
+        if (field.isEmpty() || src->fieldIndex(field) < 0) continue;
+        if (QTableWidgetItem* it = grid_->item(row, c)) it->setText(src->text(field).trimmed());
+    }
+    filling_ = wasFilling;
+    if (keep > 0) src->go(keep);
+}
+
+void PickEditDialog::focusCodeCell()
+{
+    const int row = grid_->currentRow();
+    if (row >= 0) grid_->setCurrentCell(row, 0);
+    grid_->setFocus();
+}
+
+void PickEditDialog::setColumnStyle(int column, bool editable, const QColor& background)
+{
+    if (column < 0 || column >= columns_.size()) return;
+    editable_[column] = editable && !columns_[column].readOnly;
+    background_[column] = background;
+    filling_ = true;
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        QTableWidgetItem* it = grid_->item(r, column);
+        if (!it) continue;
+        Qt::ItemFlags fl = it->flags();
+        it->setFlags(editable_[column] ? (fl | Qt::ItemIsEditable) : (fl & ~Qt::ItemIsEditable));
+    }
+    filling_ = false;
+}
+
+bool PickEditDialog::columnEditable(int column) const { return editable_.value(column); }
+QColor PickEditDialog::columnBackground(int column) const { return background_.value(column); }
+
+void PickEditDialog::setActiveCellColour(const QColor& c)
+{
+    activeCell_ = c;
+    QPalette p = grid_->palette();
+    p.setColor(QPalette::Highlight, c);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    grid_->setPalette(p);
+}
+
+void PickEditDialog::setRowRule(const RowRule& rule)
+{
+    rule_ = rule;
+    paintRows();
+}
+
+QColor PickEditDialog::cellBackground(int row, int column) const
+{
+    const QTableWidgetItem* it = grid_->item(row, column);
+    return it ? it->background().color() : QColor();
+}
+
+void PickEditDialog::paintRows()
+{
+    filling_ = true;
+    const int hl = rule_.var ? *rule_.var : highlightVar();
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        const bool lit = rule_.active && recnoOfRow(r) == hl;
+        for (int c = 0; c < columns_.size(); ++c) {
+            QTableWidgetItem* it = grid_->item(r, c);
+            if (!it) continue;
+            QColor bg = background_.value(c);
+            if (lit) bg = rule_.colour;
+            else if (rule_.active && rule_.others && c != 0) bg = *rule_.others;
+            it->setBackground(bg);
+            it->setForeground(Qt::black);
+        }
+    }
+    filling_ = false;
+}
+
+void PickEditDialog::applyOpeningStyle(const QColor& highlightColour)
+{
+    const bool editing = ctx_.state.isediting;
+    for (int c = 0; c < columns_.size(); ++c)
+        setColumnStyle(c, editing, c == 0 ? modecolor::code() : QColor(Qt::white));
+    setActiveCellColour(editing ? modecolor::editCell() : modecolor::selectCell());
+    if (editing) setRowRule({});
+    else setRowRule({true, highlightColour, QColor(Qt::white)});
+    setLabel2(editing ? QStringLiteral("선택") : QStringLiteral("수정"));
+}
+
+bool PickEditDialog::gridKey(int keyCode, int column)
+{
+    if (keyCode == 13 || keyCode == -1) {
+        gkey_chk(keyCode, 0, tableWord(), column, this);
+        return true;
+    }
+    return false;
+}
+
+void PickEditDialog::pickHighlighted()
+{
+    ProgramState& s = ctx_.state;
+    if (s.head == 10) {
+        s.isediting = false;
+        s.head = 0;
+        closeDialog();
+        return;
+    }
+    tables::Cursor* src = source();
+    if (src) {
+        const int hl = highlightVar();
+        if (hl > src->recordCount()) src->goBottom();
+        else if (hl > 0) src->go(hl);
+    }
+    // Nothing to pick: the dialog closes without writing.
+    if (!src || src->eof()) {
+        s.isediting = false;
+        s.head = 0;
+        closeDialog();
+        return;
+    }
+    completePick(ctx_, kind_, readPicked());
+    closeDialog();
+}
+
+void PickEditDialog::escape() { pickHighlighted(); }
+
+void PickEditDialog::closeDialog()
+{
+    if (closed_) return;
+    accept();
+}
+
+void PickEditDialog::done(int r)
+{
+    if (!closed_) {
+        closed_ = true;
+        closingSteps(ctx_, kind_);
+    }
+    QDialog::done(r);
+}
+
+bool PickEditDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int column = grid_->currentColumn() + 1;
+        int code = 0;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) code = 13;
+        else if (k->key() == Qt::Key_F2) code = -1;
+        else if (k->key() == Qt::Key_F5) code = -4;
+        else if (k->key() == Qt::Key_Escape) {
+            escape();
+            return true;
+        }
+        if (code != 0 && gridKey(code, column)) return true;
+        if (code == 13) return true;  // never the dialog's default button
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PickEditDialog::storeCell(int, const QString&, const QVariant&, const QVariant&) {}
+
+void PickEditDialog::rowChanged(int row, int column)
+{
+    if (moving_ || filling_ || row < 0) return;
+    tables::Cursor* src = source();
+    const int rec = recnoOfRow(row);
+    if (src && rec > 0) src->go(rec);
+    highlightVar() = rec;
+    const bool editing = ctx_.state.isediting;
+    setColumnStyle(0, editing, background_.value(0));
+    paintRows();
+    if (!editing && column != 0) {
+        moving_ = true;
+        grid_->setCurrentCell(row, 0);
+        moving_ = false;
+    }
+}
+
+void PickEditDialog::onCellChanged(int row, int column)
+{
+    if (filling_ || !ctx_.state.isediting) return;
+    tables::Cursor* src = source();
+    const QString field = columns_.value(column).field;
+    const int rec = recnoOfRow(row);
+    if (!src || rec <= 0 || field.isEmpty() || src->fieldIndex(field) < 0) return;
+    const QString text = grid_->item(row, column)->text();
+    try {
+        src->go(rec);
+        const QVariant old = src->value(field);
+        src->replace(field, text);
+        storeCell(rec, field, text, old);
+    } catch (const tables::Error& e) {
+        ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    }
+}
+
+// ---- the mode switch and the key handler
+
+QString modeTitle(const QString& title, bool editing)
+{
+    const int blank = title.indexOf(u' ');
+    const QString head = blank < 0 ? title : title.left(blank + 1);
+    return head + (editing ? QStringLiteral("관리") : QStringLiteral("선택"));
+}
+
+void grid_color(int columns, PickEditDialog* dlg, const QString& word)
+{
+    if (!dlg) return;
+    AppContext& ctx = dlg->context();
+    const bool editing = ctx.state.isediting;
+    dlg->setLabel2(editing ? QStringLiteral("선택") : QStringLiteral("수정"));
+    dlg->label1()->setText(modeTitle(dlg->label1()->text(), editing));
+    for (int c = 0; c < columns && c < dlg->columns().size(); ++c)
+        dlg->setColumnStyle(c, editing, (c == 0 || !editing) ? modecolor::code() : QColor(Qt::white));
+    dlg->setActiveCellColour(editing ? modecolor::editCell() : modecolor::selectCell());
+    int* var = &ctx.state.now_recno;
+    const QString w = word.trimmed().toUpper();
+    if (w == u"GER") var = &dialogValues(ctx).ger_recno;
+    else if (w == u"HYUN") var = &dialogValues(ctx).hyu_recno;
+    if (tables::Cursor* src = dlg->source()) *var = src->eof() ? 0 : src->recno();
+    dlg->setRowRule({!editing, modecolor::highlight(), std::nullopt, var});
+}
+
+void gkey_chk(int keyCode, int /*shift*/, const QString& word, int /*column*/, PickEditDialog* dlg)
+{
+    if (!dlg) return;
+    AppContext& ctx = dlg->context();
+    switch (keyCode) {
+    case 7:
+        if (ctx.prompter().ask({QStringLiteral("삭제"), QStringLiteral("자료를 지움니까?"), prompt::Buttons::YesNo,
+                                prompt::Icon::Stop, 0}) == prompt::Answer::Yes)
+            dlg->deleteCurrentRow();
+        dlg->grid1()->setFocus();
+        break;
+    case -1: {
+        ctx.state.isediting = !ctx.state.isediting;
+        const QString w = word.trimmed().toUpper();
+        grid_color(dlg->modeColumns(), dlg, (w == u"GER" || w == u"HYUN") ? w : QString());
+        break;
+    }
+    case 13:
+        if (!ctx.state.isediting) dlg->pickHighlighted();
+        break;
+    case 22: dlg->focusCodeCell(); break;
+    default: break;
+    }
+}
+
+}  // namespace masterdata

@@ -1,0 +1,1 @@
+#include "masterdata/MasterData.h"

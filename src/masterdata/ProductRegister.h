@@ -1,0 +1,99 @@
+#pragma once
+// The product and specification register 규격: the products of tovr140 with their
+// names, kinds, temperatures, prices, material quantities and KS flag.
+#include "common/AppContext.h"
+#include "platform/tables/Cursor.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class RibbonStyle;
+
+namespace masterdata {
+
+// One product: values by column name (as the screen's boxes hold them).
+using ProductValues = QMap<QString, QString>;
+
+struct ProductField {
+    QString column;
+    QString box;     // the entry box
+    enum Kind { Text, Number, Price, Ks } kind = Text;
+    int width = 0;   // texts: characters kept
+};
+// The 30 stored columns, in the order the insert names them.
+const std::vector<ProductField>& productFields();
+
+std::unique_ptr<tables::MemoryCursor> readProductList(AppContext& ctx);
+// The code "신규입력" proposes: the list's highest code plus one in 4 digits
+// (an empty list starts from 0001 and so proposes 0002).
+QString nextProductCode(tables::Cursor& list);
+// A listed code matches a typed one when, without blanks, it begins with it.
+bool productCodeMatches(const QString& listed, const QString& typed);
+// "KS" or "비KS" for a stored flag (no value counts as KS).
+QString ksText(const QVariant& stored);
+
+// Texts trimmed and cut, numbers read, the KS flag 0 or 1: the values as stored.
+QVariantList productRowValues(const ProductValues& v);
+// Registration: refuses an empty or existing code. True when stored.
+bool registerProduct(AppContext& ctx, const ProductValues& v, tables::Cursor* list);
+// Modification: one update keyed by the code (an insert when new). True when stored.
+bool modifyProduct(AppContext& ctx, const ProductValues& v);
+// Deletion after the question. *select gets the code to make current afterwards.
+bool deleteProduct(AppContext& ctx, const QString& typedCode, tables::Cursor* list, QString* select);
+
+class ProductRegisterScreen : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProductRegisterScreen(AppContext& ctx, RibbonStyle* style = nullptr, QWidget* parent = nullptr);
+
+    QLineEdit* box(const QString& name) const;
+    QComboBox* ksBox() const { return ks_; }
+    QCheckBox* check(const QString& name) const;
+    QPushButton* button(const QString& name) const;
+    QTableWidget* grid() const { return grid_; }
+    const tables::MemoryCursor* list() const { return list_.get(); }
+    // Row of the list that is highlighted (-1: none).
+    int highlighted() const { return highlighted_; }
+
+    void showRow(int row);
+    void newProduct();
+    void registerClicked();
+    void modifyClicked();
+    void deleteClicked();
+    void closeClicked();
+    ProductValues boxValues() const;
+
+protected:
+    void done(int r) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void buildUi();
+    void reload(const QString& code);
+    void cellEdited(int row, int column);
+
+    AppContext& ctx_;
+    RibbonStyle* style_;
+    std::unique_ptr<tables::MemoryCursor> list_;
+    std::vector<int> recnos_;
+    // Values typed into the list's cells, by record and column; the list is a local copy.
+    QMap<QPair<int, QString>, QString> edits_;
+    QTableWidget* grid_ = nullptr;
+    QComboBox* ks_ = nullptr;
+    int highlighted_ = -1;
+    bool filling_ = false;
+    bool finished_ = false;
+};
+
+using 규격 = ProductRegisterScreen;
+
+}  // namespace masterdata

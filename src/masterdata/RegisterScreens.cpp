@@ -1,0 +1,29 @@
+#include "masterdata/RegisterScreens.h"
+
+#include "masterdata/ClientRegister.h"
+#include "masterdata/PickLists.h"
+#include "masterdata/ProductRegister.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace masterdata {
+
+void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidget* host)
+{
+    QPointer<QWidget> window(host);
+    screens.add(QStringLiteral("FORMS\\현장기초"), [style, window](AppContext& ctx) {
+        ClientRegisterScreen screen(ctx, style, window);
+        screen.exec();
+    });
+    screens.add(QStringLiteral("FORMS\\규격"), [style, window](AppContext& ctx) {
+        ProductRegisterScreen screen(ctx, style, window);
+        screen.exec();
+    });
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QStringLiteral("browse%1").arg(n);
+        screens.add(QStringLiteral("FORMS\\") + name, [name, style, window](AppContext& ctx) { openPickList(ctx, name, window, style); });
+    }
+}
+
+}  // namespace masterdata

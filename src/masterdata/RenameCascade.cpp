@@ -1,0 +1,88 @@
+#include "masterdata/RenameCascade.h"
+
+#include "platform/sql/Connections.h"
+
+namespace masterdata {
+
+namespace {
+
+struct Step {
+    QString table;
+    QString statement;
+};
+
+// Runs the steps on one handle inside a transaction; all or nothing.
+void runSteps(AppContext& ctx, int handle, const QList<Step>& steps, const QVariantMap& values, QStringList& failed)
+{
+    sql::Connection* c = ctx.sql().connection(handle);
+    if (!c || !c->begin()) {
+        for (const Step& s : steps) failed << s.table;
+        return;
+    }
+    QStringList bad;
+    for (const Step& s : steps)
+        if (c->execute(s.statement, values) != sql::Done) bad << s.table;
+    if (bad.isEmpty()) {
+        if (!c->commit()) {
+            c->rollback();
+            for (const Step& s : steps) failed << s.table;
+        }
+        return;
+    }
+    c->rollback();
+    failed << bad;
+}
+
+}  // namespace
+
+const QStringList& renameSalesTables()
+{
+    static const QStringList t{"tovr310", "tovr320", "tovr18a", "tovr17a", "tovr560", "tovr561"};
+    return t;
+}
+
+QStringList clientRenameCascade(AppContext& ctx, const QString& clientCode, const QString& clientName,
+                                const QString& staffCode, const QString& staffName)
+{
+    const QVariantMap v{{"code", clientCode.trimmed()},
+                        {"name", clientName.trimmed().left(30)},
+                        {"staff", staffCode.trimmed()},
+                        {"staffname", staffName.trimmed()}};
+    QList<Step> sales;
+    for (const QString& t : renameSalesTables())
+        sales.append(Step{t, QStringLiteral("update %1 set d11_cname = ?name where d11_code = ?code").arg(t)});
+    sales.append(Step{"tovr165", "update tovr165 set d15_code = ?staff, d16_15name = ?staffname where d11_code = ?code"});
+    QList<Step> shipment;
+    for (const char* t : {"songjang", "yejung"})
+        shipment.append(Step{QString::fromLatin1(t), QStringLiteral("update %1 set saho = ?name where scode = ?code").arg(QLatin1String(t))});
+    QStringList failed;
+    runSteps(ctx, ctx.state.nhnd, sales, v, failed);
+    runSteps(ctx, ctx.state.nhnd1, shipment, v, failed);
+    return failed;
+}
+
+QStringList siteRenameCascade(AppContext& ctx, const QString& clientCode, const QString& siteCode,
+                              const QString& siteName)
+{
+    const QVariantMap v{{"code", clientCode.trimmed()}, {"site", siteCode.trimmed()}, {"name", siteName.trimmed().left(60)}};
+    QList<Step> sales;
+    for (const QString& t : renameSalesTables())
+        sales.append(Step{t, QStringLiteral("update %1 set d16_cname = ?name where d11_code = ?code and d16_code = ?site").arg(t)});
+    QList<Step> shipment;
+    for (const char* t : {"songjang", "yejung"})
+        shipment.append(Step{QString::fromLatin1(t),
+                         QStringLiteral("update %1 set hyun = ?name where scode = ?code and hcode = ?site").arg(QLatin1String(t))});
+    QStringList failed;
+    runSteps(ctx, ctx.state.nhnd, sales, v, failed);
+    runSteps(ctx, ctx.state.nhnd1, shipment, v, failed);
+    return failed;
+}
+
+void reportCascadeFailures(AppContext& ctx, const QStringList& failed)
+{
+    if (failed.isEmpty()) return;
+    ctx.prompter().tell(QString(), QStringLiteral("이름을 바꾸지 못한 테이블: %1").arg(failed.join(QStringLiteral(", "))),
+                        prompt::Icon::Stop);
+}
+
+}  // namespace masterdata

@@ -1,0 +1,26 @@
+#pragma once
+// After a client or site modification the names copied into the sales, order,
+// plan and waybill rows are brought into line, and a client's sites take the
+// client's staff member. Each database's statements run in one transaction; a
+// failed statement rolls its database back, and the tables that failed are returned.
+#include "common/AppContext.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+// Sales tables that carry client and site names under d11_/d16_ columns, in order.
+const QStringList& renameSalesTables();
+
+// Name is cut to 30 characters, staff values trimmed. Returns the tables that failed
+// (a table whose database was not reached counts as failed).
+QStringList clientRenameCascade(AppContext& ctx, const QString& clientCode, const QString& clientName,
+                                const QString& staffCode, const QString& staffName);
+// Site name cut to 60 characters.
+QStringList siteRenameCascade(AppContext& ctx, const QString& clientCode, const QString& siteCode,
+                              const QString& siteName);
+
+// Shows the failed tables of a cascade, when there are any.
+void reportCascadeFailures(AppContext& ctx, const QStringList& failed);
+
+}  // namespace masterdata

@@ -1,0 +1,430 @@
+#include "masterdata/StaffRegister.h"
+
+#include "masterdata/CarNumber.h"
+#include "masterdata/TextBox.h"
+#include "platform/sql/Connections.h"
+#include "platform/sql/SessionBridge.h"
+#include "platform/tables/DataSession.h"
+#include "shell/DataRouting.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+int serverCount(AppContext& ctx, int handle, const QString& table, const QString& where, const sql::Lookup& values)
+{
+    std::unique_ptr<tables::MemoryCursor> c;
+    const QString stmt = QStringLiteral("select count(*) as n from %1 where %2").arg(table, where);
+    if (ctx.sql().select(handle, stmt, values, c) != sql::Done || !c || c->eof()) return -1;
+    return c->integer(u"n");
+}
+
+StoreResult storeInTransaction(AppContext& ctx, int handle, const std::function<StoreResult()>& body)
+{
+    sql::Connection* c = ctx.sql().connection(handle);
+    if (!c || !c->begin()) return StoreResult::Failed;
+    const StoreResult r = body();
+    if (r == StoreResult::Done) {
+        if (!c->commit()) {
+            c->rollback();
+            return StoreResult::Failed;
+        }
+    } else {
+        c->rollback();
+    }
+    return r;
+}
+
+int readInto(AppContext& ctx, int handle, const QString& statement, int area, const QString& alias)
+{
+    if (area <= 0) return sql::selectInto(ctx.sql(), handle, statement, {}, ctx.data(), alias);
+    std::unique_ptr<tables::MemoryCursor> rows;
+    const int r = ctx.sql().select(handle, statement, sql::Lookup{}, rows);
+    if (r != sql::Done) return r;
+    ctx.data().open(area, alias, std::move(rows));
+    ctx.data().select(area);
+    return sql::Done;
+}
+
+int readStaff(AppContext& ctx, const QString& alias, int area)
+{
+    return readInto(ctx, ctx.state.nhnd, QStringLiteral("select * from tovr150"), area, alias);
+}
+
+namespace {
+
+sql::Lookup staffValues(const QString& code, const QString& name, const QString& remark)
+{
+    return sql::lookupFrom({{QStringLiteral("v_code"), code}, {QStringLiteral("v_name"), name},
+                            {QStringLiteral("v_remk"), remark}});
+}
+
+int insertStaffRow(AppContext& ctx, const sql::Lookup& v)
+{
+    return shell::데이타처리(ctx,
+                        QStringLiteral("insert into tovr150 (d15_code, d15_name, d15_remk) values (?v_code, ?v_name, ?v_remk)"),
+                        QStringLiteral("TOVR150 "), {}, {}, QStringLiteral("W"), v);
+}
+
+}  // namespace
+
+StoreResult insertStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark)
+{
+    const sql::Lookup v = staffValues(code, name, remark);
+    const sql::Lookup key = sql::lookupFrom({{QStringLiteral("v_code"), code.trimmed()}});
+    return storeInTransaction(ctx, ctx.state.nhnd, [&] {
+        const int n = serverCount(ctx, ctx.state.nhnd, QStringLiteral("tovr150"),
+                                  QStringLiteral("ltrim(rtrim(d15_code)) = ?v_code"), key);
+        if (n < 0) return StoreResult::Failed;
+        if (n > 0) return StoreResult::Duplicate;
+        return insertStaffRow(ctx, v) == sql::Done ? StoreResult::Done : StoreResult::Failed;
+    });
+}
+
+StoreResult updateStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark)
+{
+    const sql::Lookup v = staffValues(code, name, remark);
+    return storeInTransaction(ctx, ctx.state.nhnd, [&] {
+        const int n = serverCount(ctx, ctx.state.nhnd, QStringLiteral("tovr150"), QStringLiteral("d15_code = ?v_code"), v);
+        if (n < 0) return StoreResult::Failed;
+        const int r = n == 0 ? insertStaffRow(ctx, v)
+                             : shell::데이타처리(ctx,
+                                             QStringLiteral("update tovr150 set d15_name = ?v_name, d15_remk = ?v_remk "
+                                                            "where d15_code = ?v_code"),
+                                             QStringLiteral("TOVR150 "), {}, {}, QStringLiteral("U"), v);
+        return r == sql::Done ? StoreResult::Done : StoreResult::Failed;
+    });
+}
+
+StoreResult deleteStaff(AppContext& ctx, const QString& storedCode)
+{
+    const sql::Lookup v = sql::lookupFrom({{QStringLiteral("v_code"), storedCode}});
+    return storeInTransaction(ctx, ctx.state.nhnd, [&] {
+        const int n = serverCount(ctx, ctx.state.nhnd, QStringLiteral("tovr150"), QStringLiteral("d15_code = ?v_code"), v);
+        if (n < 0) return StoreResult::Failed;
+        if (n == 0) return StoreResult::NothingFound;
+        const int r = shell::데이타처리(ctx, {}, QStringLiteral("tovr150"), QStringLiteral("d15_code = ?v_code"), {},
+                                     QStringLiteral("D"), v);
+        return r == sql::Done ? StoreResult::Done : StoreResult::Failed;
+    });
+}
+
+QString nextThreeDigitCode(const QString& start)
+{
+    if (start.trimmed().isEmpty()) return {};
+    // The last three characters read as a number: their leading digits, 0 without any.
+    const int next = int(Decimal::leading(start.right(3).trimmed()).toInt()) + 1;
+    if (next > 999) return {};
+    return QStringLiteral("%1").arg(next, 3, 10, QChar(u'0'));
+}
+
+}  // namespace masterdata
+
+// ---------------------------------------------------------------- SALES
+
+namespace masterdata {
+
+namespace {
+const char* const kSalesList = "sales_disp";
+}
+
+SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("SALES"));
+    setWindowTitle(QStringLiteral("영업담당자관리"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    QFont font(QStringLiteral("새굴림"));
+    setFont(font);
+
+    auto* root = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("영업담당자등록"), this);
+    heading->setObjectName(QStringLiteral("heading"));
+    root->addWidget(heading);
+    grid_ = new QTableWidget(0, 4, this);
+    grid_->setObjectName(QStringLiteral("list"));
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("담당자코드"), QStringLiteral("담당자명"), QStringLiteral("사원번호"), QStringLiteral("비고")});
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!filling_ && row >= 0) chooseRow(row);
+    });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &SalesStaffRegister::headerClicked);
+    grid_->installEventFilter(this);
+    root->addWidget(grid_);
+
+    auto* boxes = new QGridLayout;
+    code_ = new TextBox(QStringLiteral("담당자코드"), this);
+    code_->setMaxLength(3);
+    code_->installEventFilter(this);
+    name_ = new TextBox(QStringLiteral("담당자명"), this);
+    name_->setKoreanInput(true);
+    remark_ = new TextBox(QStringLiteral("비고"), this);
+    remark_->setKoreanInput(true);
+    const QList<QPair<QString, TextBox*>> rows{
+        {QStringLiteral("담당자코드"), code_}, {QStringLiteral("담당자명"), name_}, {QStringLiteral("비고"), remark_}};
+    for (int i = 0; i < rows.size(); ++i) {
+        boxes->addWidget(new QLabel(rows[i].first, this), i, 0);
+        boxes->addWidget(rows[i].second, i, 1);
+    }
+    root->addLayout(boxes);
+    auto* buttons = new QHBoxLayout;
+    const QList<QPair<QString, void (SalesStaffRegister::*)()>> actions{
+        {QStringLiteral("등록"), &SalesStaffRegister::registerStaff},
+        {QStringLiteral("수정"), &SalesStaffRegister::modifyStaff},
+        {QStringLiteral("삭제"), &SalesStaffRegister::deleteStaff}};
+    for (const auto& a : actions) {
+        auto* b = new QPushButton(a.first, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, a.second);
+        buttons->addWidget(b);
+        buttons_ << b;
+    }
+    auto* close = new QPushButton(QStringLiteral("닫기"), this);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    buttons->addWidget(close);
+    buttons_ << close;
+    root->addLayout(buttons);
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
+
+    ctx_.state.finame = QStringLiteral("SALES");
+    ctx_.state.now_recno = 1;
+    reload();
+}
+
+QPushButton* SalesStaffRegister::button(const QString& caption) const
+{
+    for (QPushButton* b : buttons_)
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+void SalesStaffRegister::reload()
+{
+    readStaff(ctx_, QString::fromLatin1(kSalesList));
+    fill();
+}
+
+void SalesStaffRegister::fill()
+{
+    filling_ = true;
+    grid_->setRowCount(0);
+    recnos_.clear();
+    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList))) {
+        c->scan([&](tables::Cursor& r) {
+            const int row = grid_->rowCount();
+            grid_->insertRow(row);
+            const QStringList cells{rightTrimmed(r.text(u"d15_code")), rightTrimmed(r.text(u"d15_name")),
+                                    rightTrimmed(r.text(u"d15_swno")), rightTrimmed(r.text(u"d15_remk"))};
+            for (int i = 0; i < cells.size(); ++i) {
+                auto* item = new QTableWidgetItem(cells[i]);
+                if (i == 0) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                grid_->setItem(row, i, item);
+            }
+            recnos_ << r.recno();
+        });
+        c->goTop();
+    }
+    // The marked row stays where it was.
+    const int marked = recnos_.indexOf(ctx_.state.now_recno);
+    if (marked >= 0) grid_->selectRow(marked);
+    filling_ = false;
+    if (marked_ >= 0) {
+        const int m = marked_;
+        marked_ = -1;
+        headerClicked(m);
+    }
+}
+
+void SalesStaffRegister::chooseRow(int row)
+{
+    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList));
+    if (!c || row < 0 || row >= recnos_.size()) return;
+    c->go(recnos_[row]);
+    ctx_.state.now_recno = recnos_[row];
+    auto cell = [&](int column) { return grid_->item(row, column) ? grid_->item(row, column)->text() : QString(); };
+    code_->setText(cell(0));
+    name_->setText(cell(1));
+    remark_->setText(cell(3));
+}
+
+int SalesStaffRegister::rowOfCode(const QString& code) const
+{
+    for (int row = 0; row < grid_->rowCount(); ++row)
+        if (grid_->item(row, 0)->text().trimmed() == code.trimmed()) return row;
+    return -1;
+}
+
+void SalesStaffRegister::focusRow(int row)
+{
+    if (row >= 0) {
+        grid_->setCurrentCell(row, 0);
+        chooseRow(row);
+    }
+    grid_->setFocus();
+}
+
+void SalesStaffRegister::proposeCode()
+{
+    const int area = ctx_.data().areaOf(QStringLiteral("sales"));
+    if (readStaff(ctx_, QStringLiteral("sales"), area > 0 ? area : 155) != sql::Done) return;
+    QString start = QStringLiteral("001");
+    if (tables::Cursor* c = ctx_.data().area(QStringLiteral("sales"))) {
+        QStringList codes;
+        c->scan([&](tables::Cursor& r) { codes << rightTrimmed(r.text(u"d15_code")); });
+        c->goTop();
+        std::sort(codes.begin(), codes.end());
+        if (!codes.isEmpty()) start = codes.last();
+    }
+    const QString next = nextThreeDigitCode(start);
+    if (!next.isEmpty()) code_->setText(next);
+}
+
+void SalesStaffRegister::registerStaff()
+{
+    const QString code = code_->text();
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"),
+                                 code + u'[' + name_->text().trimmed() + QStringLiteral("] 를 입력 합니까?")))
+        return;
+    if (rowOfCode(code) >= 0) {
+        ctx_.prompter().tell(QString(), QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
+        return;
+    }
+    const StoreResult r = insertStaff(ctx_, code, name_->text(), remark_->text());
+    if (r == StoreResult::Duplicate) {
+        ctx_.prompter().tell(QString(), QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
+        return;
+    }
+    if (r != StoreResult::Done) {
+        ctx_.prompter().tell(QString(), QStringLiteral("입력 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    reload();
+    focusRow(rowOfCode(code));
+}
+
+void SalesStaffRegister::modifyStaff()
+{
+    const QString code = code_->text();
+    if (code.trimmed().isEmpty()) {
+        ctx_.prompter().tell(QString(), QStringLiteral("담당자코드를 입력 하세요!"), prompt::Icon::Stop);
+        return;
+    }
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral("를 수정 합니까?"))) return;
+    if (updateStaff(ctx_, code, name_->text(), remark_->text()) != StoreResult::Done) {
+        ctx_.prompter().tell(QString(), QStringLiteral("입력 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    reload();
+    focusRow(rowOfCode(code));
+}
+
+void SalesStaffRegister::deleteStaff()
+{
+    const QString code = code_->text().trimmed();
+    const int row = rowOfCode(code);
+    if (row < 0) return;
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
+    const QString noted = grid_->item(row > 0 ? row - 1 : 0, 0)->text();
+    QString stored = grid_->item(row, 0)->text();
+    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList))) {
+        c->go(recnos_[row]);
+        stored = c->text(u"d15_code");
+    }
+    const StoreResult r = ::masterdata::deleteStaff(ctx_, stored);
+    if (r == StoreResult::Failed) {
+        ctx_.prompter().tell(QString(), QStringLiteral("삭제 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    if (r == StoreResult::NothingFound)
+        ctx_.prompter().tell(QString(), QStringLiteral("삭제된 자료가 없습니다!"), prompt::Icon::Stop);
+    reload();
+    focusRow(rowOfCode(noted));
+}
+
+void SalesStaffRegister::headerClicked(int column)
+{
+    auto paint = [this](int col, bool on) {
+        if (col < 0 || col >= grid_->columnCount()) return;
+        if (QTableWidgetItem* h = grid_->horizontalHeaderItem(col)) {
+            QFont f = h->font();
+            f.setBold(on);
+            h->setFont(f);
+            h->setForeground(on ? QBrush(Qt::blue) : QBrush());
+        }
+        for (int row = 0; row < grid_->rowCount(); ++row)
+            if (QTableWidgetItem* it = grid_->item(row, col)) {
+                QFont f = it->font();
+                f.setBold(on);
+                it->setFont(f);
+                it->setBackground(on ? QBrush(QColor(255, 255, 192)) : QBrush());
+            }
+    };
+    paint(marked_, false);
+    marked_ = column;
+    paint(marked_, true);
+}
+
+bool SalesStaffRegister::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == code_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            proposeCode();
+            return true;
+        }
+    }
+    if (watched == grid_ && event->type() == QEvent::FocusIn && grid_->currentRow() >= 0) chooseRow(grid_->currentRow());
+    return QDialog::eventFilter(watched, event);
+}
+
+void SalesStaffRegister::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ctx_.state.finame = QStringLiteral("SALES");
+    QDialog::changeEvent(event);
+}
+
+// ---------------------------------------------------------------- look_sales
+
+QPoint lookSalesCell(int left, int top) { return {left / 6, top / 12}; }
+
+void look_sales(AppContext& ctx, const QString& look_code, int /*nkeycode*/, QWidget* s_fname, const QString& s_oname)
+{
+    Q_UNUSED(s_fname);
+    Q_UNUSED(s_oname);
+    const int area = ctx.data().areaOf(QStringLiteral("sales"));
+    readStaff(ctx, QStringLiteral("sales"), area);
+    tables::Cursor* c = ctx.data().area(QStringLiteral("sales"));
+    if (!c) return;
+    const QString start = look_code;
+    prompt::PickList list;
+    list.title = QStringLiteral(">  담 당 자 자료  <");
+    list.headers = {QStringLiteral(" 담당자코드 "), QStringLiteral(" 담당자명 ")};
+    QList<int> recnos;
+    c->scan([&](tables::Cursor& r) {
+        list.rows << QStringList{rightTrimmed(r.text(u"d15_code")), rightTrimmed(r.text(u"d15_name"))};
+        recnos << r.recno();
+    });
+    int current = 0;
+    for (int i = 0; i < list.rows.size(); ++i)
+        if (list.rows[i][0].startsWith(start)) {
+            current = i;
+            break;
+        }
+    list.current = current;
+    const int chosen = recnos.isEmpty() ? -1 : ctx.prompter().pick(list);
+    // Closing always chooses: without an answer the starting row stays the choice.
+    const int row = chosen >= 0 && chosen < recnos.size() ? chosen : current;
+    if (recnos.isEmpty()) c->goTop();
+    else c->go(recnos[row]);
+}
+
+}  // namespace masterdata

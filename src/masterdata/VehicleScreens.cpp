@@ -1,0 +1,26 @@
+#include "masterdata/VehicleScreens.h"
+
+#include "masterdata/DriverRegister.h"
+#include "masterdata/MixPicker.h"
+#include "masterdata/StaffRegister.h"
+#include "masterdata/VehicleRegister.h"
+
+namespace masterdata {
+
+void registerVehicleScreens(ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("FORMS\\car"), [](AppContext& ctx) { openVehicleStaffRegister(ctx); });
+    registry.add(QStringLiteral("CARENG"), [](AppContext& ctx) {
+        auto* screen = new DriverRegister(ctx);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+    });
+    registry.add(QStringLiteral("FORM\\BHAP"), [](AppContext& ctx) { openMixPicker(ctx); });
+    registry.add(QStringLiteral("SALES"), [](AppContext& ctx) {
+        auto* screen = new SalesStaffRegister(ctx);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+    });
+}
+
+}  // namespace masterdata

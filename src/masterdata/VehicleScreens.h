@@ -1,0 +1,10 @@
+#pragma once
+// Opens the vehicle, driver and sales-staff screens by their system names.
+#include "common/AppContext.h"
+
+namespace masterdata {
+
+// FORMS\car, CARENG, SALES and FORM\BHAP.
+void registerVehicleScreens(ScreenRegistry& registry);
+
+}  // namespace masterdata

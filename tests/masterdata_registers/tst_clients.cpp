@@ -1,0 +1,496 @@
+#include "RegisterFixture.h"
+
+#include "masterdata/ClientRegister.h"
+#include "masterdata/PickLists.h"
+#include "masterdata/RenameCascade.h"
+#include "masterdata/TextBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace masterdata;
+using prompt::Answer;
+
+namespace {
+
+void seedStaff(RegisterFixture& f)
+{
+    f.sales("insert into tovr150 (d15_code, d15_name) values ('010', '김영업'), ('020', '이영업')");
+}
+
+void addClient(RegisterFixture& f, const QString& code, const QString& name, const QString& staff = "010",
+               const QString& staffName = "김영업")
+{
+    QCOMPARE(f.sales("insert into tovr110 (d11_code, d11_cname, d11_mgcode, d15_code, d15_name, d11_부가세구분, d11_cgubun, "
+                     "d11_관리번호, d11_여신액, d11_거래구분) values (?c, ?n, '1', ?s, ?sn, '별도', '1', '거래처별', 0, '매출')",
+                     {{"c", code}, {"n", name}, {"s", staff}, {"sn", staffName}}),
+             1);
+}
+
+void addSite(RegisterFixture& f, const QString& client, const QString& site, const QString& name,
+             const QString& extra = {})
+{
+    Q_UNUSED(extra);
+    QCOMPARE(f.sales("insert into tovr165 (d11_code, d16_code, d16_cname, d15_code, d16_15name) values (?c, ?s, ?n, '020', '이영업')",
+                     {{"c", client}, {"s", site}, {"n", name}}),
+             1);
+}
+
+}  // namespace
+
+class ClientTests : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetPickListRunner(); }
+
+    void clientNumbering_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("letter typed in lower case") << QStringList{"A007", "B001", "B002"} << "b" << true << "B003";
+        QTest::newRow("no code with the prefix") << QStringList{"A007"} << " b" << true << "B001";
+        QTest::newRow("prefix A") << QStringList{"A007", "A003", "B009"} << "A123" << true << "A008";
+        QTest::newRow("blank box: highest of all") << QStringList{"A007", "B003"} << "" << true << "004";
+        QTest::newRow("old six-character code") << QStringList{"100123"} << "1" << true << "1124";
+        QTest::newRow("empty table") << QStringList{} << "" << true << "001";
+        QTest::newRow("manual keeps the typed code") << QStringList{"A007"} << "  x12 " << false << "x12";
+    }
+    void clientNumbering()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, box);
+        QFETCH(bool, automatic);
+        QFETCH(QString, expected);
+        RegisterFixture f;
+        for (const QString& c : codes) addClient(f, c, "이름" + c);
+        QCOMPARE(nextClientCode(*f.ctx, box, automatic), expected);
+    }
+
+    void siteNumbering_data()
+    {
+        QTest::addColumn<QStringList>("sites");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("000 to 004") << QStringList{"000", "001", "002", "003", "004"} << "005";
+        QTest::newRow("only the automatic site") << QStringList{"000"} << "001";
+        QTest::newRow("no sites") << QStringList{} << "001";
+        QTest::newRow("gaps use the highest") << QStringList{"000", "007", "003"} << "008";
+    }
+    void siteNumbering()
+    {
+        QFETCH(QStringList, sites);
+        QFETCH(QString, expected);
+        RegisterFixture f;
+        addClient(f, "A001", "가나건설");
+        addClient(f, "B001", "다라건설");
+        addSite(f, "B001", "050", "남의 현장");
+        for (const QString& s : sites) addSite(f, "A001", s, "현장" + s);
+        QCOMPARE(nextSiteCode(*f.ctx, "A001"), expected);
+    }
+
+    void registerClientThroughScreen()
+    {
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        s.box("거래처코드")->setText("a");
+        s.check("신규입력")->click();
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A002"));
+        QVERIFY(!s.check("신규입력")->isChecked());
+        QVERIFY(s.box("거래처명")->text().isEmpty());
+        QVERIFY(s.box("현장_거래처코드")->text().isEmpty());
+        s.box("거래처명")->setText(QString(40, u'가'));
+        s.box("주소")->setText("서울시 중구 " + QString(50, u'나'));
+        s.box("이메일")->setText("a@b.kr");
+        s.box("비고2")->setText("메모");
+        s.combo("민관구분")->setCurrentIndex(1);
+        s.vatOption(2)->setChecked(true);
+        s.combo("구분코드")->setCurrentIndex(3);
+        s.combo("현장구분")->setCurrentIndex(1);
+        s.combo("담당자코드")->setCurrentIndex(1);
+        emit s.combo("담당자코드")->activated(1);
+        QCOMPARE(s.box("담당자명")->text(), QStringLiteral("이영업"));
+
+        f.prompter.yes();
+        s.button("거래처등록")->click();
+        const auto& shown = f.prompter.shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].title, QStringLiteral("입력 확인"));
+        QCOMPARE(shown[0].text, "A002[" + QString(30, u'가') + "] 를 입력 합니까?");
+        QCOMPARE(shown[0].timeoutMs, 3000);
+        QCOMPARE(int(shown[0].icon), int(prompt::Icon::Question));
+        QCOMPARE(shown[1].text, QStringLiteral("현장입력 성공!"));
+
+        QCOMPARE(f.salesValue("select d11_cname, d11_mgcode, d11_부가세구분, d11_cgubun, d11_관리번호, d15_code, d15_name, d11_email, "
+                              "d11_remk, d11_여신액, d11_시공구분, d11_거래구분 from tovr110 where d11_code = 'A002'"),
+                 QString(30, u'가') + "|2|포함|4|현장별|020|이영업|a@b.kr|메모|0||매출");
+        QCOMPARE(f.salesRows("select d16_code, d16_cname, d15_code, d16_15name, 현장구분 from tovr165 where d11_code = 'A002'"),
+                 QStringList{"000|현장통합|020|이영업|현장별"});
+        // The new client is current and shows its one site; the next site is 001.
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A002"));
+        QCOMPARE(s.siteGrid()->rowCount(), 1);
+        QCOMPARE(s.siteGrid()->item(0, 1)->text(), QStringLiteral("현장통합"));
+        QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_code"));
+        s.check("현장신규입력")->click();
+        QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
+    }
+
+    void registrationRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");  // empty: stored
+        QTest::addColumn<int>("answer");
+        QTest::newRow("empty code") << "  " << "새거래처" << "거래처코드를 입력 하세요!" << int(Answer::Yes);
+        QTest::newRow("empty name") << "C001" << " " << "거래처명을 입력 하세요!" << int(Answer::Yes);
+        QTest::newRow("existing code") << "A001" << "새거래처" << "기존 데이타가 있읍니다!" << int(Answer::Yes);
+        QTest::newRow("existing code, other case of blanks") << " A001 " << "새거래처" << "기존 데이타가 있읍니다!" << int(Answer::Yes);
+        QTest::newRow("prefix of an existing code is a new code") << "A00" << "새거래처" << "" << int(Answer::Yes);
+        QTest::newRow("question timed out") << "C001" << "새거래처" << "-" << int(Answer::TimedOut);
+        QTest::newRow("answered no") << "C001" << "새거래처" << "-" << int(Answer::No);
+    }
+    void registrationRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(int, answer);
+        RegisterFixture f;
+        addClient(f, "A001", "가나건설");
+        auto list = readClientList(*f.ctx, "d11_code");
+        f.prompter.answer(Answer(answer));
+        ClientValues v;
+        v.code = code;
+        v.cname = name;
+        const bool stored = registerClient(*f.ctx, v, list.get());
+        QCOMPARE(stored, message.isEmpty());
+        if (message.isEmpty() || message == "-") {
+            QCOMPARE(f.prompter.shown().first().title, QStringLiteral("입력 확인"));
+        } else {
+            QCOMPARE(f.prompter.shown().size(), 1);
+            QCOMPARE(f.prompter.last().text, message);
+            QCOMPARE(f.prompter.last().title, QString());
+        }
+        QCOMPARE(f.salesValue("select count(*) from tovr110"), stored ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+
+    void failedAutomaticSiteKeepsTheClient()
+    {
+        RegisterFixture f;
+        QCOMPARE(f.sales("create trigger no_site before insert on tovr165 begin select raise(abort, 'locked'); end"), 1);
+        f.prompter.yes();
+        ClientValues v;
+        v.code = "C001";
+        v.cname = "새거래처";
+        QVERIFY(registerClient(*f.ctx, v, nullptr));
+        QCOMPARE(f.prompter.last().text, QStringLiteral("입력 실패!"));
+        QCOMPARE(f.salesValue("select d11_cname from tovr110"), QStringLiteral("새거래처"));
+        QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("0"));
+    }
+
+    void modificationKeepsUnshownColumnsAndCascades()
+    {
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        f.sales("update tovr110 set d11_여신액 = 5000, d11_거래구분 = '매입', d11_시공구분 = 'S', d11_sdate = '2026-01-02', "
+                "d11_email = 'x@y.kr', d11_remk = '비고' where d11_code = 'A001'");
+        addSite(f, "A001", "000", "현장통합");
+        addSite(f, "A001", "001", "본사현장");
+        f.sales("insert into tovr310 (d31_date, d11_code, d11_cname, d16_code, d16_cname) values ('2020-01-01', 'A001', '옛이름', '001', '본사현장')");
+        f.shipment("insert into songjang (date, code, cono, scode, saho, hcode, chek) values ('2019-05-05', 1, 1, 'A001', '옛이름', '001', 1)");
+
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A001"));
+        QCOMPARE(s.box("이메일")->text(), QStringLiteral("x@y.kr"));
+        QCOMPARE(s.box("비고2")->text(), QStringLiteral("비고"));
+        s.box("거래처명")->setText(" 가나건설(주) ");
+        f.prompter.yes();
+        s.button("거래처수정")->click();
+        QCOMPARE(f.prompter.shown().first().title, QStringLiteral("삭제 확인"));
+        QCOMPARE(f.prompter.shown().first().text, QStringLiteral("A001[가나건설(주)] 를 수정 합니까?"));
+        QCOMPARE(f.prompter.shown().size(), 1);
+        QCOMPARE(f.salesValue("select d11_cname, d11_email, d11_remk, d11_여신액, d11_거래구분, d11_시공구분, d11_sdate from tovr110"),
+                 QStringLiteral("가나건설(주)|x@y.kr|비고|5000|매입|S|2026-01-02"));
+        QCOMPARE(f.salesValue("select d11_cname from tovr310"), QStringLiteral("가나건설(주)"));
+        QCOMPARE(f.shipmentRows("select saho from songjang"), QStringList{"가나건설(주)"});
+        // Every site, the automatic one included, takes the client's staff member.
+        QCOMPARE(f.salesRows("select d16_code, d15_code, d16_15name from tovr165 order by d16_code"),
+                 (QStringList{"000|010|김영업", "001|010|김영업"}));
+    }
+
+    void modificationOfNewCodeInsertsWithoutSite()
+    {
+        RegisterFixture f;
+        f.prompter.yes();
+        ClientValues v;
+        v.code = "Z001";
+        v.cname = "새로운";
+        QVERIFY(modifyClient(*f.ctx, v));
+        QCOMPARE(f.salesValue("select d11_cname, d11_거래구분 from tovr110 where d11_code = 'Z001'"), QStringLiteral("새로운|매출"));
+        QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("0"));
+    }
+
+    void failedModificationChangesNothing()
+    {
+        RegisterFixture f;
+        addClient(f, "A001", "가나건설");
+        f.shipment("insert into yejung (date, code, hon, scode, saho) values ('2026-12-26', 1, 0, 'A001', '가나건설')");
+        QCOMPARE(f.sales("create trigger no_update before update on tovr110 begin select raise(abort, 'locked'); end"), 1);
+        f.prompter.yes();
+        ClientValues v;
+        v.code = "A001";
+        v.cname = "바뀐이름";
+        QVERIFY(!modifyClient(*f.ctx, v));
+        QCOMPARE(f.prompter.last().text, QStringLiteral("수정 실패!"));
+        QCOMPARE(f.salesValue("select d11_cname from tovr110"), QStringLiteral("가나건설"));
+        QCOMPARE(f.shipmentRows("select saho from yejung"), QStringList{"가나건설"});
+    }
+
+    void deletionSelectsThePreviousClient_data()
+    {
+        QTest::addColumn<QString>("row");  // client to delete
+        QTest::addColumn<QString>("after");
+        QTest::newRow("first client") << "A001" << "A002";
+        QTest::newRow("middle client") << "A002" << "A001";
+        QTest::newRow("last client") << "A003" << "A002";
+    }
+    void deletionSelectsThePreviousClient()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, after);
+        RegisterFixture f;
+        for (const char* c : {"A001", "A002", "A003"}) {
+            addClient(f, c, QStringLiteral("거래처%1").arg(c));
+            addSite(f, c, "000", "현장통합");
+        }
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        const int r = row.right(1).toInt() - 1;
+        s.clientGrid()->setCurrentCell(r, 0);
+        QCOMPARE(s.box("거래처코드")->text(), row);
+        f.prompter.yes();
+        s.button("거래처삭제")->click();
+        QCOMPARE(f.prompter.last().text, QStringLiteral("%1[거래처%1] 를 삭제 합니까?\n(관련 현장도 모두 삭제 됩니다!)").arg(row));
+        QCOMPARE(f.salesValue("select count(*) from tovr110 where d11_code = ?c", {{"c", row}}), QStringLiteral("0"));
+        QCOMPARE(f.salesValue("select count(*) from tovr165 where d11_code = ?c", {{"c", row}}), QStringLiteral("0"));
+        QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("2"));
+        QCOMPARE(s.box("거래처코드")->text(), after);
+        QCOMPARE(s.clientGrid()->rowCount(), 2);
+    }
+
+    void searchComparesCaseInsensitively()
+    {
+        RegisterFixture f;
+        addClient(f, "A001", "ABC상사");
+        addClient(f, "A002", "abc건설");
+        addClient(f, "A003", "가나다");
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        QStringList listed;
+        setPickListRunner([&](PickListDialog& d) {
+            for (int i = 0; i < d.grid()->rowCount(); ++i) listed << d.grid()->item(i, 1)->text().trimmed();
+            QTest::keyClick(d.grid(), Qt::Key_Down);
+            QTest::keyClick(d.grid(), Qt::Key_Return);
+        });
+        s.box("거래처검색")->setText(" aBc ");
+        QTest::keyClick(s.box("거래처검색"), Qt::Key_Return);
+        QCOMPARE(listed, (QStringList{"ABC상사", "abc건설"}));
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A002"));
+
+        // No match, and an empty text: a message and no list.
+        for (const char* text : {"xyz", "  "}) {
+            listed.clear();
+            f.prompter.clear();
+            s.box("거래처검색")->setText(QString::fromUtf8(text));
+            s.search();
+            QVERIFY(listed.isEmpty());
+            QCOMPARE(f.prompter.last().text, QStringLiteral("해당 데이타가 없읍니다!"));
+        }
+    }
+
+    void openingAndClosingSetTheProgramWideNames()
+    {
+        RegisterFixture f;
+        f.ctx->state.vleft = 540;
+        f.ctx->state.vtop = 195;
+        f.ctx->state.work = 1;
+        ClientRegisterScreen s(*f.ctx);
+        QCOMPARE(s.pos(), QPoint(540, 195));
+        QCOMPARE(f.ctx->state.form_name, QStringLiteral("현장기초"));
+        QCOMPARE(f.ctx->state.finame, QStringLiteral("현장기초"));
+        QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_code"));
+        s.show();
+        s.button("현장닫기")->click();
+        QVERIFY(!s.isVisible());
+        QCOMPARE(f.ctx->state.work, 0);
+        QCOMPARE(f.ctx->state.finame, QString());
+    }
+
+    void sortingByHeader()
+    {
+        RegisterFixture f;
+        addClient(f, "A001", "다라");
+        addClient(f, "A002", "가나");
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        s.sortBy(1);
+        QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_cname"));
+        QCOMPARE(s.clientGrid()->item(0, 0)->text(), QStringLiteral("A002"));
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A001"));  // the panel keeps its client
+        s.sortBy(7);  // 종목 does nothing
+        QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_cname"));
+        QCOMPARE(clientOrderColumn("d11_code; drop table tovr110"), QStringLiteral("d11_code"));
+    }
+
+    void siteRegisterModifyDelete()
+    {
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        f.sales("update tovr110 set d11_addr = ?a, d11_post = '123-456', d11_mgcode = '2' where d11_code = 'A001'",
+                {{"a", QString(60, u'주')}});
+        addSite(f, "A001", "000", "현장통합");
+        f.sales("update tovr165 set d17_jogun = '', d31_priper = 12.5, d16_time = 40, d16_kiro = 12.25, d16_여신액 = 777, "
+                "d16_급지 = '3', d16_billremk = '청구' where d16_code = '000'");
+        addClient(f, "B001", "다라건설");
+
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        QCOMPARE(s.box("현장코드")->text(), QStringLiteral("000"));
+        QCOMPARE(s.heldSite().priper, QStringLiteral("12.5"));
+        QCOMPARE(s.heldSite().jogun, QStringLiteral("1"));
+
+        // New site: numbered, hidden values reset, client's staff.
+        s.check("현장신규입력")->click();
+        QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
+        s.box("현장명")->setText(QString(70, u'현'));
+        s.box("현장연락처1")->setText("02-123-4567");
+        // A code typed into the client panel does not move the site to another client.
+        s.box("거래처코드")->setText("B001");
+        f.prompter.yes();
+        s.button("현장등록")->click();
+        QCOMPARE(f.prompter.shown().first().text, "001[" + QString(60, u'현') + "] 를 입력 합니까?");
+        QCOMPARE(f.salesRows("select d11_code, d16_cname, d15_code, d16_15name, d16_tele, d16_addr, d16_post, d31_priper, d17_jogun, "
+                             "d16_time, d16_kiro, d31_code, d16_여신액 from tovr165 where d16_code = '001'").value(0).split(u'|'),
+                 ("A001|" + QString(60, u'현') + "|010|김영업|02-123-4567|" + QString(50, u'주') + "|123-456|0.0||0|0.00|2|0").split(u'|'));
+        QCOMPARE(f.ctx->state.order_key, QStringLiteral("d16_code"));
+        QCOMPARE(s.siteGrid()->rowCount(), 2);
+
+        // Registering the same site code again is refused.
+        f.prompter.clear();
+        s.box("현장코드")->setText("001");
+        s.box("현장명")->setText("중복");
+        s.button("현장등록")->click();
+        QCOMPARE(f.prompter.last().text, QStringLiteral("기존 데이타가 있읍니다!"));
+
+        // Modifying site 000 keeps the columns the panel does not show; its empty unit becomes '1'.
+        f.prompter.clear();
+        s.selectSiteRow(0);
+        s.box("현장명")->setText("통합현장");
+        f.prompter.yes();
+        s.button("현장수정")->click();
+        QCOMPARE(f.prompter.shown().first().title, QStringLiteral("삭제 확인"));
+        QCOMPARE(f.salesValue("select d16_cname, d17_jogun, d31_priper, d16_time, d16_kiro, d16_여신액, d16_급지, d16_billremk, d15_code "
+                              "from tovr165 where d16_code = '000'"),
+                 QStringLiteral("통합현장|1|12.5|40|12.25|777|3|청구|020"));
+
+        // With 수동번호부여 a move through the list leaves the typed code and name.
+        s.check("현장자동번호부여")->click();
+        QCOMPARE(s.check("현장자동번호부여")->text(), QStringLiteral("수동번호부여"));
+        s.box("현장코드")->setText("777");
+        s.box("현장명")->setText("입력중");
+        s.selectSiteRow(1);
+        QCOMPARE(s.box("현장코드")->text() + s.box("현장명")->text(), QStringLiteral("777입력중"));
+        QCOMPARE(s.box("현장연락처1")->text(), QStringLiteral("02-123-4567"));
+        s.check("현장자동번호부여")->click();
+        s.selectSiteRow(1);
+
+        // Deletion asks with the client and site codes.
+        f.prompter.clear();
+        s.selectSiteRow(1);
+        f.prompter.yes();
+        s.button("현장삭제")->click();
+        QCOMPARE(f.prompter.last().title, QStringLiteral("수정 확인"));
+        QCOMPARE(f.prompter.last().text, QStringLiteral("A001:001를 삭제 합니까?"));
+        QCOMPARE(f.salesRows("select d16_code from tovr165 where d11_code = 'A001'"), QStringList{"000"});
+    }
+
+    void siteRefusals_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("clientName");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no client") << "" << "가나" << "001" << "현장" << "거래처코드를 입력 하세요!";
+        QTest::newRow("no client name") << "A001" << "" << "001" << "현장" << "거래처명을 입력 하세요!";
+        QTest::newRow("no site code") << "A001" << "가나" << " " << "현장" << "현장코드를 입력 하세요!";
+        QTest::newRow("no site name") << "A001" << "가나" << "001" << "" << "현장명을 입력 하세요!";
+    }
+    void siteRefusals()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, clientName);
+        QFETCH(QString, site);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        RegisterFixture f;
+        SiteValues v;
+        v.clientCode = client;
+        v.siteCode = site;
+        v.siteName = name;
+        QVERIFY(!registerSite(*f.ctx, v, clientName, nullptr));
+        QVERIFY(!modifySite(*f.ctx, v, clientName));
+        QCOMPARE(f.prompter.texts(), (QStringList{message, message}));
+        QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("0"));
+    }
+
+    void priceCutUnit_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("empty") << "" << "3" << "1";
+        QTest::newRow("one") << "1" << "3" << "1";
+        QTest::newRow("four") << "4" << "1" << "4";
+        QTest::newRow("other value keeps") << "9" << "2" << "2";
+    }
+    void priceCutUnit()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, before);
+        QFETCH(QString, held);
+        QCOMPARE(heldPriceCutUnit(stored, before), held);
+    }
+
+    void shippedSites()
+    {
+        RegisterFixture f;
+        QVariantList lube{"10.50", "4.25", "3.00"};
+        f.shipment("insert into songjang (date, code, cono, scode, saho, hcode, hyun, bcode, bhap, lube, chek) values "
+                   "('2026-12-01', 1, 1, 'A001', '가나', '001', '현장1', '0001', '밀입도13', 10.5, 0),"
+                   "('2026-12-02', 2, 2, 'A001', '가나', '001', '현장1', '0001', '밀입도13', 4.25, 1),"
+                   "('2026-11-30', 3, 3, 'A001', '가나', '002', '현장2', '0002', '개립도', 3, 0),"
+                   "('2026-12-02', 4, 4, 'B001', '다라', '001', '남현장', '0002', '개립도', 9, 0)");
+        f.prompter.answer(0);
+        showShippedSites(*f.ctx, " A001 ");
+        const auto& shown = f.prompter.last();
+        QCOMPARE(shown.kind, QStringLiteral("pick"));
+        QCOMPARE(shown.title, QStringLiteral(" > 거래처 자료  < "));
+        QCOMPARE(shown.options, (QStringList{"2026.11.30|A001|가나|002|현장2|0002|개립도|3.00",
+                                             "2026.12.02|A001|가나|001|현장1|0001|밀입도13|14.75"}));
+        showShippedSites(*f.ctx, "C001");
+        QCOMPARE(f.prompter.last().text, QStringLiteral("해당 거래처 출하량이 없읍니다!"));
+    }
+};
+
+QTEST_MAIN(ClientTests)
+#include "tst_clients.moc"

@@ -1,0 +1,372 @@
+#include "VehicleFixture.h"
+
+#include "common/Cp949.h"
+#include "masterdata/CarNumber.h"
+#include "masterdata/TextBox.h"
+#include "masterdata/VehicleRegister.h"
+#include "masterdata/VehicleScreens.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace masterdata;
+
+namespace {
+
+void typeCar(VehicleStaffRegister& s, const QString& code, const QString& name, const QString& tare = "0.00",
+             const QString& rem = {}, const QString& phone = {}, const QString& belong = "0")
+{
+    s.carBox(3)->setText(code);
+    s.carBox(4)->setText(name);
+    s.carBox(5)->setText(tare);
+    s.carBox(6)->setText(rem);
+    s.carBox(7)->clear();
+    QTest::keyClicks(s.carBox(7), phone);
+    s.carBox(8)->setText(belong);
+}
+
+QStringList gridColumn(QTableWidget* g, int column)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) out << g->item(r, column)->text();
+    return out;
+}
+
+}  // namespace
+
+class VehicleTests : public QObject {
+    Q_OBJECT
+private slots:
+    void carNumberHasOneStoredForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "12" << "  12";
+        QTest::newRow("leading blank") << " 12" << "  12";
+        QTest::newRow("leading zeros") << "0012" << "  12";
+        QTest::newRow("trailing blank") << "12  " << "  12";
+        QTest::newRow("four digits") << "1234" << "1234";
+        QTest::newRow("zero") << "0000" << "   0";
+        QTest::newRow("empty") << "" << "    ";
+        QTest::newRow("letters kept") << "A01" << " A01";
+        QTest::newRow("too long") << "12345" << "1234";
+    }
+    void carNumberHasOneStoredForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(carNumber(typed), stored);
+        QVERIFY(sameCarNumber(typed, stored));
+    }
+
+    void driverNameTakesTenPositions()
+    {
+        QCOMPARE(driverName(u" 홍길동 "), QStringLiteral("홍길동    "));
+        QCOMPARE(cp949::width(driverName(u"가나다라마바")), 10);
+        QCOMPARE(driverName(u"가나다라마바"), QStringLiteral("가나다라마"));
+    }
+
+    void registeringStoresTheRowAndEmptiesTheBoxes()
+    {
+        VehicleFixture f;
+        f.ctx->state.tform7 = "대한아스콘";
+        VehicleStaffRegister s(*f.ctx);
+        QCOMPARE(f.ctx->state.finame, QString("car"));
+        QCOMPARE(s.findChild<QLabel*>("tform7")->text(), QString("대한아스콘"));
+        typeCar(s, "12", "홍길동", "10.5", " 서울12가3456 ", "01012345678", "12.50");
+        s.command("Command2")->click();
+        QCOMPARE(f.boxTexts(), QStringList{"입력 완료!"});
+        QCOMPARE(f.cars("cno, name, bincar, rem, cellphone, belong"),
+                 QStringList{"  12|홍길동    |10.50|서울12가3456|010-1234-5678|12.50"});
+        QCOMPARE(gridColumn(s.carGrid(), 0), QStringList{"  12"});
+        QCOMPARE(f.ctx->state.car_recno, 1);
+        QCOMPARE(s.carBox(3)->text(), QString());
+        QCOMPARE(s.carBox(4)->text(), QString());
+        QCOMPARE(s.carBox(5)->text(), QString("0.00"));
+        QCOMPARE(s.carBox(8)->text(), QString("0"));
+    }
+
+    void registrationRefusesATakenPair_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same pair") << "12" << "홍길동" << true;
+        QTest::newRow("zeros make the same code") << "0012" << "홍길동" << true;
+        QTest::newRow("blank before the code") << " 12" << "홍길동" << true;
+        QTest::newRow("name begins an existing name") << "12" << "홍" << true;
+        QTest::newRow("empty name under a used code") << "12" << "" << true;
+        QTest::newRow("empty code") << "" << "김철수" << true;
+        QTest::newRow("second driver of the code") << "12" << "김철수" << false;
+        QTest::newRow("code that only begins alike") << "1" << "홍길동" << false;
+        QTest::newRow("other code") << "13" << "홍길동" << false;
+    }
+    void registrationRefusesATakenPair()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        VehicleFixture f;
+        f.addCar("  12", "홍길동");
+        VehicleStaffRegister s(*f.ctx);
+        typeCar(s, code, name);
+        s.command("Command2")->click();
+        QCOMPARE(f.cars().size(), refused ? 1 : 2);
+        QCOMPARE(f.prompter.last().text,
+                 refused ? QString("이미 등록된 코드이거나 차량번호가 공란 입니다!") : QString("입력 완료!"));
+    }
+
+    void registrationMatchesNumbersStoredInAnotherForm()
+    {
+        VehicleFixture f;
+        f.addCar("0012", "홍길동");
+        f.addCar("7", "김철수");
+        VehicleStaffRegister s(*f.ctx);
+        for (const QString& code : {"12", " 12", "0012"}) {
+            typeCar(s, code, "홍길동");
+            s.command("Command2")->click();
+            QCOMPARE(f.prompter.last().text, QString("이미 등록된 코드이거나 차량번호가 공란 입니다!"));
+        }
+        typeCar(s, "007", "김철수");
+        s.command("Command2")->click();
+        QCOMPARE(f.prompter.last().text, QString("이미 등록된 코드이거나 차량번호가 공란 입니다!"));
+        QCOMPARE(f.cars().size(), 2);
+    }
+
+    void serverRefusesAPairStoredSinceTheListWasRead()
+    {
+        VehicleFixture f;
+        f.addCar("  12", "홍길동    ");
+        CarEntry e = carEntry("0012", "홍길동", "1", "", "", "0");
+        QCOMPARE(insertCar(*f.ctx, e.columns()), StoreResult::Duplicate);
+        e = carEntry("12", "김철수", "1", "", "", "0");
+        QCOMPARE(insertCar(*f.ctx, e.columns()), StoreResult::Done);
+        QCOMPARE(f.cars().size(), 2);
+    }
+
+    void editingChangesOnlyTheRowOfCodeAndDriver()
+    {
+        VehicleFixture f;
+        f.addCar("  12", "홍길동    ", "old");
+        f.addCar("  12", "김철수    ", "other");
+        VehicleStaffRegister s(*f.ctx);
+        typeCar(s, "0012", "홍길동", "20", "서울1가1", "01099998888", "9.5");
+        f.prompter.yes();
+        s.command("Command4")->click();
+        QCOMPARE(f.prompter.shown()[0].title, QString("수정 확인"));
+        QCOMPARE(f.prompter.shown()[0].text, QString("  12를 수정 합니까?"));
+        QCOMPARE(f.prompter.shown()[0].icon, prompt::Icon::Question);
+        QCOMPARE(f.prompter.last().text, QString("수정 완료!"));
+        QCOMPARE(f.cars("cno, name, bincar, rem, cellphone, belong", true),
+                 (QStringList{"12|김철수|10.50|other|010-1111-2222|0.00", "12|홍길동|20.00|서울1가1|010-9999-8888|9.50"}));
+        QCOMPARE(s.carBox(3)->text(), QString());
+
+        // Another driver name addresses another pair: nothing changes.
+        f.prompter.clear();
+        typeCar(s, "12", "이영희", "99");
+        f.prompter.yes();
+        s.command("Command4")->click();
+        QCOMPARE(f.prompter.last().text, QString("수정 완료!"));
+        QCOMPARE(f.cars("bincar", true), (QStringList{"10.50", "20.00"}));
+
+        // No answers no.
+        f.prompter.clear();
+        typeCar(s, "12", "홍길동", "55");
+        f.prompter.no();
+        s.command("Command4")->click();
+        QCOMPARE(f.prompter.shown().size(), 1);
+        QCOMPARE(f.cars("bincar", true), (QStringList{"10.50", "20.00"}));
+    }
+
+    void editingRewritesANumberStoredInAnotherForm()
+    {
+        VehicleFixture f;
+        f.addCar("12", "홍길동");
+        VehicleStaffRegister s(*f.ctx);
+        typeCar(s, " 12", "홍길동", "7");
+        f.prompter.yes();
+        s.command("Command4")->click();
+        QCOMPARE(f.cars("cno, name, bincar"), QStringList{"  12|홍길동    |7.00"});
+    }
+
+    void deletingRemovesTheFoundPairOnly()
+    {
+        VehicleFixture f;
+        f.addCar("   7", "이영희");
+        f.addCar("  12", "홍길동");
+        f.addCar("  12", "김철수");
+        VehicleStaffRegister s(*f.ctx);
+        QCOMPARE(gridColumn(s.carGrid(), 1).replaceInStrings(" ", ""), (QStringList{"이영희", "김철수", "홍길동"}));
+        s.carGrid()->setCurrentCell(2, 0);  // 홍길동 under 12
+        QCOMPARE(s.carBox(4)->text(), QString("홍길동"));
+        s.carBox(3)->setText("0012");
+        f.prompter.yes();
+        s.command("Command3")->click();
+        QCOMPARE(f.prompter.shown()[0].title, QString("삭제 확인"));
+        QCOMPARE(f.prompter.shown()[0].text, QString("0012 를 삭제 합니까?"));
+        QCOMPARE(f.prompter.last().text, QString("삭제 완료!"));
+        QCOMPARE(f.cars("cno, name", true), (QStringList{"7|이영희", "12|김철수"}));
+        // The code of the row above the deleted one is chosen again.
+        QCOMPARE(s.carBox(3)->text(), QString("  12"));
+        QCOMPARE(s.carBox(4)->text(), QString("김철수"));
+    }
+
+    void deletingSaysSoWhenNothingWasDeleted()
+    {
+        VehicleFixture f;
+        f.addCar("  12", "홍길동");
+        VehicleStaffRegister s(*f.ctx);
+        // Deleted by another station since the list was read.
+        QCOMPARE(f.shipment("delete from car"), 1);
+        s.carGrid()->setCurrentCell(0, 0);
+        f.prompter.yes();
+        s.command("Command3")->click();
+        QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
+        // A pair that is not listed.
+        f.prompter.clear();
+        typeCar(s, "99", "없음");
+        f.prompter.yes();
+        s.command("Command3")->click();
+        QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
+    }
+
+    void failedStoresAreReported()
+    {
+        VehicleFixture f;
+        VehicleStaffRegister s(*f.ctx);
+        QCOMPARE(f.shipment("drop table car"), 1);
+        typeCar(s, "12", "홍길동");
+        s.command("Command2")->click();
+        QCOMPARE(f.prompter.last().text, QString("입력 실패!"));
+    }
+
+    void driverOrderIsKeptAfterAChange()
+    {
+        VehicleFixture f;
+        f.addCar("   1", "하길동");
+        f.addCar("   2", "가길동");
+        VehicleStaffRegister s(*f.ctx);
+        QCOMPARE(s.sortChoice()->currentText(), QString("차 량 번호로 정렬"));
+        QCOMPARE(gridColumn(s.carGrid(), 0), (QStringList{"   1", "   2"}));
+        s.sortChoice()->setCurrentIndex(1);
+        s.sortChanged(1);
+        QCOMPARE(f.ctx->state.order_key, QString("name"));
+        QCOMPARE(gridColumn(s.carGrid(), 0), (QStringList{"   2", "   1"}));
+        typeCar(s, "3", "나길동");
+        s.command("Command2")->click();
+        QCOMPARE(gridColumn(s.carGrid(), 0), (QStringList{"   2", "   3", "   1"}));
+        QCOMPARE(f.ctx->state.car_recno, 2);
+    }
+
+    void staffRegistrationComparesWholeCodes()
+    {
+        VehicleFixture f;
+        f.addStaff("12", "김영업");
+        VehicleStaffRegister s(*f.ctx);
+        s.staffCodeBox()->setText("1");
+        s.staffNameBox()->setText(" 박영업 ");
+        s.staffRemarkBox()->setText("비고");
+        f.prompter.yes();
+        s.command("Command6")->click();
+        QCOMPARE(f.prompter.shown()[0].title, QString("삭제 확인"));
+        QCOMPARE(f.prompter.shown()[0].text, QString("1[박영업] 를 입력 합니까?"));
+        QCOMPARE(f.prompter.last().text, QString("입력 완료!"));
+        QCOMPARE(f.staff(), (QStringList{"1|박영업||비고", "12|김영업||"}));
+        QCOMPARE(s.staffCodeBox()->text(), QString("1"));
+
+        f.prompter.clear();
+        s.staffCodeBox()->setText("12 ");
+        f.prompter.yes();
+        s.command("Command6")->click();
+        QCOMPARE(f.prompter.last().text, QString("기존 데이타가 있읍니다!"));
+        QCOMPARE(insertStaff(*f.ctx, " 12", "x", ""), StoreResult::Duplicate);
+        QCOMPARE(f.staff().size(), 2);
+    }
+
+    void staffEditKeepsTheRowAndItsEmployeeNumber()
+    {
+        VehicleFixture f;
+        f.addStaff("001", "김영업", "S-77", "전");
+        VehicleStaffRegister s(*f.ctx);
+        s.staffGrid()->setCurrentCell(0, 1);
+        QCOMPARE(s.staffNameBox()->text(), QString("김영업"));
+        s.staffNameBox()->setText("김영수");
+        s.staffRemarkBox()->setText("후");
+        f.prompter.yes();
+        s.command("Command10")->click();
+        QCOMPARE(f.prompter.shown()[0].title, QString("수정 확인"));
+        QCOMPARE(f.prompter.shown()[0].text, QString("001를 수정 합니까?"));
+        QCOMPARE(f.prompter.last().text, QString("수정 완료!"));
+        QCOMPARE(f.staff(), QStringList{"001|김영수|S-77|후"});
+
+        // A code that no row holds is added.
+        f.prompter.clear();
+        s.staffCodeBox()->setText("002");
+        f.prompter.yes();
+        s.command("Command10")->click();
+        QCOMPARE(f.prompter.last().text, QString("수정 완료!"));
+        QCOMPARE(f.staff().size(), 2);
+
+        f.prompter.clear();
+        s.staffCodeBox()->clear();
+        s.command("Command10")->click();
+        QCOMPARE(f.prompter.last().text, QString("담당자코드를 입력 하세요!"));
+    }
+
+    void staffDeletion()
+    {
+        VehicleFixture f;
+        f.addStaff("001", "가");
+        f.addStaff("002", "나");
+        f.addStaff("003", "다");
+        VehicleStaffRegister s(*f.ctx);
+        s.staffCodeBox()->setText("009");
+        s.command("Command7")->click();
+        QVERIFY(f.prompter.shown().isEmpty());
+
+        s.staffCodeBox()->setText("003");
+        f.prompter.yes();
+        s.command("Command7")->click();
+        QCOMPARE(f.prompter.shown()[0].text, QString("[003]을 삭제 합니까?"));
+        QCOMPARE(f.prompter.last().text, QString("삭제 완료!"));
+        QCOMPARE(f.staff("d15_code"), (QStringList{"001", "002"}));
+        QCOMPARE(s.staffCodeBox()->text(), QString("002"));
+        QCOMPARE(gridColumn(s.carGrid(), 0), QStringList{});
+    }
+
+    void staffHeaderHighlightMoves()
+    {
+        VehicleFixture f;
+        f.addStaff("001", "가");
+        VehicleStaffRegister s(*f.ctx);
+        QCOMPARE(s.highlightedStaffColumn(), -1);
+        s.staffHeaderClicked(1);
+        QVERIFY(s.staffGrid()->horizontalHeaderItem(1)->font().bold());
+        s.staffHeaderClicked(3);
+        QVERIFY(!s.staffGrid()->horizontalHeaderItem(1)->font().bold());
+        QVERIFY(s.staffGrid()->item(0, 3)->font().bold());
+        QCOMPARE(s.highlightedStaffColumn(), 3);
+    }
+
+    void closingClearsTheFormTag()
+    {
+        VehicleFixture f;
+        registerVehicleScreens(f.ctx->screens);
+        for (const char* name : {"FORMS\\car", "CARENG", "SALES", "FORM\\BHAP"}) QVERIFY(f.ctx->screens.has(name));
+        f.ctx->state.work = 1;
+        {
+            VehicleStaffRegister s(*f.ctx);
+            s.show();
+            s.command("Command8")->click();
+            QVERIFY(!s.isVisible());
+        }
+        QCOMPARE(f.ctx->state.work, 0);
+        QCOMPARE(f.ctx->state.finame, QString());
+    }
+};
+
+QTEST_MAIN(VehicleTests)
+#include "tst_vehicles.moc"
