@@ -2,7 +2,7 @@
 // A fresh context on a temporary working folder with the embedded sales and
 // shipment databases, a scripted prompter, a fixed clock and helpers to fill the
 // master tables and open their views.
-#include "common/AppContext.h"
+#include "support/ContextFixture.h"
 #include "masterdata/PickProtocol.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -14,22 +14,9 @@
 
 #include <memory>
 
-struct DialogFixture {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 12, 26), QTime(9, 0))};
-    std::unique_ptr<AppContext> ctx;
-
-    explicit DialogFixture(Edition edition = Edition::ReadyMix)
-    {
-        ctx = std::make_unique<AppContext>(dir.path(), prompter, clock);
-        initialize(ctx->state, edition, clock.today(), 1);
-        ctx->state.nhnd = sql::connectEmbedded(ctx->sql(), ctx->folder, sql::Database::Sales);
-        ctx->state.nhnd1 = sql::connectEmbedded(ctx->sql(), ctx->folder, sql::Database::Shipment);
-    }
+struct DialogFixture : testsupport::ContextFixture {
+    explicit DialogFixture(Edition edition = Edition::ReadyMix) : ContextFixture(edition) {}
     ~DialogFixture() { masterdata::forgetDialogValues(*ctx); }
-
-    int sales(const QString& stmt, const QVariantMap& v = {}) { return ctx->sql().execute(ctx->state.nhnd, stmt, v); }
 
     void client(const QString& code, const QString& name, const QString& tel = {}, const QString& remk = {},
                 const QString& mg = QStringLiteral("1"))
