@@ -1,3 +1,4 @@
+#include "Screens.h"
 #include "shell/Editions.h"
 
-int main(int argc, char** argv) { return shell::runRibbonEdition(argc, argv); }
+int main(int argc, char** argv) { return shell::runRibbonEdition(argc, argv, &registerScreens); }

@@ -13,16 +13,16 @@ void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidge
 {
     QPointer<QWidget> window(host);
     screens.add(QStringLiteral("FORMS\\현장기초"), [style, window](AppContext& ctx) {
-        ClientRegisterScreen screen(ctx, style, window);
+        ClientRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
         screen.exec();
     });
     screens.add(QStringLiteral("FORMS\\규격"), [style, window](AppContext& ctx) {
-        ProductRegisterScreen screen(ctx, style, window);
+        ProductRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
         screen.exec();
     });
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("browse%1").arg(n);
-        screens.add(QStringLiteral("FORMS\\") + name, [name, style, window](AppContext& ctx) { openPickList(ctx, name, window, style); });
+        screens.add(QStringLiteral("FORMS\\") + name, [name, style, window](AppContext& ctx) { openPickList(ctx, name, window, style ? style : ctx.ribbonStyle); });
     }
 }
 

@@ -10,6 +10,7 @@ namespace masterdata {
 
 // `style` is the shared style object (none in the other editions); `host` the main
 // window the screens and lists open over.
+// Without a style the screens take the shared one of the context when they open.
 void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style = nullptr, QWidget* host = nullptr);
 
 }  // namespace masterdata

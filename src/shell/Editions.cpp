@@ -58,12 +58,13 @@ bool anyWindowVisible()
 
 enum class Which { Ribbon, Status, ReadyMix };
 
-int runEdition(int argc, char** argv, Which which)
+int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
 {
     GuardedApplication app(argc, argv);
     QtPrompter prompter;
     SystemClock clock;
     AppContext ctx(QDir::currentPath(), prompter, clock);
+    if (setup) setup(ctx);
     Frame frame;
     bool quit = false;
     ErrorGuard guard(prompter, [&] {
@@ -71,9 +72,11 @@ int runEdition(int argc, char** argv, Which which)
         quit = true;
         QCoreApplication::exit(0);
     });
-    // The status edition installs no error handler of its own.
+    // The status edition installs no error handler of its own: its failures show a
+    // plain box, and the run goes on.
+    ErrorGuard plainGuard(prompter);
     const bool guarded = which != Which::Status;
-    if (guarded) app.installGuard(&guard);
+    app.installGuard(guarded ? &guard : &plainGuard);
     const QString program = which == Which::Ribbon ? QStringLiteral("rodod")
                             : which == Which::Status ? QStringLiteral("anolo")
                                                      : QStringLiteral("rchul");
@@ -127,8 +130,11 @@ int runEdition(int argc, char** argv, Which which)
 
 }  // namespace
 
-int runRibbonEdition(int argc, char** argv) { return runEdition(argc, argv, Which::Ribbon); }
-int runStatusEdition(int argc, char** argv) { return runEdition(argc, argv, Which::Status); }
-int runReadyMixEdition(int argc, char** argv) { return runEdition(argc, argv, Which::ReadyMix); }
+int runRibbonEdition(int argc, char** argv, ScreenSetup setup) { return runEdition(argc, argv, Which::Ribbon, setup); }
+int runStatusEdition(int argc, char** argv, ScreenSetup setup) { return runEdition(argc, argv, Which::Status, setup); }
+int runReadyMixEdition(int argc, char** argv, ScreenSetup setup)
+{
+    return runEdition(argc, argv, Which::ReadyMix, setup);
+}
 
 }  // namespace shell

@@ -39,6 +39,8 @@ ErrorGuard::ErrorGuard(Prompter& prompter, std::function<void()> shutdown)
 {
 }
 
+ErrorGuard::ErrorGuard(Prompter& prompter) : prompter_(prompter), asks_(false) {}
+
 bool ErrorGuard::run(const QString& program, const QString& source, const std::function<void()>& step)
 {
     try {
@@ -55,6 +57,11 @@ bool ErrorGuard::run(const QString& program, const QString& source, const std::f
 void ErrorGuard::report(int number, const QString& message, const QString& program, const QString& source)
 {
     if (shuttingDown_) return;
+    if (!asks_) {
+        const QString where = program.isEmpty() ? source : program + QStringLiteral(" ") + source;
+        prompter_.tell(QStringLiteral("오류"), where + QStringLiteral(": ") + message, prompt::Icon::Stop);
+        return;
+    }
     if (err_chk(prompter_, number, message, source, program, 0)) return;
     shuttingDown_ = true;
     if (shutdown_) shutdown_();

@@ -23,12 +23,17 @@ bool err_chk(Prompter& prompter, int number, const QString& message, const QStri
 class ErrorGuard {
 public:
     ErrorGuard(Prompter& prompter, std::function<void()> shutdown);
+    // A guard that asks nothing: a failure shows a plain box titled "오류" and the
+    // run goes on. For the status edition, which installs no error handler but
+    // must not let an exception escape the event loop.
+    explicit ErrorGuard(Prompter& prompter);
 
     // True when `step` ran to its end; false when it threw (and was reported).
     // `source` describes the step; `program` names the program or screen running it.
     bool run(const QString& program, const QString& source, const std::function<void()>& step);
 
-    // Reports a failure caught elsewhere: the box, then on No the shutdown.
+    // Reports a failure caught elsewhere: the box, then on No the shutdown (a guard
+    // that asks nothing shows its plain box only).
     void report(int number, const QString& message, const QString& program, const QString& source);
 
     // Set once the operator answered No; nothing further is reported after that.
@@ -37,6 +42,7 @@ public:
 private:
     Prompter& prompter_;
     std::function<void()> shutdown_;
+    bool asks_ = true;
     bool shuttingDown_ = false;
 };
 

@@ -199,7 +199,7 @@ QString openingCaption(int area)
     return {};
 }
 
-void alterMixDesignTables(AppContext& ctx, const StepRunner& run)
+bool alterMixDesignTables(AppContext& ctx, const StepRunner& run)
 {
     using tables::Field;
     using tables::FieldType;
@@ -221,15 +221,17 @@ void alterMixDesignTables(AppContext& ctx, const StepRunner& run)
                 s.append(upper);
                 table->changeStructure(s);
             });
-            if (!ok) return;
+            if (!ok) return false;
         }
     }
+    return true;
 }
 
 SetUp db_open(AppContext& ctx, Frame& frame, const StepRunner& run)
 {
     if (ctx.folder.exists(u"modi.txt")) {
-        alterMixDesignTables(ctx, run);
+        // Ended from the error box: the marker stays, so the next start alters again.
+        if (!alterMixDesignTables(ctx, run)) return SetUp::Abandoned;
         ctx.folder.erase(u"modi.txt");
         ctx.prompter().tell(QStringLiteral("정리"), QStringLiteral("알터 완료"));
         return SetUp::Altered;

@@ -60,7 +60,8 @@ QString openingCaption(int area);
 SetUp db_open(AppContext& ctx, Frame& frame, const StepRunner& run);
 SetUp db_open1(AppContext& ctx, Frame& frame, const StepRunner& run);
 
-// The one-off alteration of mdbf\ascon1..9 (five new columns each).
-void alterMixDesignTables(AppContext& ctx, const StepRunner& run);
+// The one-off alteration of mdbf\ascon1..9 (five new columns each). False when
+// the operator ended the program from the error box.
+bool alterMixDesignTables(AppContext& ctx, const StepRunner& run);
 
 }  // namespace shell

@@ -9,6 +9,8 @@
 #include "shell/Settings.h"
 
 #include <QDir>
+
+#include <filesystem>
 #include <QFileInfo>
 
 #include <exception>
@@ -52,6 +54,14 @@ void Startup::createSongFile()
     ctx_.state.noutfile = song_.get();
 }
 
+// The first record of madbf\etc.dbf, made with its defaults on a first start. A step
+// of its own, so that a broken table does not keep the settings file from being read.
+void Startup::readEtc()
+{
+    ensureLocalTable(ctx_.folder, *localTable(QStringLiteral("madbf\\etc.dbf")));
+    etc_ini(ctx_.state, ctx_.folder);
+}
+
 bool Startup::updateCheck()
 {
     if (ctx_.folder.exists(u"test.txt") || !hooks.updateCheck) return true;
@@ -90,8 +100,10 @@ void Startup::copyBackups()
             const QString part = to + QStringLiteral(".part");
             QFile::remove(part);
             if (!QFile::copy(from, part)) throw tables::Error(QStringLiteral("복사할 수 없습니다: backup\\%1").arg(file));
-            QFile::remove(to);
-            if (!QFile::rename(part, to)) {
+            // Replaced in one step, so the old file stays until the new one is in place.
+            std::error_code err;
+            std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(to.toStdU16String()), err);
+            if (err) {
                 QFile::remove(part);
                 throw tables::Error(QStringLiteral("복사할 수 없습니다: dat1\\SDBF\\%1").arg(file));
             }
@@ -135,11 +147,8 @@ Started Startup::anolo()
         frame_.setCloseBoxEnabled(false);
     });
     if (!updateCheck()) return Started::End;
-    step(QStringLiteral("config.lis"), [&] {
-        ensureLocalTable(ctx_.folder, *localTable(QStringLiteral("madbf\\etc.dbf")));
-        status_ini(s, ctx_.folder, ctx_.prompter());
-        etc_ini(s, ctx_.folder);
-    });
+    step(QStringLiteral("config.lis"), [&] { status_ini(s, ctx_.folder, ctx_.prompter()); });
+    step(QStringLiteral("madbf\\etc.dbf"), [&] { readEtc(); });
     if (ended_ || !connectAndOpen(true)) return Started::End;
     if (hooks.systemMenu) step(QStringLiteral("rnolo"), [&] { hooks.systemMenu(ctx_); });
     step(QStringLiteral("anolo"), [&] { frame_.setCaption(QStringLiteral("(주) Pellan 아스콘 출하현황 시스템")); });
@@ -158,11 +167,8 @@ Started Startup::rchul()
         frame_.setCaption(QStringLiteral("레미콘 출하관리"));
         frame_.setCloseBoxEnabled(false);
     });
-    step(QStringLiteral("config.chu"), [&] {
-        ensureLocalTable(ctx_.folder, *localTable(QStringLiteral("madbf\\etc.dbf")));
-        readymix_ini(s, ctx_.folder, ctx_.prompter());
-        etc_ini(s, ctx_.folder);
-    });
+    step(QStringLiteral("config.chu"), [&] { readymix_ini(s, ctx_.folder, ctx_.prompter()); });
+    step(QStringLiteral("madbf\\etc.dbf"), [&] { readEtc(); });
     step(QStringLiteral("CHUL.$$$"), [&] {
         frame_.setIcon(QStringLiteral("bmpico\\filer.ico"));
         if (!ctx_.folder.touch(u"CHUL.$$$")) throw tables::Error(QStringLiteral("CHUL.$$$ 을 만들 수 없습니다."));

@@ -55,6 +55,7 @@ private:
     bool step(const QString& source, const std::function<void()>& fn);
     void engineOptions();
     void createSongFile();
+    void readEtc();
     bool updateCheck();
     bool connectAndOpen(bool profile1);
     void copyBackups();

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+Q_DECLARE_METATYPE(prompt::Buttons)
+
 using shell::ErrorGuard;
 
 class ErrorTests : public QObject {
@@ -20,7 +22,8 @@ private slots:
     void guardYesAbandonsOnlyTheStep();
     void guardNoRunsShutdown();
     void guardReportsUnknownThrows();
-    void timerErrorYesNextTickRuns();
+    void timerErrorNextTickRuns_data();
+    void timerErrorNextTickRuns();
     void timerErrorNoShutsDownFromModal();
 };
 
@@ -115,17 +118,31 @@ void ErrorTests::guardReportsUnknownThrows()
     QVERIFY(p.last().text.startsWith(QStringLiteral("이 상  번 호: 0\r")));
 }
 
-// A timer whose handler fails at its first tick: the box appears, Yes goes on,
-// and the next tick runs normally.
-void ErrorTests::timerErrorYesNextTickRuns()
+// A timer whose handler fails at its first tick: the box appears, the run goes on
+// (Yes in err_chk; the plain box of the status edition, which asks nothing), and
+// the next tick runs normally.
+void ErrorTests::timerErrorNextTickRuns_data()
 {
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<prompt::Buttons>("buttons");
+    QTest::newRow("err_chk, Yes") << false << QStringLiteral("에러 발생") << prompt::Buttons::YesNo;
+    QTest::newRow("status edition, plain box") << true << QStringLiteral("오류") << prompt::Buttons::Ok;
+}
+
+void ErrorTests::timerErrorNextTickRuns()
+{
+    QFETCH(bool, plain);
+    QFETCH(QString, title);
+    QFETCH(prompt::Buttons, buttons);
     auto* app = qobject_cast<shell::GuardedApplication*>(qApp);
     QVERIFY(app);
     ScriptedPrompter p;
     p.yes();
     bool shutdown = false;
-    ErrorGuard guard(p, [&] { shutdown = true; });
-    app->installGuard(&guard);
+    ErrorGuard asking(p, [&] { shutdown = true; });
+    ErrorGuard telling(p);
+    app->installGuard(plain ? &telling : &asking);
 
     QEventLoop loop;
     QTimer timer;
@@ -144,8 +161,10 @@ void ErrorTests::timerErrorYesNextTickRuns()
     QCOMPARE(ticks, 3);
     QVERIFY(!shutdown);
     QCOMPARE(p.shown().size(), 1);
+    QCOMPARE(p.last().title, title);
+    QCOMPARE(p.last().buttons, buttons);
     QVERIFY(p.last().text.contains(QStringLiteral("statement failed")));
-    QVERIFY(p.last().text.contains(QStringLiteral("프로그램이름: refreshTimer")));
+    QVERIFY(p.last().text.contains(QStringLiteral("refreshTimer")));
 }
 
 // No ends the run from inside a modal screen: the shutdown quits every loop.

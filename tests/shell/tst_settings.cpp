@@ -1,4 +1,4 @@
-#include "StateFields.h"
+#include "StateCheck.h"
 #include "common/Cp949.h"
 #include "common/Prompter.h"
 #include "common/WorkFolder.h"
@@ -170,7 +170,7 @@ void SettingsTests::readsFields()
     ScriptedPrompter prompter;
     QVERIFY(runReader(reader, s, WorkFolder(dir.path()), prompter));
     QCOMPARE(prompter.shown().size(), 0);
-    const QString bad = statefields::mismatch(s, expected);
+    const QString bad = statecheck::mismatch(s, expected);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
@@ -205,7 +205,7 @@ void SettingsTests::missingFileKeepsDefaults()
     QCOMPARE(prompter.shown().size(), 1);
     QCOMPARE(prompter.last().text, QStringLiteral(" 환경 화일 열기 실패 "));
     QCOMPARE(prompter.last().buttons, prompt::Buttons::Ok);
-    const QString bad = statefields::mismatch(s, expected);
+    const QString bad = statecheck::mismatch(s, expected);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 

@@ -1,15 +1,15 @@
-#include "StateFields.h"
+#include "StateCheck.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Edition)
 
 namespace {
-QString numbers(int from, int to)
+QStringList numbers(int from, int to)
 {
     QStringList l;
     for (int i = from; i <= to; ++i) l << QString::number(i);
-    return l.join(u'|');
+    return l;
 }
 }  // namespace
 
@@ -38,13 +38,13 @@ void StateTests::initialValues_data()
                        {"work", 1}, {"work_flag", ""}, {"조회용", "N"}, {"lpt", 1}, {"hogi", "1"},
                        {"yydate", "2026.02.15"}, {"v_date", feb15}, {"m_month", 2}, {"lcymd", "260215"},
                        {"lcyjfname", "imsi\\TE260215.dat"}, {"lcsjfname", ""},
-                       {"s_date", "text 2026.02.15"}, {"e_date", "text 2026.02.15"},
+                       {"s_date", "2026.02.15"}, {"e_date", "2026.02.15"},
                        {"start_date1", feb15}, {"end_date1", feb15},
                        {"v_exp", 15}, {"v_form_ht", 950}, {"v_form_wt", 1480}, {"vthisform_top", 40},
                        {"vthisform_left", 300}, {"vleft", 0}, {"vtop", 0},
                        {"no_recno", 1}, {"now_recno", 1}, {"now_recno1", 1}, {"now_recno2", 1},
                        {"NOW_RECNO_거", 1}, {"car_recno", 1}, {"V_KS구분", 0}, {"amsx", numbers(1, 10)},
-                       {"sj1_prt", QString(13, u'F')}, {"sj2_prt", QString(13, u'F')}, {"송장1", QString(19, u'|')},
+                       {"sj1_prt", statecheck::flags(13)}, {"sj2_prt", statecheck::flags(13)}, {"송장1", QStringList(20, QString())},
                        {"통신_FLAG1", true}, {"in_data2", " "}, {"binsong", 0}, {"isediting", false},
                        {"구분", 2}, {"c_code", 1}, {"MG_수의", "6"}, {"MG_개인", "4"}, {"MG_관리", "2"},
                        {"민수_SONGCHK", "SUBSTRING(scode, 1, 1) IN ('1', '4')"},
@@ -64,11 +64,11 @@ void StateTests::initialValues_data()
                        {"company_jong", 1}, {"jepum_jong", 1}, {"tform7", "  (주) Pellan 아스콘 "},
                        {"tform9", "   (주) Pellan 아스콘  "}, {"tform10", "  (주) Pellan 아스콘 "},
                        {"work", 0}, {"송장인쇄", 1}, {"connck", 1}, {"ssday", QDate(2015, 1, 1)}, {"prt_chk", 1},
-                       {"yydate", "2026.02.15"}, {"s_date", "date 2026.02.15"}, {"e_date", "date 2026.02.15"},
+                       {"yydate", "2026.02.15"}, {"s_date", QDate(2026, 2, 15)}, {"e_date", QDate(2026, 2, 15)},
                        {"start_date1", feb15}, {"ddate", feb15}, {"o_date", feb15}, {"m_month", 2},
                        {"lcymd", "260215"}, {"lcyjfname", "YE260215.DBF"}, {"lcsjfname", "SO260215.DBF"},
                        {"path_madbf", "MADBF\\"}, {"path_data", "SUPER\\DATA\\"}, {"panno", "1"},
-                       {"amsx", numbers(0, 9)}, {"sj1_prt", QString(6, u'F')}, {"pbsangsan", false},
+                       {"amsx", numbers(0, 9)}, {"sj1_prt", statecheck::flags(6)}, {"pbsangsan", false},
                        {"MG_수의", "3"}, {"MG_관리", "2"}, {"v_form_ht", 0}, {"lpt", 0}, {"조회용", ""},
                        {"v_date", QDate()}};
 
@@ -77,19 +77,19 @@ void StateTests::initialValues_data()
         << QVariantMap{{"V_법인코드", "001"}, {"_법인코드", "001"}, {"V_공장코드", "001"}, {"company_jong", 1},
                        {"jepum_jong", 1}, {"tform7", "   (주) Teskar "}, {"tform9", "   (주) Teskar  "},
                        {"tform10", "  (주) Teskar  "}, {"work", 0}, {"mmsx", "1"}, {"amsx", numbers(1, 20)},
-                       {"ip_pos", 1}, {"ip_pos2", 1}, {"sj1_prt", QString(13, u'F')}, {"송장1", QString(12, u'|')},
+                       {"ip_pos", 1}, {"ip_pos2", 1}, {"sj1_prt", statecheck::flags(13)}, {"송장1", QStringList(13, QString())},
                        {"통신_FLAG1", true}, {"yydate", "2026.02.15"}, {"start_date1", feb15},
-                       {"s_date", "date 2026.02.01"}, {"e_date", "date 2026.02.28"}, {"rec_chk", 1},
+                       {"s_date", QDate(2026, 2, 1)}, {"e_date", QDate(2026, 2, 28)}, {"rec_chk", 1},
                        {"MG_수의", "4"}, {"MG_개인", "3"}, {"MG_장기", "2"}, {"MG_관리", ""},
                        {"민수_SONGCHK", "SUBSTRING(LTRIM(RTRIM(scode)), 1, 1) IN ('1', '3')"},
                        {"민수_YONGCHK", ""}, {"work_flag", ""}, {"v_exp", 0}};
 
     QTest::newRow("ready-mix leap February")
         << Edition::ReadyMix << 1 << QDate(2024, 2, 15)
-        << QVariantMap{{"s_date", "date 2024.02.01"}, {"e_date", "date 2024.02.29"}, {"yydate", "2024.02.15"}};
+        << QVariantMap{{"s_date", QDate(2024, 2, 1)}, {"e_date", QDate(2024, 2, 29)}, {"yydate", "2024.02.15"}};
     QTest::newRow("ready-mix December")
         << Edition::ReadyMix << 1 << QDate(2025, 12, 31)
-        << QVariantMap{{"s_date", "date 2025.12.01"}, {"e_date", "date 2025.12.31"}};
+        << QVariantMap{{"s_date", QDate(2025, 12, 1)}, {"e_date", QDate(2025, 12, 31)}};
 }
 
 void StateTests::initialValues()
@@ -100,7 +100,7 @@ void StateTests::initialValues()
     QFETCH(QVariantMap, expected);
     ProgramState s;
     initialize(s, edition, today, profile);
-    const QString bad = statefields::mismatch(s, expected);
+    const QString bad = statecheck::mismatch(s, expected);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 

@@ -204,6 +204,26 @@ private slots:
         QCOMPARE(s.failures.size(), 1);
     }
 
+    // A damaged table (here under other letter cases than the system writes) is
+    // reported and kept as it is: never replaced by a new empty one.
+    void damagedLocalTableIsKept()
+    {
+        Station s;
+        s.connect();
+        const QByteArray garbage("\x03garbage, not a table");
+        testsupport::writeFile(s.dir.filePath(QStringLiteral("madbf/hoching.dbf")), garbage);
+        testsupport::writeFile(s.dir.filePath(QStringLiteral("Sodbf/Song_Prt.dbf")), garbage);
+        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Opened);
+        QCOMPARE(s.failures.size(), 2);
+        QVERIFY(s.failures.at(0).startsWith("MADBF\\HOCHING"));
+        QVERIFY(s.failures.at(1).startsWith("SODBF\\SONG_PRT"));
+        QVERIFY(!s.ctx->data().area(9) && !s.ctx->data().area(14));
+        QVERIFY(s.ctx->data().area(18) && s.ctx->data().area(25) && s.ctx->data().area(90));
+        QCOMPARE(testsupport::readFile(s.dir.filePath(QStringLiteral("madbf/hoching.dbf"))), garbage);
+        QCOMPARE(testsupport::readFile(s.dir.filePath(QStringLiteral("Sodbf/Song_Prt.dbf"))), garbage);
+        QCOMPARE(QDir(s.dir.filePath(QStringLiteral("madbf"))).entryList(QDir::Files).filter("hoching", Qt::CaseInsensitive).size(), 1);
+    }
+
     void profileTwo()
     {
         Station s;
@@ -220,9 +240,17 @@ private slots:
         QVERIFY(s.ctx->folder.exists(u"modi.txt"));
     }
 
+    void alterationEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("operatorEnds");
+        QTest::newRow("Yes goes on with the next column") << false;
+        QTest::newRow("No ends the program at once") << true;
+    }
     void alterationEndsTheRun()
     {
+        QFETCH(bool, operatorEnds);
         Station s;
+        s.quitOnFailure = operatorEnds;
         const tables::Structure base{{"CODE", tables::FieldType::Character, 5, 0}, {"M40", tables::FieldType::Numeric, 6, 1}};
         for (int n = 1; n <= 9; ++n) {
             const QString path = s.ctx->folder.resolve(QStringLiteral("mdbf\\ascon%1.dbf").arg(n));
@@ -235,15 +263,21 @@ private slots:
         }
         QVERIFY(s.ctx->folder.touch(u"modi.txt"));
         s.connect();
-        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Altered);
+        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), operatorEnds ? SetUp::Abandoned : SetUp::Altered);
 
         QCOMPARE(s.failures.size(), 1);
         QVERIFY(s.failures.first().contains("ascon4"));
+        QVERIFY(!s.ctx->data().area(10));  // nothing else of the set-up ran
+        if (operatorEnds) {
+            // The alteration did not finish: the marker stays for the next start, and no success is shown.
+            QVERIFY(s.ctx->folder.exists(u"modi.txt"));
+            QCOMPARE(s.prompter.shown().size(), 0);
+            return;
+        }
         QVERIFY(!s.ctx->folder.exists(u"modi.txt"));
         QCOMPARE(s.prompter.shown().size(), 1);
         QCOMPARE(s.prompter.last().title, QStringLiteral("정리"));
         QCOMPARE(s.prompter.last().text, QStringLiteral("알터 완료"));
-        QVERIFY(!s.ctx->data().area(10));  // nothing else of the set-up ran
         for (int n = 1; n <= 9; ++n) {
             auto t = tables::Table::open(s.ctx->folder.resolve(QStringLiteral("mdbf\\ascon%1.dbf").arg(n)));
             for (const char* f : {"filler2", "era", "water1", "water2", "sand1"}) QVERIFY(t->fieldIndex(QString::fromLatin1(f)) >= 0);

@@ -203,6 +203,36 @@ private slots:
         QCOMPARE(s.updateChecks, 0);
     }
 
+    // A broken madbf\etc.dbf is reported and left as it is; the settings file is read all the same.
+    void settingsReadWhenEtcTableFails_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("breakage");
+        for (const char* e : {"anolo", "rchul"}) {
+            QTest::addRow("%s damaged etc.dbf", e) << e << "damaged";
+            QTest::addRow("%s madbf not a folder", e) << e << "no folder";
+        }
+    }
+    void settingsReadWhenEtcTableFails()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, breakage);
+        Station s;
+        s.write("test.txt", {});
+        if (edition == u"anolo") s.write("config.lis", QByteArray("1C").leftJustified(100, ' '));
+        else s.write("config.chu", QByteArray("001C").leftJustified(60, ' '));
+        const QByteArray garbage("not a table at all");
+        if (breakage == u"damaged") s.write("madbf/etc.dbf", garbage);
+        else s.write("madbf", "a file where the folder belongs");
+        auto up = s.startup();
+        if (edition == u"anolo") up->anolo();
+        else up->rchul();
+        QCOMPARE(s.ctx->state.drv, QStringLiteral("C"));
+        QVERIFY2(!s.failures.filter(QStringLiteral("etc.dbf")).isEmpty(), qPrintable(s.failures.join(u'\n')));
+        QCOMPARE(s.ctx->state.ccom_name, QString());  // nothing taken from the broken table
+        if (breakage == u"damaged") QCOMPARE(testsupport::readFile(s.path("madbf/etc.dbf")), garbage);
+    }
+
     void readyMixStartsUp_data()
     {
         QTest::addColumn<QDate>("today");

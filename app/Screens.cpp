@@ -1,0 +1,13 @@
+#include "Screens.h"
+
+#include "common/AppContext.h"
+#include "masterdata/DialogScreens.h"
+#include "masterdata/RegisterScreens.h"
+#include "masterdata/VehicleScreens.h"
+
+void registerScreens(AppContext& ctx)
+{
+    masterdata::registerRegisterScreens(ctx.screens);
+    masterdata::registerDialogScreens(ctx.screens);
+    masterdata::registerVehicleScreens(ctx.screens);
+}
