@@ -53,12 +53,14 @@ QList<TableDef> buildSales()
               columns("d11_code C, d11_cname C, d11_mgcode C, d11_cno C, d11_name C, d11_jmno C, d11_addr C,"
                       "d11_uptae C, d11_jong C, d11_tel C, d11_hp C, d11_fax C, d11_email C, d11_remk C,"
                       "d15_code C, d15_name C, d11_부가세구분 C, d11_cgubun C, d11_관리번호 C, d11_post C,"
-                      "d11_여신액 N12, d11_거래구분 C, d11_시공구분 C, d11_sdate D"),
+                      "d11_여신액 N12, d11_거래구분 C, d11_시공구분 C, d11_sdate D, OLD N1, REMK C, Y11_CNAME C,"
+                      "Y11_NAME C, Y11_JMNO C, Y11_CNO C, Y11_POST C, Y11_ADDR C, Y11_TEL C, Y11_UPTAE C,"
+                      "Y11_JONG C, Y11_SURYU C, Y11_FAX C, Y11_HP C"),
               {}, {keys("d11_code")}});
     t.append({Database::Sales, QStringLiteral("tovr165"),
               columns("d11_code C, d16_code C, d16_cname C, d15_code C, d16_15name C, d16_tele C, d16_remk C,"
                       "d16_post C, d16_addr C, d17_jogun C, d16_time N3, d16_kiro N5.2, d31_code C,"
-                      "d31_priper N4.1, d16_여신액 N12, d16_posi C, d16_급지 C, d16_g C, d16_billremk C"),
+                      "d31_priper N4.1, d16_여신액 N12, d16_posi C, d16_급지 C, d16_g C, d16_billremk C, 현장구분 C"),
               {}, {keys("d11_code, d16_code")}});
     t.append({Database::Sales, QStringLiteral("tovr140"),
               columns("d14_code C, d14_name C, 혼합물종류 C, MISIZE C, MIMATE C, HONHWA C, 박리방지제 C,"
@@ -67,7 +69,9 @@ QList<TableDef> buildSales()
                       "D14_MINSU3 N6, D14_SANG0 N6, D14_SANG1 N6, D14_SANG3 N6, D14_IMGA0 N6, D14_IMGA1 N6,"
                       "D14_IMGA3 N6, D14_IMSAN0 N6, D14_IMSAN3 N6,"
                       "g1 N8.2, g2 N8.2, g3 N8.2, g4 N8.2, g5 N8.2, s1 N8.2, s2 N8.2, c1 N8.2, c2 N8.2,"
-                      "채움 N8.2, asp N8.2, 박리 N8.2, 재생 N8.2, d14_bunno C, s_date D, type C, 비고1 C"),
+                      "채움 N8.2, asp N8.2, 박리 N8.2, 재생 N8.2, d14_bunno C, s_date D, type C, 비고1 C,"
+                      "D14_MINSU2 N6, D14_SANG2 N6, D14_IMGA2 N6, D14_IMSAN1 N6, D14_IMSAN2 N6, D14_GOAN2 N6,"
+                      "c3 N8.2, WATER1 N8.2, WATER2 N8.2, AD1 N8.2, AD2 N8.2, AD3 N8.2, AD4 N8.2"),
               {}, {keys("d14_code")}});
     t.append({Database::Sales, QStringLiteral("tovr150"),
               columns("d15_code C, d15_name C, d15_swno C, d15_remk C"), {}, {keys("d15_code")}});
@@ -92,6 +96,8 @@ QList<TableDef> buildSales()
                       "매출코드 C, 여신금액 N12, 여신잔액 N12, YE_DATE D"),
               {}, {keys("D17_ORDER"), keys("DATE")}});
     t.append({Database::Sales, QStringLiteral("GOLJAE"), columns("GNO C, GOL C"), {}, {}});
+    // Suppliers of materials, read by the supplier lookup.
+    t.append({Database::Sales, QStringLiteral("ger_jaje"), columns("k2_code C, k2_company C"), {}, {keys("k2_code")}});
     t.append({Database::Sales, QStringLiteral("SIMENT"),
               columns("SNO C, SIMENT C, FLY N5.1, SLAG N5.1, sc N5.1, silc N5.1"), {}, {}});
     t.append({Database::Sales, QStringLiteral("HONHWA"), columns("hNO C, HONHWA C, remk C"), {}, {}});
@@ -119,7 +125,7 @@ QList<TableDef> buildShipment()
                       "mollube N6.2, bincar N6.2, temp N3, mixold C, mixnew C, mixrecycle C, recycleqty C,"
                       "chulman C, chkman C, bno N1, honhwa C, gol C, simen C, fly C, slag C, prt N1, s_tel C,"
                       "h_tel C, s_ger C, s_hyun C, hon N1, order_no C, mg C, 법인코드 C, 공장코드 C, chek N1,"
-                      "chek_cont C, remk C"),
+                      "chek_cont C, remk C, 매입코드 C, 매출코드 C, ye N6.2, danga C, f_carnol C"),
               {keys("date, cono, hon, 법인코드, 공장코드")}, {keys("date, code")}});
     t.append({Database::Shipment, QStringLiteral("car"),
               columns("cno C, name C, bincar N6.2, rem C, cellphone C, belong N6.2, carno N4"), {}, {keys("cno")}});
