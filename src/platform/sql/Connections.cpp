@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sql {
 
@@ -150,7 +151,11 @@ int Connection::select(const QString& statement, const Lookup& values, std::uniq
                                                                                     : QSql::HighPrecision);
     if (!prepare(q, statement, values)) return Failed;
     if (!q.exec()) return fail(errorLines(q.lastError()));
-    out = cursorFromQuery(q);
+    try {
+        out = cursorFromQuery(q);
+    } catch (const tables::Error& e) {
+        return fail(e.message());
+    }
     lastError_.clear();
     return Done;
 }
@@ -384,6 +389,11 @@ void fromField(Column& c, const QSqlField& f)
     }
 }
 
+[[noreturn]] void numberTooLarge(const QString& text)
+{
+    throw tables::Error(QStringLiteral("숫자가 너무 큽니다: %1").arg(text));
+}
+
 Decimal toDecimal(const QVariant& v, int scale)
 {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
@@ -397,15 +407,30 @@ Decimal toDecimal(const QVariant& v, int scale)
     case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0, 0);
     case QMetaType::Double:
     case QMetaType::Float: {
+        // The decimal the double stands for (1.005, not the binary value just below it),
+        // rounded to the column's places.
         double d = v.toDouble();
-        if (scale >= 0) return Decimal::fromDouble(d, scale);
+        if (std::isfinite(d) && std::fabs(d) * std::pow(10.0, scale >= 0 ? scale : 6) >= 9e18)
+            numberTooLarge(QString::number(d, 'g', 17));
         bool ok = false;
         Decimal r = Decimal::parse(QString::number(d, 'g', 15), &ok);
+        if (scale >= 0) return ok ? r.rounded(scale) : Decimal::fromDouble(d, scale);
         return ok ? r : Decimal::fromDouble(d, 6);
     }
     default: {
         bool ok = false;
         QString s = v.toString();
+        // Exact decimal text as the drivers give it: more whole digits than a decimal holds
+        // are refused, places beyond 18 digits in all dropped.
+        static const QRegularExpression exact(QStringLiteral(R"(^\s*([-+]?)0*(\d*)(?:\.(\d*))?\s*$)"));
+        const QRegularExpressionMatch m = exact.match(s);
+        if (m.hasMatch() && (m.capturedLength(2) > 0 || m.capturedLength(3) > 0)) {
+            if (m.capturedLength(2) > 18) numberTooLarge(s.trimmed());
+            const QString cut = m.captured(1) + (m.capturedLength(2) ? m.captured(2) : QStringLiteral("0")) + u'.' +
+                                m.captured(3).left(18 - m.capturedLength(2));
+            Decimal r = Decimal::parse(cut, &ok);
+            if (ok) return r;
+        }
         Decimal r = Decimal::parse(s, &ok);
         if (ok) return r;
         double d = s.trimmed().toDouble(&ok);
@@ -522,7 +547,8 @@ std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
                 values.push_back(d);
             }
             if (scale < 0) scale = seen < 0 ? 2 : std::min(seen, 9);
-            int w = c.precision > 0 ? c.precision + (scale > 0 ? 1 : 0) + 1 : (c.kind == Kind::Integer ? 11 : 20);
+            // Sign and point included; no wider than a table's number field unless a value is.
+            int w = c.precision > 0 ? std::min(20, c.precision + (scale > 0 ? 1 : 0) + 1) : (c.kind == Kind::Integer ? 11 : 20);
             for (size_t k = 0; k < rows.size(); ++k) {
                 values[k] = values[k].rounded(scale);
                 w = std::max(w, int(values[k].toString(scale).size()));

@@ -1,6 +1,8 @@
 #include "platform/tables/Cursor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace tables {
 
@@ -22,6 +24,33 @@ QVariant blankValue(const Field& f)
 }
 
 namespace {
+// Largest whole part a decimal of 18 digits holds.
+constexpr double kDecimalRange = 1e18;
+
+[[noreturn]] void numberTooLarge(const QString& text)
+{
+    throw Error(QStringLiteral("숫자가 너무 큽니다: %1").arg(text));
+}
+
+// The classic leading-digits number of a text. More whole digits than a decimal holds are an
+// Error; decimal places beyond 18 digits in all are dropped.
+Decimal leadingNumber(const QString& text)
+{
+    auto digit = [&](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    while (i < text.size() && text[i] == u'0') ++i;
+    int whole = 0;
+    while (digit(i)) ++whole, ++i;
+    if (whole > 18) numberTooLarge(text.trimmed());
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        for (int places = 18 - whole; places > 0 && digit(i); --places) ++i;
+    }
+    return Decimal::leading(QStringView(text).left(i));
+}
+
 Decimal toDecimal(const QVariant& v, int scale)
 {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().rounded(scale);
@@ -31,11 +60,34 @@ Decimal toDecimal(const QVariant& v, int scale)
     case QMetaType::UInt:
     case QMetaType::ULongLong: return Decimal(v.toLongLong(), 0).rounded(scale);
     case QMetaType::Double:
-    case QMetaType::Float: return Decimal::fromDouble(v.toDouble(), scale);
+    case QMetaType::Float: {
+        double d = v.toDouble();
+        if (std::isfinite(d) && std::fabs(d) * std::pow(10.0, scale) >= kDecimalRange * 9)
+            numberTooLarge(QString::number(d, 'g', 17));
+        // Rounded from the decimal the double stands for (1.005 is 1.01 at two places), not
+        // from its binary value just below.
+        bool ok = false;
+        Decimal exact = Decimal::parse(QString::number(d, 'g', 15), &ok);
+        return ok ? exact.rounded(scale) : Decimal::fromDouble(d, scale);
+    }
     case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0, 0).rounded(scale);
-    default: return Decimal::leading(v.toString()).rounded(scale);
+    default: return leadingNumber(v.toString()).rounded(scale);
     }
 }
+
+// Points the cursor's value reads at one record for a while; restored however the scope ends.
+class ReadingScope {
+public:
+    ReadingScope(int& slot, int recno) : slot_(slot), saved_(slot) { slot_ = recno; }
+    ~ReadingScope() { slot_ = saved_; }
+    void move(int recno) { slot_ = recno; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    int& slot_;
+    int saved_;
+};
 }  // namespace
 
 QVariant coerce(const Field& f, const QVariant& v)
@@ -68,7 +120,12 @@ QVariant coerce(const Field& f, const QVariant& v)
     case FieldType::Numeric:
     case FieldType::Float: return QVariant::fromValue(toDecimal(v, f.decimals));
     case FieldType::Currency: return QVariant::fromValue(toDecimal(v, 4));
-    case FieldType::Integer: return int(toDecimal(v, 0).toInt());
+    case FieldType::Integer: {
+        Decimal d = toDecimal(v, 0);
+        if (d.units() < INT32_MIN || d.units() > INT32_MAX)
+            throw Error(QStringLiteral("값 %1이 정수 필드 %2에 들어가지 않습니다.").arg(d.toString(), f.name));
+        return int(d.units());
+    }
     case FieldType::Double:
         if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toDouble();
         return v.toDouble();
@@ -120,12 +177,8 @@ bool Cursor::visible(int recno) const
     if (recno < 1 || recno > recordCount()) return false;
     if (hideDeleted_ && readDeleted(recno)) return false;
     if (filter_) {
-        auto* self = const_cast<Cursor*>(this);
-        int saved = self->readingRecno_;
-        self->readingRecno_ = recno;
-        bool ok = filter_(*this);
-        self->readingRecno_ = saved;
-        return ok;
+        ReadingScope reading(const_cast<Cursor*>(this)->readingRecno_, recno);
+        return filter_(*this);
     }
     return true;
 }
@@ -163,28 +216,33 @@ void Cursor::rebuildOrder() const
     int n = recordCount();
     if (!orderDirty_ && int(keys_.size()) == n) return;
     auto* self = const_cast<Cursor*>(this);
-    int saved = readingRecno_;
     auto less = [this](int a, int b) { return keyLess(a, b); };
     int old = int(keys_.size());
-    if (!orderDirty_ && old < n && n - old <= 64 + old / 8) {
-        // A few records were added at the end: insert their keys.
-        keys_.resize(n);
-        for (int r = old + 1; r <= n; ++r) {
-            self->readingRecno_ = r;
-            keys_[r - 1] = orderKey_(*this);
-            order_.insert(std::upper_bound(order_.begin(), order_.end(), r, less), r);
+    ReadingScope reading(self->readingRecno_, 0);
+    try {
+        if (!orderDirty_ && old < n && n - old <= 64 + old / 8) {
+            // A few records were added at the end: insert their keys.
+            keys_.resize(n);
+            for (int r = old + 1; r <= n; ++r) {
+                reading.move(r);
+                keys_[r - 1] = orderKey_(*this);
+                order_.insert(std::upper_bound(order_.begin(), order_.end(), r, less), r);
+            }
+        } else {
+            keys_.assign(n, QString());
+            for (int r = 1; r <= n; ++r) {
+                reading.move(r);
+                keys_[r - 1] = orderKey_(*this);
+            }
+            order_.resize(n);
+            for (int i = 0; i < n; ++i) order_[i] = i + 1;
+            std::sort(order_.begin(), order_.end(), less);
         }
-    } else {
-        keys_.assign(n, QString());
-        for (int r = 1; r <= n; ++r) {
-            self->readingRecno_ = r;
-            keys_[r - 1] = orderKey_(*this);
-        }
-        order_.resize(n);
-        for (int i = 0; i < n; ++i) order_[i] = i + 1;
-        std::sort(order_.begin(), order_.end(), less);
+    } catch (...) {
+        // Half-built: built afresh next time.
+        orderDirty_ = true;
+        throw;
     }
-    self->readingRecno_ = saved;
     posOf_.resize(n);
     for (int i = 0; i < n; ++i) posOf_[order_[i] - 1] = i;
     orderDirty_ = false;
@@ -194,10 +252,14 @@ void Cursor::updateKey(int recno)
 {
     if (!orderKey_ || orderDirty_ || recno < 1 || recno > int(keys_.size()) || int(order_.size()) != int(keys_.size()))
         return;  // computed on the next rebuild
-    int saved = readingRecno_;
-    readingRecno_ = recno;
-    QString k = orderKey_(*this);
-    readingRecno_ = saved;
+    QString k;
+    try {
+        ReadingScope reading(readingRecno_, recno);
+        k = orderKey_(*this);
+    } catch (...) {
+        orderDirty_ = true;
+        throw;
+    }
     if (k == keys_[recno - 1]) return;
     int from = posOf_[recno - 1];
     order_.erase(order_.begin() + from);
@@ -334,6 +396,7 @@ void Cursor::setOrder(KeyFunction key, bool descending)
     order_.clear();
     posOf_.clear();
     keys_.clear();
+    orderChanged();
 }
 
 bool Cursor::seek(const QString& key, bool exact)
@@ -374,9 +437,11 @@ bool Cursor::locate(const Predicate& pred, bool fromNext)
     for (int p = start; p < n; ++p) {
         int r = recnoAt(p);
         if (!visible(r)) continue;
-        readingRecno_ = r;
-        bool ok = pred(*this);
-        readingRecno_ = 0;
+        bool ok;
+        {
+            ReadingScope reading(readingRecno_, r);
+            ok = pred(*this);
+        }
         if (ok) {
             setPosition(r);
             return true;
@@ -409,7 +474,21 @@ QString Cursor::text(QStringView name) const
     return v.toString();
 }
 
-Decimal Cursor::number(QStringView name) const { return toDecimal(value(name), structure()[field(name)].decimals); }
+Decimal Cursor::number(QStringView name) const
+{
+    const Field& f = structure()[field(name)];
+    QVariant v = value(name);
+    // Text keeps the places it is written with.
+    if (f.type == FieldType::Character || f.type == FieldType::Memo) return leadingNumber(v.toString());
+    return toDecimal(v, f.decimals);
+}
+
+int Cursor::integer(QStringView name) const
+{
+    std::int64_t v = number(name).toInt();
+    if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(name.toString()).arg(v));
+    return int(v);
+}
 
 QDate Cursor::date(QStringView name) const
 {
@@ -445,34 +524,47 @@ int Cursor::appendFrom(Cursor& source)
     const Structure& mine = structure();
     std::vector<int> from(mine.size());
     for (int i = 0; i < mine.size(); ++i) from[i] = source.fieldIndex(mine[i].name);
-    // Collected first, so that a cursor can be appended to itself.
-    std::vector<QVariantList> rows;
+    // Collected and converted first, so that a cursor can be appended to itself and a value
+    // that does not fit stops the append before any record is added.
+    std::vector<std::vector<std::pair<int, QVariant>>> rows;
     int savedRecno = source.recno_;
     bool savedEof = source.eof_, savedBof = source.bof_;
-    for (source.goTop(); !source.eof(); source.skip()) {
-        QVariantList row;
-        row.reserve(mine.size());
-        for (int i = 0; i < mine.size(); ++i) row.append(from[i] >= 0 ? source.value(from[i]) : QVariant());
-        rows.push_back(std::move(row));
+    auto restore = [&] {
+        source.recno_ = savedRecno;
+        source.eof_ = savedEof;
+        source.bof_ = savedBof;
+    };
+    try {
+        for (source.goTop(); !source.eof(); source.skip()) {
+            std::vector<std::pair<int, QVariant>> row;
+            for (int i = 0; i < mine.size(); ++i)
+                if (from[i] >= 0) row.emplace_back(i, coerce(mine[i], source.value(from[i])));
+            rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        restore();
+        throw;
     }
-    source.recno_ = savedRecno;
-    source.eof_ = savedEof;
-    source.bof_ = savedBof;
-    for (const QVariantList& row : rows) {
-        appendBlank();
-        for (int i = 0; i < mine.size(); ++i)
-            if (from[i] >= 0) replace(i, row[i]);
-    }
+    restore();
+    for (const auto& row : rows) setPosition(addRecord(row));
     return int(rows.size());
 }
 
 void Cursor::appendRecord(const QVariantMap& values)
 {
-    appendBlank();
+    std::vector<std::pair<int, QVariant>> converted;
     for (auto it = values.begin(); it != values.end(); ++it) {
         int f = fieldIndex(it.key());
-        if (f >= 0) replace(f, it.value());
+        if (f >= 0) converted.emplace_back(f, coerce(structure()[f], it.value()));
     }
+    setPosition(addRecord(converted));
+}
+
+int Cursor::addRecord(const std::vector<std::pair<int, QVariant>>& values)
+{
+    int r = addBlankRecord();
+    for (const auto& [f, v] : values) writeValue(r, f, v);
+    return r;
 }
 
 bool Cursor::isDeleted() const

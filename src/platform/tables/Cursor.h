@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tables {
@@ -115,7 +116,8 @@ public:
     QDate date(QStringView name) const;
     QDateTime dateTime(QStringView name) const;
     bool logical(QStringView name) const;
-    int integer(QStringView name) const { return int(number(name).toInt()); }
+    // Whole part; a value beyond the range of int is an Error.
+    int integer(QStringView name) const;
 
     // Sets a field of the current record; throws at EOF.
     void replace(int field, const QVariant& v);
@@ -140,6 +142,9 @@ protected:
     virtual bool readDeleted(int recno) const = 0;
     virtual void writeDeleted(int recno, bool deleted) = 0;
     virtual int addBlankRecord() = 0;  // returns the new physical record number
+    // Adds a record holding these values (converted to the field types) and returns its
+    // number; when a value cannot be stored nothing is added.
+    virtual int addRecord(const std::vector<std::pair<int, QVariant>>& values);
 
     // Subclasses call this after the records changed underneath (pack, zap, reload).
     void invalidate();
@@ -149,6 +154,8 @@ protected:
     // Called when the pointer is set onto a record other than by a step (top, bottom,
     // go, seek, locate): a file-backed cursor then checks that its read-ahead is fresh.
     virtual void positioned() {}
+    // Called when an order is set or dropped through setOrder.
+    virtual void orderChanged() {}
 
 private:
     bool visible(int recno) const;

@@ -1,6 +1,7 @@
 #include "platform/tables/KeyExpression.h"
 
 #include "common/Cp949.h"
+#include "platform/tables/Table.h"
 
 #include <memory>
 
@@ -405,6 +406,8 @@ Cursor::KeyFunction compileKey(const Cursor& cursor, const QString& expression)
 
 void setOrder(Cursor& cursor, const QString& expression, bool descending)
 {
+    // A table keeps the expression, to compile it again when its structure changes.
+    if (auto* table = dynamic_cast<Table*>(&cursor)) return table->setOrder(expression, descending);
     if (expression.trimmed().isEmpty()) cursor.setOrder(Cursor::KeyFunction{});
     else cursor.setOrder(compileKey(cursor, expression), descending);
 }

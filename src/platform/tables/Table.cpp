@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,7 @@ struct SharedFile {
     QFile guard;
     bool exclusive = false;
     std::atomic<quint64> generation{1};
+    std::atomic<quint64> layout{1};  // counts structure changes
 };
 
 namespace {
@@ -96,9 +98,12 @@ void putBe16(char* p, quint16 v)
 bool isVisualVersion(int v) { return v == 0x30 || v == 0x31; }
 bool knownVersion(int v) { return v == 0x03 || v == 0x83 || v == 0xF5 || v == 0x30 || v == 0x31; }
 
-// Number from right-aligned ASCII; blank or junk gives 0.
-Decimal parseNumber(const char* p, int w, int decimals)
+// Number from right-aligned ASCII; blank or junk gives 0. Whole digits beyond the range of
+// the decimal set *tooLarge (and give 0); surplus decimal digits are dropped.
+Decimal parseNumber(const char* p, int w, int decimals, bool* tooLarge = nullptr)
 {
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 1;
+    if (tooLarge) *tooLarge = false;
     int i = 0;
     while (i < w && p[i] == ' ') ++i;
     bool neg = false;
@@ -109,6 +114,11 @@ Decimal parseNumber(const char* p, int w, int decimals)
     for (; i < w; ++i) {
         char c = p[i];
         if (c >= '0' && c <= '9') {
+            if (units > kLimit) {
+                if (point) continue;
+                if (tooLarge) *tooLarge = true;
+                return Decimal(0, decimals);
+            }
             if (point) {
                 if (scale >= 17) continue;
                 ++scale;
@@ -235,6 +245,7 @@ std::unique_ptr<Table> Table::open(const QString& path, OpenMode mode)
             t->shared_->exclusive = true;
         }
     }
+    t->layoutSeen_ = t->shared_->layout.load(std::memory_order_relaxed);
     t->readHeader(true);
     t->openMemo();
     t->goTop();
@@ -514,8 +525,15 @@ void Table::loadWindow(int recno) const
     windowLoadedAt_ = nowMs();
 }
 
+void Table::requireCurrentLayout() const
+{
+    if (layoutSeen_ != shared_->layout.load(std::memory_order_relaxed))
+        fail(QStringLiteral("다른 작업 영역에서 구조가 바뀌었습니다. 처음부터 다시 읽으십시오."));
+}
+
 const char* Table::record(int recno) const
 {
+    requireCurrentLayout();
     bool fresh = windowCount_ > 0 && recno >= windowFirst_ && recno < windowFirst_ + windowCount_ &&
                  windowGeneration_ == shared_->generation.load(std::memory_order_relaxed);
     // After a move the window's age is checked: on a jump, and every 64 records of a
@@ -539,7 +557,12 @@ QVariant Table::readValue(int recno, int field) const
     switch (fieldTypes_[field]) {
     case 'C': return cp949::decode(p, w);
     case 'N':
-    case 'F': return QVariant::fromValue(parseNumber(p, w, structure_[field].decimals));
+    case 'F': {
+        bool tooLarge = false;
+        Decimal d = parseNumber(p, w, structure_[field].decimals, &tooLarge);
+        if (tooLarge) fail(QStringLiteral("필드 %1의 값이 너무 큽니다 (레코드 %2).").arg(structure_[field].name).arg(recno));
+        return QVariant::fromValue(d);
+    }
     case 'D': return parseDate(p);
     case 'L': return p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y';
     case 'I': return int(qint32(le32(p)));
@@ -566,15 +589,22 @@ QVariant Table::readValue(int recno, int field) const
 
 QString Table::readMemo(const char* pointer, int width) const
 {
+    auto broken = [&](const QString& what) { fail(QStringLiteral("메모 파일 %1: %2").arg(QFileInfo(memoPath_).fileName(), what)); };
     quint32 block = 0;
     if (width == 4) {
         block = le32(pointer);
     } else {
-        Decimal d = parseNumber(pointer, width, 0);
-        block = quint32(d.units());
+        // Blank, or a block number in digits with blanks around it.
+        int i = 0;
+        while (i < width && (pointer[i] == ' ' || pointer[i] == '\0')) ++i;
+        qint64 n = 0;
+        for (; i < width && pointer[i] >= '0' && pointer[i] <= '9'; ++i) n = std::min<qint64>(n * 10 + (pointer[i] - '0'), 0xFFFFFFFF);
+        for (; i < width; ++i)
+            if (pointer[i] != ' ' && pointer[i] != '\0')
+                broken(QStringLiteral("메모 포인터 '%1'이 잘못되었습니다.").arg(QString::fromLatin1(pointer, width).trimmed()));
+        block = quint32(n);
     }
     if (block == 0) return QString();
-    auto broken = [&](const QString& what) { fail(QStringLiteral("메모 파일 %1: %2").arg(QFileInfo(memoPath_).fileName(), what)); };
     if (!memo_.isOpen()) broken(QStringLiteral("메모 파일이 열려 있지 않습니다."));
     qint64 size = memo_.size();
     qint64 pos = qint64(block) * memoBlockSize_;
@@ -616,6 +646,15 @@ int Table::readCountFromHeader() const
 void Table::sync()
 {
     if (!file_.isOpen()) return;
+    if (layoutSeen_ != shared_->layout.load(std::memory_order_relaxed)) {
+        // Another handle of this file changed its structure: take the new one.
+        readHeader(false);
+        openMemo();
+        layoutSeen_ = shared_->layout.load(std::memory_order_relaxed);
+        recompileOrder();
+        invalidate();
+        return;
+    }
     int c = readCountFromHeader();
     if (c == count_) return;
     bool shrank = c < count_;
@@ -826,9 +865,10 @@ void Table::lockRange(QFile& file, qint64 start, qint64 length, const QString& w
 void Table::appendRecords(const QByteArray& records, int n)
 {
     requireWritable();
+    requireCurrentLayout();
     bool own = !fileLocked_;
     if (own) lockRange(file_, kHeaderByte, 1, QStringLiteral("헤더"));
-    int c = 0;
+    int c = -1;
     try {
         c = readCountFromHeader();
         QByteArray out = records;
@@ -836,6 +876,20 @@ void Table::appendRecords(const QByteArray& records, int n)
         writeAt(headerLength_ + qint64(c) * recordLength_, out.constData(), out.size());
         writeHeaderCount(c + n);
     } catch (...) {
+        if (c >= 0) {
+            // A write that stopped part way: cut the file back to the records the header counts.
+            const qint64 end = headerLength_ + qint64(c) * recordLength_;
+            if (file_.resize(end)) {
+                char h[4];
+                putLe32(h, quint32(c));
+                try {
+                    writeAt(end, "\x1A", 1);
+                    writeAt(4, h, 4);
+                } catch (const Error&) {
+                    // The first error is the one reported.
+                }
+            }
+        }
         if (own) oslock::unlock(file_, kHeaderByte, 1);
         throw;
     }
@@ -847,6 +901,16 @@ void Table::appendRecords(const QByteArray& records, int n)
 int Table::addBlankRecord()
 {
     appendRecords(blank_, 1);
+    return count_;
+}
+
+int Table::addRecord(const std::vector<std::pair<int, QVariant>>& values)
+{
+    requireWritable();
+    // The whole record is made first and written in one piece.
+    QByteArray rec = blank_;
+    for (const auto& [f, v] : values) encodeField(f, v, rec.data() + 1 + layout_[f].offset, 0);
+    appendRecords(rec, 1);
     return count_;
 }
 
@@ -872,17 +936,25 @@ int Table::appendFrom(Cursor& source, const CopyOptions& options)
     };
     int savedRecno = source.recno();
     bool savedEof = source.eof();
-    if (options.visibleOnly) {
-        for (source.goTop(); !source.eof(); source.skip()) take(source);
-    } else {
-        int count = source.recordCount();
-        for (int r = 1; r <= count; ++r) {
-            source.go(r);
-            take(source);
+    auto restore = [&] {
+        if (savedEof) source.go(0);
+        else source.go(savedRecno);
+    };
+    try {
+        if (options.visibleOnly) {
+            for (source.goTop(); !source.eof(); source.skip()) take(source);
+        } else {
+            int count = source.recordCount();
+            for (int r = 1; r <= count; ++r) {
+                source.go(r);
+                take(source);
+            }
         }
+    } catch (...) {
+        restore();
+        throw;
     }
-    if (savedEof) source.go(0);
-    else source.go(savedRecno);
+    restore();
     for (const QByteArray& rec : records) {
         batch += rec;
         ++total;
@@ -918,7 +990,14 @@ void Table::lockRecord(int recno)
     requireWritable();
     lockRange(file_, kLockBase - recno, 1, QStringLiteral("레코드 %1").arg(recno));
     recordLocks_.insert(recno);
-    dropWindow();
+    // The locked record is read afresh; the rest of the read window stays.
+    if (windowCount_ > 0 && recno >= windowFirst_ && recno < windowFirst_ + windowCount_ &&
+        windowGeneration_ == shared_->generation.load(std::memory_order_relaxed)) {
+        readAt(headerLength_ + qint64(recno - 1) * recordLength_,
+               window_.data() + qsizetype(recno - windowFirst_) * recordLength_, recordLength_);
+    } else {
+        dropWindow();
+    }
 }
 
 void Table::unlockRecord(int recno)
@@ -964,6 +1043,7 @@ void Table::pack()
 void Table::zap()
 {
     requireWholeTable("ZAP");
+    sync();  // takes in a structure changed in another area
     writeAt(headerLength_, "\x1A", 1);
     if (!file_.resize(headerLength_ + 1)) fail(QStringLiteral("파일 크기를 줄일 수 없습니다."));
     writeHeaderCount(0);
@@ -986,7 +1066,10 @@ void Table::zap()
 
 void Table::changeStructure(const Structure& structure)
 {
-    requireWholeTable("구조 변경");
+    // Exclusive use only: other stations holding the file would read the new records with
+    // the old layout once a file lock is released.
+    requireWritable();
+    if (!isExclusive()) fail(QStringLiteral("구조 변경에는 단독 사용이 필요합니다."));
     sync();
     QFileInfo fi(path_);
     QString tmp = fi.absoluteDir().filePath(
@@ -1028,19 +1111,22 @@ void Table::changeStructure(const Structure& structure)
         throw;
     }
     cleanup();
-    // Written over the same files, so that the open lock and other handles stay valid.
-    if (!file_.resize(0)) fail(QStringLiteral("파일을 다시 쓸 수 없습니다."));
+    // Written over the same files, so that the open lock and other handles stay valid; the
+    // old bytes are cut off only once the new ones are all written.
     writeAt(0, body.constData(), body.size());
+    if (!file_.resize(body.size())) fail(QStringLiteral("파일을 다시 쓸 수 없습니다."));
     if (newMemo) {
         QString mp = (memo_.isOpen() && !dbtMemo_) ? memoPath_ : companionFile(path_, QStringLiteral("FPT"));
         if (memo_.isOpen()) memo_.close();
         QFile m(mp);
-        if (!m.open(QIODevice::ReadWrite) || !m.resize(0) || m.write(memoBody) != memoBody.size())
+        if (!m.open(QIODevice::ReadWrite) || m.write(memoBody) != memoBody.size() || !m.resize(memoBody.size()))
             fail(QStringLiteral("메모 파일을 쓸 수 없습니다: %1").arg(m.errorString()));
     }
+    layoutSeen_ = ++shared_->layout;
     readHeader(false);
     openMemo();
     bump();
+    recompileOrder();
     invalidate();
     goTop();
 }
@@ -1049,6 +1135,22 @@ void Table::setOrder(const QString& expression, bool descending)
 {
     if (expression.trimmed().isEmpty()) Cursor::setOrder(KeyFunction{});
     else Cursor::setOrder(compileKey(*this, expression), descending);
+    orderExpression_ = expression.trimmed();
+    orderDescending_ = descending;
+}
+
+void Table::orderChanged() { orderExpression_.clear(); }
+
+void Table::recompileOrder()
+{
+    if (orderExpression_.isEmpty()) return;
+    const QString expression = orderExpression_;
+    try {
+        setOrder(expression, orderDescending_);
+    } catch (const Error&) {
+        // The order's fields are gone: physical order.
+        Cursor::setOrder(KeyFunction{});
+    }
 }
 
 // ---------------------------------------------------------------- copies

@@ -68,7 +68,7 @@ public:
     // ---- whole-table operations (exclusive use or a file lock)
     void pack();
     void zap();
-    // New structure; data kept by field name, converted to the new types.
+    // New structure; data kept by field name, converted to the new types. Exclusive use only.
     void changeStructure(const Structure& structure);
 
     int appendFrom(Cursor& source) override;
@@ -85,8 +85,10 @@ protected:
     bool readDeleted(int recno) const override;
     void writeDeleted(int recno, bool deleted) override;
     int addBlankRecord() override;
+    int addRecord(const std::vector<std::pair<int, QVariant>>& values) override;
     void sync() override;
     void positioned() override { moved_ = true; }
+    void orderChanged() override;
 
 private:
     struct Layout {
@@ -104,6 +106,9 @@ private:
     void dropWindow() const;
     void bump();
     void requireWritable() const;
+    void requireCurrentLayout() const;
+    // Compiles the order expression again after the structure changed.
+    void recompileOrder();
     void requireWholeTable(const char* what) const;
     void lockRange(QFile& file, qint64 start, qint64 length, const QString& what);
     void encodeField(int field, const QVariant& v, char* out, int recno);
@@ -144,6 +149,10 @@ private:
     mutable qint64 windowLoadedAt_ = 0;
     mutable int lastRecno_ = 0;
     mutable bool moved_ = false;    // the pointer was set since the last read
+
+    quint64 layoutSeen_ = 0;        // structure changes of the file taken in
+    QString orderExpression_;       // the order's key expression, when set from one
+    bool orderDescending_ = false;
 };
 
 // Copies the records of any cursor to a new table file (structure of the source).

@@ -6,6 +6,7 @@
 #include "platform/sql/Schema.h"
 #include "platform/sql/Secrets.h"
 #include "platform/sql/SessionBridge.h"
+#include "platform/tables/Table.h"
 
 #include "support/TestSupport.h"
 
@@ -181,6 +182,53 @@ private slots:
         QCOMPARE(c->fieldCount(), 2);
         QCOMPARE(c->recordCount(), 0);
         QVERIFY(c->eof());
+    }
+
+    void storedDoublesRoundAsWritten()
+    {
+        QTemporaryDir dir;
+        Connections reg;
+        int h = reg.connect(ConnectionSpec::sqliteFile(dir.filePath("d.db")));
+        QVERIFY(h > 0);
+        QCOMPARE(reg.execute(h, "CREATE TABLE d (k INTEGER, q NUMERIC(6,2))"), 1);
+        // Held as binary doubles just below the written value.
+        QCOMPARE(reg.execute(h, "INSERT INTO d VALUES (1, 1.005), (2, 2.675), (3, -1.005), (4, 1.004)"), 1);
+        // More digits than a double keeps.
+        QCOMPARE(reg.execute(h, "INSERT INTO d VALUES (5, '12345.1254567890123456789')"), 1);
+        std::unique_ptr<tables::MemoryCursor> c;
+        QCOMPARE(reg.select(h, "SELECT q FROM d ORDER BY k", QVariantMap{}, c), 1);
+        QList<Decimal> got;
+        c->scan([&](tables::Cursor& r) { got << r.number(u"q"); });
+        QCOMPARE(got, (QList<Decimal>{Decimal(101, 2), Decimal(268, 2), Decimal(-101, 2), Decimal(100, 2), Decimal(1234513, 2)}));
+        // A number no exact decimal holds fails the statement with a clear message.
+        for (const char* big : {"SELECT 1e30 AS v", "SELECT CAST(-1e25 AS NUMERIC(30,2)) AS v", "SELECT 99999999999999999999 AS v"}) {
+            QVERIFY2(reg.select(h, big, QVariantMap{}, c) < 0, big);
+            QVERIFY2(reg.lastError(h).contains(QStringLiteral("너무 큽니다")), qPrintable(reg.lastError(h)));
+        }
+    }
+
+    void wideNumberColumnsFitTableFields()
+    {
+        QTemporaryDir dir;
+        Connections reg;
+        int h = reg.connect(ConnectionSpec::sqliteFile(dir.filePath("w.db")));
+        QVERIFY(h > 0);
+        QCOMPARE(reg.execute(h, "CREATE TABLE w (amt NUMERIC(38,4), whole NUMERIC(30), money NUMERIC(19,4))"), 1);
+        QCOMPARE(reg.execute(h, "INSERT INTO w VALUES (12345.6789, 42, -7.5)"), 1);
+        std::unique_ptr<tables::MemoryCursor> c;
+        QCOMPARE(reg.select(h, "SELECT amt, whole, money FROM w", QVariantMap{}, c), 1);
+        // A query result is copied to a table file, so its number fields stay within a table's 20 places.
+        const QString p = dir.filePath("w.dbf");
+        try {
+            tables::copyTo(*c, p);
+        } catch (const tables::Error& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        auto t = tables::Table::open(p);
+        QCOMPARE(t->structure()[0].decimals, 4);
+        QCOMPARE(t->number(u"amt"), Decimal(123456789, 4));
+        QCOMPARE(t->number(u"whole"), Decimal(42, 0));
+        QCOMPARE(t->number(u"money"), Decimal(-75000, 4));
     }
 
     void resultsGoUnderTheirAlias()

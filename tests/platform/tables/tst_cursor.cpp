@@ -239,6 +239,116 @@ private slots:
         QCOMPARE(backward, forward);
     }
 
+    // A filter, condition or key that throws leaves the cursor reading the records it points at.
+    void throwingCallbacksLeaveCursorSound_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("filter") << "filter";
+        QTest::newRow("locate") << "locate";
+        QTest::newRow("order key") << "order";
+        QTest::newRow("key of an appended record") << "appended";
+    }
+
+    void throwingCallbacksLeaveCursorSound()
+    {
+        QFETCH(QString, where);
+        auto c = sample();
+        auto refuse = [](const Cursor& r) {
+            if (r.trimmed(u"CODE") == u"A1" || r.trimmed(u"CODE") == u"BAD") throw Error(QStringLiteral("refused"));
+            return true;
+        };
+        auto key = [refuse](const Cursor& r) { return refuse(r) ? r.text(u"CODE") : QString(); };
+        if (where == u"filter") {
+            c->setFilter(refuse);
+            QVERIFY_THROWS_EXCEPTION(Error, walk(*c));
+            c->clearFilter();
+        } else if (where == u"locate") {
+            QVERIFY_THROWS_EXCEPTION(Error, c->locate([refuse](const Cursor& r) { return !refuse(r); }));
+        } else if (where == u"order") {
+            c->setOrder(key);
+            QVERIFY_THROWS_EXCEPTION(Error, c->goTop());
+            c->setOrder({});
+        } else {
+            c->go(2);
+            c->replace(u"CODE", QStringLiteral("A2"));
+            c->setOrder(key);
+            QCOMPARE(walk(*c), (QStringList{"A2", "B9", "C3", "a0"}));
+            c->appendRecord({{"CODE", "BAD"}});
+            QVERIFY_THROWS_EXCEPTION(Error, c->goTop());
+            c->go(6);
+            c->replace(u"CODE", QStringLiteral("B5"));
+            QCOMPARE(walk(*c), (QStringList{"A2", "B5", "B9", "C3", "a0"}));
+            return;
+        }
+        c->go(1);
+        QCOMPARE(c->trimmed(u"CODE"), QStringLiteral("C3"));
+        QCOMPARE(walk(*c), (QStringList{"C3", "A1", "a0", "B9"}));
+    }
+
+    void numberOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Decimal>("number");
+        QTest::newRow("decimals kept") << "12.5" << Decimal(125, 1);
+        QTest::newRow("leading digits") << "  -3.25kg" << Decimal(-325, 2);
+        QTest::newRow("whole") << "42" << Decimal(42, 0);
+        QTest::newRow("junk") << "x1" << Decimal(0, 0);
+        QTest::newRow("places beyond 18 digits dropped") << "12345.1234567890123456789" << Decimal(123451234567890123LL, 13);
+    }
+
+    void numberOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(Decimal, number);
+        MemoryCursor c({{QStringLiteral("T"), FieldType::Character, 30, 0}, {QStringLiteral("M"), FieldType::Memo, 10, 0}});
+        c.appendRow({text, text});
+        c.goTop();
+        QCOMPARE(c.number(u"T"), number);
+        QCOMPARE(c.number(u"M"), number);
+    }
+
+    // A binary double is taken as the decimal it prints as, then rounded half away from zero.
+    void doublesRoundAsWritten_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<Decimal>("stored");
+        QTest::newRow("1.005") << 1.005 << Decimal(101, 2);
+        QTest::newRow("2.675") << 2.675 << Decimal(268, 2);
+        QTest::newRow("-1.005") << -1.005 << Decimal(-101, 2);
+        QTest::newRow("0.125") << 0.125 << Decimal(13, 2);
+        QTest::newRow("1.004") << 1.004 << Decimal(100, 2);
+        QTest::newRow("tiny") << 1e-9 << Decimal(0, 2);
+        QTest::newRow("sum with binary residue") << 0.1 + 0.2 << Decimal(30, 2);
+    }
+
+    void doublesRoundAsWritten()
+    {
+        QFETCH(double, value);
+        QFETCH(Decimal, stored);
+        MemoryCursor c({{QStringLiteral("Q"), FieldType::Numeric, 10, 2}});
+        c.appendBlank();
+        c.replace(u"Q", value);
+        QCOMPARE(c.number(u"Q"), stored);
+    }
+
+    void integerOutOfRangeIsRefused()
+    {
+        MemoryCursor c({{QStringLiteral("I"), FieldType::Integer, 4, 0}});
+        c.appendRow({7});
+        c.goTop();
+        QVERIFY_THROWS_EXCEPTION(Error, c.replace(u"I", 3000000000LL));
+        QVERIFY_THROWS_EXCEPTION(Error, c.replace(u"I", QStringLiteral("-2147483649")));
+        QCOMPARE(c.integer(u"I"), 7);
+        c.replace(u"I", -2147483647LL - 1);
+        QCOMPARE(c.value(u"I").toLongLong(), -2147483648LL);
+        // An amount beyond the range of int is no int.
+        MemoryCursor amounts({{QStringLiteral("AMT"), FieldType::Numeric, 12, 0}});
+        amounts.appendRow({5000000000LL});
+        amounts.goTop();
+        QCOMPARE(amounts.number(u"AMT"), Decimal(5000000000LL, 0));
+        QVERIFY_THROWS_EXCEPTION(Error, amounts.integer(u"AMT"));
+    }
+
     void appendFromByName()
     {
         auto src = sample();

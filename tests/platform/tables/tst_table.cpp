@@ -13,6 +13,11 @@
 #include <cstring>
 #include <set>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace tables;
 
 namespace {
@@ -281,6 +286,33 @@ private slots:
         QCOMPARE(bytesOf(m), fptBefore);
     }
 
+    void junkMemoPointerIsAClearError_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("pointer");
+        QTest::newRow("0x83, letters") << "83" << QByteArray("abcdefghij");
+        QTest::newRow("0xF5, digits then junk") << "f5" << QByteArray("      1x  ");
+    }
+
+    void junkMemoPointerIsAClearError()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, pointer);
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("old.dbf"));
+        QCOMPARE(testsupport::run(testsupport::systemPython(), {interopScript(), "write-" + kind, p}), 0);
+        // NOTE is the last field: C(12), N(7,1), D, L, then M(10) after the deleted mark.
+        const QByteArray raw = bytesOf(p);
+        const int headerLength = quint8(raw[8]) | quint8(raw[9]) << 8;
+        patch(p, headerLength + 1 + 12 + 7 + 8 + 1, pointer);
+        auto t = Table::open(p);
+        t->go(1);
+        QCOMPARE(t->trimmed(u"NAME"), QStringLiteral("서울 레미콘"));
+        QVERIFY_THROWS_EXCEPTION(Error, t->text(u"NOTE"));
+        t->go(2);
+        QCOMPARE(t->text(u"NOTE"), QString());  // a blank pointer is an empty memo
+    }
+
     void writesReachOtherHandlesAtOnce()
     {
         QString p = path(QStringLiteral("shared.dbf"));
@@ -524,6 +556,188 @@ private slots:
         QCOMPARE(pythonDump(p), expected);
         auto shared = Table::open(p);
         QVERIFY_THROWS_EXCEPTION(Error, shared->changeStructure(classicStructure()));
+        // Other stations keep reading the old layout, so a file lock is not enough.
+        shared->lockFile();
+        QVERIFY_THROWS_EXCEPTION(Error, shared->changeStructure(classicStructure()));
+        QCOMPARE(dump(*shared), expected);
+    }
+
+    void changeStructureKeepsOrdersAndOtherHandles_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("order on a kept field") << "NAME" << QStringList{"b", "a"};
+        QTest::newRow("order on a dropped field") << "SEQ" << QStringList{"a", "b"};
+    }
+
+    void changeStructureKeepsOrdersAndOtherHandles()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, codes);
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("reshape.dbf"));
+        Table::create(p, {{"SEQ", FieldType::Numeric, 3, 0}, {"CODE", FieldType::Character, 4, 0},
+                          {"NAME", FieldType::Character, 8, 0}});
+        auto t = Table::open(p, OpenMode::Exclusive);
+        t->appendRecord({{"SEQ", 2}, {"CODE", "a"}, {"NAME", "나중"}});
+        t->appendRecord({{"SEQ", 1}, {"CODE", "b"}, {"NAME", "가운데"}});
+        auto other = Table::open(p), third = Table::open(p);
+        t->setOrder(order);
+        const Structure reshaped{{"NAME", FieldType::Character, 10, 0}, {"CODE", FieldType::Character, 4, 0}};
+        t->changeStructure(reshaped);
+        QStringList got;
+        t->scan([&](Cursor& c) { got << c.trimmed(u"CODE"); });
+        QCOMPARE(got, codes);
+        // Another area of the same file reads and writes the new layout.
+        other->goTop();
+        QCOMPARE(other->structure(), reshaped);
+        QCOMPARE(other->trimmed(u"NAME"), QStringLiteral("나중"));
+        other->replace(u"CODE", QStringLiteral("c"));
+        t->go(1);
+        QCOMPARE(t->trimmed(u"CODE"), QStringLiteral("c"));
+        QCOMPARE(t->trimmed(u"NAME"), QStringLiteral("나중"));
+        // A whole-table operation from an area that has not moved since also takes the new layout.
+        third->zap();
+        auto reopened = Table::open(p);
+        QCOMPARE(reopened->recordCount(), 0);
+        QCOMPARE(reopened->structure(), reshaped);
+    }
+
+    void numbersBeyondTheirFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer above range") << "I" << QVariant(3000000000LL);
+        QTest::newRow("integer below range") << "I" << QVariant(-2147483649LL);
+        QTest::newRow("numeric too wide") << "N" << QVariant(QStringLiteral("123456789012345678901"));
+        QTest::newRow("numeric text beyond range") << "N" << QVariant(QStringLiteral("98765432109876543210987"));
+        QTest::newRow("numeric double beyond range") << "N" << QVariant(1e30);
+    }
+
+    void numbersBeyondTheirFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("range.dbf"));
+        Table::create(p, {{"I", FieldType::Integer, 4, 0}, {"N", FieldType::Numeric, 20, 0}});
+        auto t = Table::open(p);
+        t->appendRecord({{"I", 5}, {"N", 6}});
+        const QByteArray before = bytesOf(p);
+        QVERIFY_THROWS_EXCEPTION(Error, t->replace(field, value));
+        QCOMPARE(bytesOf(p), before);
+        QCOMPARE(t->integer(u"I"), 5);
+    }
+
+    void numberTooLargeOnFileIsAClearError()
+    {
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("big.dbf"));
+        Table::create(p, {{"N", FieldType::Numeric, 20, 0}, {"M", FieldType::Numeric, 20, 2}});
+        { Table::open(p)->appendRecord({{"N", 1}, {"M", 2}}); }
+        // Header 32 + 2 * 32 + 1; the record's deleted mark comes first.
+        patch(p, 97 + 1, "99999999999999999999");
+        patch(p, 97 + 21, "  987654321098765.43");
+        auto t = Table::open(p);
+        t->goTop();
+        QCOMPARE(t->number(u"M"), Decimal(98765432109876543, 2));
+        try {
+            t->number(u"N");
+            QFAIL("read a number beyond range");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("필드 N의")), qPrintable(e.message()));
+        }
+    }
+
+    // A record whose values do not all fit is not added at all, not even in part.
+    void refusedRecordIsNotAdded_data()
+    {
+        QTest::addColumn<bool>("onFile");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("table, number too wide") << true << "QTY" << QVariant(123456);
+        QTest::newRow("table, integer out of range") << true << "CNT" << QVariant(5000000000LL);
+        QTest::newRow("memory, integer out of range") << false << "CNT" << QVariant(5000000000LL);
+    }
+
+    void refusedRecordIsNotAdded()
+    {
+        QFETCH(bool, onFile);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        const Structure s{{"ID", FieldType::Character, 4, 0}, {"QTY", FieldType::Numeric, 3, 0},
+                          {"CNT", FieldType::Integer, 4, 0}, {"NOTE", FieldType::Memo, 4, 0}};
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("refuse.dbf"));
+        std::unique_ptr<Cursor> c;
+        if (onFile) {
+            Table::create(p, s);
+            c = Table::open(p);
+        } else {
+            c = std::make_unique<MemoryCursor>(s);
+        }
+        c->appendRecord({{"ID", "one"}, {"QTY", 1}, {"NOTE", "메모"}});
+        const QByteArray before = onFile ? bytesOf(p) : QByteArray();
+        QVERIFY_THROWS_EXCEPTION(Error, c->appendRecord({{"ID", "two"}, {field, value}}));
+        QCOMPARE(c->recordCount(), 1);
+        if (onFile) QCOMPARE(bytesOf(p), before);
+        c->appendRecord({{"ID", "three"}, {"NOTE", "둘째 메모"}});
+        c->goBottom();
+        QCOMPARE(c->trimmed(u"ID"), QStringLiteral("thre"));
+        QCOMPARE(c->text(u"NOTE"), QStringLiteral("둘째 메모"));
+        QCOMPARE(c->recordCount(), 2);
+    }
+
+    void failedAppendKeepsSourcePosition()
+    {
+        MemoryCursor src({{"QTY", FieldType::Numeric, 10, 0}});
+        src.appendRow({1});
+        src.appendRow({123456});
+        src.appendRow({2});
+        src.go(3);
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("narrow.dbf"));
+        Table::create(p, {{"QTY", FieldType::Numeric, 3, 0}});
+        auto t = Table::open(p);
+        QVERIFY_THROWS_EXCEPTION(Error, t->appendFrom(src));
+        QCOMPARE(src.recno(), 3);
+        QVERIFY(!src.eof());
+        QCOMPARE(t->recordCount(), 0);
+    }
+
+    void failedAppendLeavesTableWhole()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir d;
+        QString p = d.filePath(QStringLiteral("full.dbf"));
+        Table::create(p, idStructure());
+        auto t = Table::open(p);
+        t->appendRecord({{"ID", "kept"}});
+        MemoryCursor many(idStructure());
+        for (int i = 0; i < 50; ++i) many.appendRow({QString::number(i)});
+        // The disk fills up in the middle of the records.
+        const qint64 size = QFileInfo(p).size();
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = rlim_t(size + 100);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        try {
+            t->appendFrom(many);
+        } catch (const Error&) {
+            threw = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(threw);
+        QCOMPARE(QFileInfo(p).size(), size);
+        auto again = Table::open(p);
+        QCOMPARE(again->recordCount(), 1);
+        QCOMPARE(again->trimmed(u"ID"), QStringLiteral("kept"));
+        again->appendRecord({{"ID", "after"}});
+        QCOMPARE(again->recordCount(), 2);
+#endif
     }
 
     void ordersOnTables()
