@@ -42,7 +42,19 @@ const Tables& tables()
     return *t;
 }
 
-inline int charWidth(char16_t c) { return c < 0x80 ? 1 : 2; }
+// Bytes one character takes: ASCII 1, a mapped character 2, anything else the
+// single '?' it is written as.
+inline int charWidth(char16_t c)
+{
+    if (c < 0x80) return 1;
+    return tables().encode[c] ? 2 : 1;
+}
+
+// Length in UTF-16 units of the character at i (2 for a surrogate pair).
+inline qsizetype unitLength(QStringView text, qsizetype i)
+{
+    return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+}
 
 }  // namespace
 
@@ -51,10 +63,15 @@ QByteArray encode(QStringView text)
     QByteArray out;
     out.reserve(text.size() * 2);
     const Tables* t = nullptr;
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
         if (c < 0x80) {
             out.append(char(c));
+            continue;
+        }
+        if (unitLength(text, i) == 2) {  // outside the code page: one '?'
+            out.append('?');
+            ++i;
             continue;
         }
         if (!t) t = &tables();
@@ -98,7 +115,8 @@ QString decode(const char* data, qsizetype size)
 int width(QStringView text)
 {
     int w = 0;
-    for (QChar c : text) w += charWidth(c.unicode());
+    for (qsizetype i = 0; i < text.size(); i += unitLength(text, i))
+        w += unitLength(text, i) == 2 ? 1 : charWidth(text[i].unicode());
     return w;
 }
 
@@ -106,10 +124,12 @@ QString left(QStringView text, int bytes)
 {
     int w = 0;
     qsizetype i = 0;
-    for (; i < text.size(); ++i) {
-        int cw = charWidth(text[i].unicode());
+    while (i < text.size()) {
+        const qsizetype n = unitLength(text, i);
+        const int cw = n == 2 ? 1 : charWidth(text[i].unicode());
         if (w + cw > bytes) break;
         w += cw;
+        i += n;
     }
     return text.left(i).toString();
 }

@@ -1,6 +1,7 @@
 #include "common/Decimal.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr std::int64_t kPow10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL,
@@ -24,6 +25,8 @@ Decimal Decimal::fromDouble(double v, int scale)
 {
     if (!std::isfinite(v)) return Decimal(0, scale);
     double scaled = v * double(pow10(scale));
+    // Beyond the range of the scaled integer there is no exact value to give.
+    if (std::fabs(scaled) >= 9.2e18) return Decimal(0, scale);
     return Decimal(std::int64_t(std::llround(scaled)), scale);
 }
 
@@ -55,6 +58,11 @@ Decimal Decimal::parse(QStringView text, bool* ok)
         if (point) {
             if (scale >= kMaxScale - 1) continue;
             ++scale;
+        }
+        // More digits than an exact decimal holds: refused, not wrapped.
+        if (units > (INT64_MAX - 9) / 10) {
+            if (ok) *ok = false;
+            return Decimal();
         }
         units = units * 10 + (c.unicode() - '0');
     }

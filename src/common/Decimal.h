@@ -12,9 +12,10 @@ public:
     constexpr Decimal() = default;
     constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}
     static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
-    // Rounds half away from zero to `scale` places.
+    // Rounds half away from zero to `scale` places; a value out of range gives 0.
     static Decimal fromDouble(double v, int scale);
-    // Parses "-12.345", " 12 ", "+3", ".5"; blank text is 0. Sets *ok to false on junk.
+    // Parses "-12.345", " 12 ", "+3", ".5"; blank text is 0. Sets *ok to false on junk
+    // and on more digits than fit (about 18), giving 0.
     static Decimal parse(QStringView text, bool* ok = nullptr);
     // Classic rule: the number taken from the leading digits of a text ("12ab" is 12).
     static Decimal leading(QStringView text);

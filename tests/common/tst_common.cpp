@@ -65,6 +65,11 @@ void CommonTests::cp949Widths_data()
     QTest::newRow("exact") << "가나" << 4 << "가나" << "가나" << "가나";
     QTest::newRow("zero") << "가" << 0 << "" << "" << "";
     QTest::newRow("syllable at width one") << "가" << 1 << "" << " " << " ";
+    // Outside the code page: written as one '?', and a surrogate pair is never split.
+    QTest::newRow("emoji is one byte") << QString::fromUtf8("A😀B") << 2 << QString::fromUtf8("A😀") << QString::fromUtf8("A😀")
+                                       << QString::fromUtf8("A😀");
+    QTest::newRow("unmapped is one byte") << QString::fromUtf8("가\u0E01") << 3 << QString::fromUtf8("가\u0E01")
+                                          << QString::fromUtf8("가\u0E01") << QString::fromUtf8("가\u0E01");
 }
 
 void CommonTests::cp949Widths()
@@ -102,6 +107,7 @@ void CommonTests::decimalParseAndRound_data()
     QTest::newRow("leading point") << ".5" << 0 << "1" << true;
     QTest::newRow("plus sign") << "+3" << 1 << "3.0" << true;
     QTest::newRow("junk") << "12a" << 0 << "0" << false;
+    QTest::newRow("too many digits") << "12345678901234567890" << 0 << "0" << false;
 }
 
 void CommonTests::decimalParseAndRound()
@@ -129,6 +135,8 @@ void CommonTests::decimalArithmetic()
     QCOMPARE(Decimal::leading(u"12ab").toString(), QStringLiteral("12"));
     QVERIFY(Decimal::parse(u"1.50") == Decimal::parse(u"1.5"));
     QVERIFY(Decimal::parse(u"-0.01") < Decimal());
+    QCOMPARE(Decimal::fromDouble(1e30, 2).toString(), QStringLiteral("0.00"));
+    QCOMPARE(cp949::encode(QString::fromUtf8("A😀B")), QByteArray("A?B"));
 }
 
 void CommonTests::workFolderResolvesCaseAndBackslashes()
