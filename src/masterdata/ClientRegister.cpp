@@ -105,6 +105,14 @@ bool exists(AppContext& ctx, int handle, const QString& stmt, const QVariantMap&
     return ctx.sql().select(handle, stmt, v, c) == sql::Done && c && c->visibleCount() > 0;
 }
 
+// 1 when the key's row is there, 0 when it is not, negative when the check failed.
+int keyPresence(AppContext& ctx, int handle, const QString& stmt, const QVariantMap& v)
+{
+    std::unique_ptr<tables::MemoryCursor> c;
+    if (ctx.sql().select(handle, stmt, v, c) != sql::Done || !c) return sql::Failed;
+    return c->visibleCount() > 0 ? 1 : 0;
+}
+
 void refuse(AppContext& ctx, const QString& text) { ctx.prompter().tell(QString(), text); }
 
 // Inserts or updates one row through the routing routine, inside a transaction
@@ -192,7 +200,10 @@ int storeClientChange(AppContext& ctx, const ClientValues& v)
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd);
     if (!c || !c->begin()) return sql::Failed;
     int r;
-    if (exists(ctx, ctx.state.nhnd, "select d11_code from tovr110 where d11_code = ?code", {{"code", v.code}})) {
+    const int present = keyPresence(ctx, ctx.state.nhnd, "select d11_code from tovr110 where d11_code = ?code", {{"code", v.code}});
+    if (present < 0) {
+        r = sql::Failed;
+    } else if (present == 1) {
         QStringList cols;
         QVariantList vals;
         for (const ClientColumn& col : clientColumns()) {
@@ -279,14 +290,21 @@ QString nextClientCode(AppContext& ctx, const QString& codeBox, bool automatic)
 {
     if (!automatic) return codeBox.trimmed();
     const QString prefix = codeBox.trimmed().left(1).toUpper();
+    // The server finds the highest code; the codes that begin with the prefix are
+    // those from the prefix up to, not including, the character after it.
+    QString stmt = QStringLiteral("select max(d11_code) as highest from tovr110 where d11_code <> ''");
+    QVariantMap bind;
+    if (!prefix.isEmpty()) {
+        stmt += QStringLiteral(" and d11_code >= ?low");
+        bind.insert(QStringLiteral("low"), prefix);
+        if (prefix[0].unicode() < 0xFFFF) {
+            stmt += QStringLiteral(" and d11_code < ?high");
+            bind.insert(QStringLiteral("high"), QString(QChar(char16_t(prefix[0].unicode() + 1))));
+        }
+    }
     std::unique_ptr<tables::MemoryCursor> c;
     QString highest;
-    if (ctx.sql().select(ctx.state.nhnd, "select d11_code from tovr110", QVariantMap{}, c) == sql::Done && c)
-        c->scan([&](tables::Cursor& r) {
-            const QString code = r.trimmed(u"d11_code");
-            if (code.isEmpty() || (!prefix.isEmpty() && !code.startsWith(prefix))) return;
-            if (code > highest) highest = code;
-        });
+    if (ctx.sql().select(ctx.state.nhnd, stmt, bind, c) == sql::Done && c && !c->eof()) highest = c->trimmed(u"highest");
     return prefix + threeDigits(highest);
 }
 
@@ -471,9 +489,9 @@ bool modifySite(AppContext& ctx, SiteValues v, const QString& clientName)
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd);
     int r = sql::Failed;
     if (c && c->begin()) {
-        const bool present = exists(ctx, ctx.state.nhnd, "select d16_code from tovr165 where d11_code = ?c and d16_code = ?s",
-                                    {{"c", v.clientCode}, {"s", v.siteCode}});
-        r = storeSiteRow(ctx, v, present);
+        const int present = keyPresence(ctx, ctx.state.nhnd, "select d16_code from tovr165 where d11_code = ?c and d16_code = ?s",
+                                        {{"c", v.clientCode}, {"s", v.siteCode}});
+        if (present >= 0) r = storeSiteRow(ctx, v, present == 1);
         if (r == sql::Done && !c->commit()) r = sql::Failed;
         if (r != sql::Done) c->rollback();
     }
@@ -497,32 +515,35 @@ bool deleteSite(AppContext& ctx, const QString& clientCode, const QString& siteC
 
 void showShippedSites(AppContext& ctx, const QString& clientCode)
 {
+    // The server totals each site and hands back one row per site: the site's last
+    // waybill (by date, then waybill number) with the site's total load.
     std::unique_ptr<tables::MemoryCursor> rows;
     const int r = ctx.sql().select(ctx.state.nhnd1,
-                                   "select date, scode, saho, hcode, hyun, bcode, bhap, lube from songjang where scode = ?code "
-                                   "order by date, hcode, code",
+                                   "select date, scode, saho, hcode, hyun, bcode, bhap, total from ("
+                                   "select date, scode, saho, hcode, hyun, bcode, bhap, "
+                                   "sum(lube) over (partition by scode, hcode) as total, "
+                                   "row_number() over (partition by scode, hcode order by date desc, code desc) as n "
+                                   "from songjang where scode = ?code) g where n = 1",
                                    QVariantMap{{"code", clientCode.trimmed()}}, rows);
     if (r != sql::Done || !rows || rows->visibleCount() == 0) {
         ctx.prompter().tell(QString(), QStringLiteral("해당 거래처 출하량이 없읍니다!"));
         return;
     }
     struct Line {
-        QStringList cells;  // of the group's last waybill
-        Decimal total;
+        QDate date;
+        QStringList cells;
     };
-    std::map<std::pair<QString, QString>, Line> groups;
+    QList<Line> found;
     rows->scan([&](tables::Cursor& w) {
-        Line& l = groups[{w.trimmed(u"scode"), w.trimmed(u"hcode")}];
-        l.total += w.number(u"lube");
         const QDate d = w.date(u"date");
-        l.cells = {d.isValid() ? dateText(d) : w.trimmed(u"date"), w.trimmed(u"scode"), w.trimmed(u"saho"), w.trimmed(u"hcode"),
-                   w.trimmed(u"hyun"), w.trimmed(u"bcode"), w.trimmed(u"bhap").left(12)};
+        found.append({d, {d.isValid() ? dateText(d) : w.trimmed(u"date"), w.trimmed(u"scode"), w.trimmed(u"saho"), w.trimmed(u"hcode"),
+                          w.trimmed(u"hyun"), w.trimmed(u"bcode"), w.trimmed(u"bhap").left(12), w.number(u"total").toString(2)}});
+    });
+    std::stable_sort(found.begin(), found.end(), [](const Line& a, const Line& b) {
+        return std::tie(a.date, a.cells[1], a.cells[3]) < std::tie(b.date, b.cells[1], b.cells[3]);
     });
     QList<QStringList> lines;
-    for (auto& [key, l] : groups) lines.append(l.cells + QStringList{l.total.toString(2)});
-    std::sort(lines.begin(), lines.end(), [](const QStringList& a, const QStringList& b) {
-        return std::tie(a[0], a[1], a[3]) < std::tie(b[0], b[1], b[3]);
-    });
+    for (const Line& l : found) lines.append(l.cells);
     prompt::PickList list;
     list.title = QStringLiteral(" > 거래처 자료  < ");
     list.headers = QStringList{" 출하일자 ", " 거래처코드 ", " 거래처명 ", " 현장코드 ", " 현장명 ", " 배합코드 ", " 배합명 ", " 출하량 "};
@@ -715,7 +736,7 @@ void ClientRegisterScreen::buildUi()
     addBox(panel, 3, 2, "업태", "업      태", true);
     addBox(panel, 4, 0, "종목", "종       목", true);
     addBox(panel, 4, 2, "거래처전화번호", "전화 번호", true);
-    addBox(panel, 5, 0, "핸드폰번호", "휴대전화", true);
+    addBox(panel, 5, 0, "핸드폰번호", "휴대전화", false);
     addBox(panel, 5, 2, "팩스", "팩      스", false);
     addBox(panel, 6, 0, "이메일", "이 메 일", false);
     addBox(panel, 6, 2, "비고2", "비       고", true);

@@ -363,8 +363,14 @@ void ClientDialog::escape()
         closeDialog();
         return;
     }
-    if (c->locate([&](const tables::Cursor& r) { return r.trimmed(u"D11_CODE").startsWith(look); })) closeDialog();
-    else followSource();
+    const int at = c->eof() ? 0 : c->recno();
+    if (c->locate([&](const tables::Cursor& r) { return r.trimmed(u"D11_CODE").startsWith(look); })) {
+        closeDialog();
+        return;
+    }
+    // Nothing begins with it: the dialog stays open on the row it stood on.
+    if (at > 0) c->go(at);
+    followSource();
 }
 
 void ClientDialog::toggleDeleted()
@@ -382,18 +388,19 @@ void ClientDialog::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void ClientDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
+bool ClientDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
 {
     static const QStringList columns{QStringLiteral("D11_CODE"), QStringLiteral("D11_CNAME"), QStringLiteral("D11_TEL"),
                                      QStringLiteral("D11_REMK")};
     const int i = int(columns.indexOf(field.toUpper()));
-    if (i < 0) return;
+    if (i < 0) return true;
     tables::Cursor* c = source();
     const QString key = i == 0 ? old.toString().trimmed() : c->trimmed(u"D11_CODE");
     const int r = shell::데이타처리(context(), QStringLiteral("update tovr110 set %1 = ?v where d11_code = ?key").arg(columns[i].toLower()),
                                    QStringLiteral("tovr110"), {}, {}, QStringLiteral("U"),
                                    sql::lookupFrom({{QStringLiteral("v"), value.toString().trimmed()}, {QStringLiteral("key"), key}}));
     if (r != 1) tell(context(), QStringLiteral("수정 실패!"));
+    return r == 1;
 }
 
 bool ClientDialog::eventFilter(QObject* watched, QEvent* event)
@@ -698,9 +705,14 @@ void SiteDialog::staffCell(int keyCode, const QString& text)
     if (keyCode == 13 && !t.isEmpty()) {
         ctx.state.look_code = t;
         if (!staff->locate([&](const tables::Cursor& r) { return r.trimmed(u"d15_code") == t; })) return;
-        code = t;
+        code = staff->trimmed(u"d15_code");
         name = staff->trimmed(u"d15_name");
-        if (updateSite(client, site, QStringLiteral("d16_15name"), name)) l->replace(u"d16_15Name", name);
+        // The typed code is committed with its name.
+        if (updateSite(client, site, QStringLiteral("d15_code"), code) && updateSite(client, site, QStringLiteral("d16_15name"), name)) {
+            l->go(rec);
+            l->replace(u"d15_Code", code);
+            l->replace(u"d16_15Name", name);
+        }
         refreshRow(rowOfRecno(rec));
         return;
     }
@@ -791,6 +803,8 @@ void SiteDialog::addSite()
     }
     QString site = siteCode_->text().trimmed();
     if (!site.isEmpty()) {
+        // The code is checked as it will be stored.
+        site = QString::number(site.toLongLong()).rightJustified(site.size(), u'0');
         const bool taken = scalar(ctx, QStringLiteral("select count(*) from tovr165 where d11_code = ?c and d16_code = ?s"),
                                   {{QStringLiteral("c"), client}, {QStringLiteral("s"), site}}) != 0;
         if (taken) {
@@ -799,7 +813,6 @@ void SiteDialog::addSite()
             return;
         }
         ctx.state.input_chk = 1;
-        site = QString::number(site.toLongLong()).rightJustified(site.size(), u'0');
     } else {
         site = siteDialogNextCode(ctx, client);
     }
@@ -815,10 +828,10 @@ void SiteDialog::addSite()
     grid_->setFocus();
 }
 
-void SiteDialog::storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old)
+bool SiteDialog::storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old)
 {
     tables::Cursor* l = source();
-    if (!l) return;
+    if (!l) return true;
     l->go(recno);
     const QString f = field.toLower();
     if (f == u"d11_code" || f == u"d15_code") {
@@ -826,15 +839,15 @@ void SiteDialog::storeCell(int recno, const QString& field, const QVariant& valu
         l->replace(field, old);
         if (value.toString().trimmed().isEmpty()) {
             refreshRow(rowOfRecno(recno));
-            return;
+            return true;
         }
         if (f == u"d11_code") clientCell(13, value.toString());
         else staffCell(13, value.toString());
         refreshRow(rowOfRecno(recno));
-        return;
+        return true;
     }
     const QString column = f == u"d16_remk" ? QStringLiteral("d16_remk") : f;
-    updateSite(l->trimmed(u"d11_code"), l->trimmed(u"d16_code"), column, value);
+    return updateSite(l->trimmed(u"d11_code"), l->trimmed(u"d16_code"), column, value);
 }
 
 bool SiteDialog::eventFilter(QObject* watched, QEvent* event)

@@ -59,7 +59,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+    bool storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,7 +109,7 @@ public:
     void addSite();
 
 protected:
-    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+    bool storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -93,25 +93,34 @@ void VehicleDialog::deleteCurrentRow()
 {
     tables::Cursor* c = source();
     if (!c || c->eof()) return;
-    const int r = shell::데이타처리(context(), QString(), QStringLiteral("car"), QStringLiteral("cno = ?cno"), {}, QStringLiteral("D"),
-                                   sql::lookupFrom({{QStringLiteral("cno"), c->text(u"cno")}}));
-    if (r != 1) context().prompter().tell(QString(), QStringLiteral("삭제 실패!"));
+    // Several drivers may share a car number: the row is the number with its driver.
+    const int r = shell::데이타처리(context(), QString(), QStringLiteral("car"), QStringLiteral("cno = ?cno and name = ?name"), {},
+                                   QStringLiteral("D"),
+                                   sql::lookupFrom({{QStringLiteral("cno"), c->text(u"cno")}, {QStringLiteral("name"), c->text(u"name")}}));
+    if (r != 1) {
+        context().prompter().tell(QString(), QStringLiteral("삭제 실패!"));
+        return;
+    }
     c->deleteRecord();
     fillGrid();
 }
 
-void VehicleDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
+bool VehicleDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
 {
     static const QStringList columns{QStringLiteral("cno"), QStringLiteral("name"), QStringLiteral("bincar"),
                                      QStringLiteral("cellphone")};
     const QString col = field.toLower();
-    if (!columns.contains(col)) return;
+    if (!columns.contains(col)) return true;
     tables::Cursor* c = source();
-    const QString key = col == u"cno" ? old.toString() : c->text(u"cno");
-    const int r = shell::데이타처리(context(), QStringLiteral("update car set %1 = ?v where cno = ?key").arg(col), QStringLiteral("car"),
-                                   {}, {}, QStringLiteral("U"),
-                                   sql::lookupFrom({{QStringLiteral("v"), value}, {QStringLiteral("key"), key}}));
+    // The row is its number with its driver, both as they were before this edit.
+    const QString keyCno = col == u"cno" ? old.toString() : c->text(u"cno");
+    const QString keyName = col == u"name" ? old.toString() : c->text(u"name");
+    const int r = shell::데이타처리(context(), QStringLiteral("update car set %1 = ?v where cno = ?key and name = ?keyname").arg(col),
+                                   QStringLiteral("car"), {}, {}, QStringLiteral("U"),
+                                   sql::lookupFrom({{QStringLiteral("v"), value}, {QStringLiteral("key"), keyCno},
+                                                    {QStringLiteral("keyname"), keyName}}));
     if (r != 1) context().prompter().tell(QString(), QStringLiteral("수정 실패!"));
+    return r == 1;
 }
 
 QString openVehicleDialog(AppContext& ctx, const QString& digits)

@@ -26,7 +26,7 @@ public:
     QPushButton* pickButton() const { return pick_; }
 
 protected:
-    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+    bool storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
 
 private:
     QPushButton* pick_;

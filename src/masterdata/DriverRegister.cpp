@@ -225,7 +225,7 @@ void DriverRegister::search(bool byCode)
     int found = -1;
     if (!text.isEmpty())
         for (int row = 0; row < grid_->rowCount() && found < 0; ++row)
-            if (cell(row, byCode ? 0 : 1).contains(text)) found = row;
+            if (cell(row, byCode ? 0 : 1).contains(text) || (byCode && sameCarNumber(cell(row, 0), text))) found = row;
     focusRow(found);
 }
 

@@ -285,7 +285,7 @@ bool PickEditDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PickEditDialog::storeCell(int, const QString&, const QVariant&, const QVariant&) {}
+bool PickEditDialog::storeCell(int, const QString&, const QVariant&, const QVariant&) { return true; }
 
 void PickEditDialog::rowChanged(int row, int column)
 {
@@ -294,6 +294,8 @@ void PickEditDialog::rowChanged(int row, int column)
     const int rec = recnoOfRow(row);
     if (src && rec > 0) src->go(rec);
     highlightVar() = rec;
+    // The mode switch may paint from another variable; it follows the same row.
+    if (rule_.var) *rule_.var = rec;
     const bool editing = ctx_.state.isediting;
     setColumnStyle(0, editing, background_.value(0));
     paintRows();
@@ -316,7 +318,12 @@ void PickEditDialog::onCellChanged(int row, int column)
         src->go(rec);
         const QVariant old = src->value(field);
         src->replace(field, text);
-        storeCell(rec, field, text, old);
+        if (!storeCell(rec, field, text, old)) {
+            // Not stored: the list shows what the table holds.
+            src->go(rec);
+            src->replace(field, old);
+            refreshRow(row);
+        }
     } catch (const tables::Error& e) {
         ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
     }

@@ -109,8 +109,9 @@ protected:
     void done(int r) override;
     void reject() override { escape(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A cell edited in edit mode: the cursor field is written; subclasses store it.
-    virtual void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old);
+    // A cell edited in edit mode: the cursor field is written; subclasses store it and
+    // return false when the store failed, which puts the old value back.
+    virtual bool storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old);
     virtual void rowChanged(int row, int column);
     // Closes the dialog without running the pick.
     void closeDialog();

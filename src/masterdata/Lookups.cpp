@@ -54,7 +54,9 @@ int browse(AppContext& ctx, const QString& title, const QStringList& headers, co
 
 QString creditText(const Decimal& d)
 {
+    // "999,999,999": the C locale leaves out group separators unless told otherwise.
     QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
     return QStringLiteral("%1").arg(c.toString(qlonglong(d.toInt())), 11);
 }
 

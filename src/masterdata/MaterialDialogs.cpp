@@ -282,12 +282,12 @@ void MaterialDialog::deleteCurrentRow()
     reread(QString());
 }
 
-void MaterialDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
+bool MaterialDialog::storeCell(int, const QString& field, const QVariant& value, const QVariant& old)
 {
     QString column;
     for (const GridColumn& g : spec_.columns)
         if (!g.field.isEmpty() && g.field.compare(field, Qt::CaseInsensitive) == 0) column = g.field;
-    if (column.isEmpty()) return;
+    if (column.isEmpty()) return true;
     tables::Cursor* c = source();
     const bool isCode = column == spec_.codeField;
     const QString key = isCode ? old.toString().trimmed() : c->trimmed(spec_.codeField);
@@ -297,6 +297,7 @@ void MaterialDialog::storeCell(int, const QString& field, const QVariant& value,
                                    sql::lookupFrom({{QStringLiteral("v"), value.toString().trimmed()}, {QStringLiteral("key"), key}}),
                                    QStringLiteral("nhnd"));
     if (r != 1) tell(context(), QStringLiteral("수정 실패!"));
+    return r == 1;
 }
 
 void openMaterialDialog(AppContext& ctx, PickDialog kind)

@@ -59,7 +59,7 @@ public:
     void addRow();
 
 protected:
-    void storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
+    bool storeCell(int recno, const QString& field, const QVariant& value, const QVariant& old) override;
 
 private:
     void reread(const QString& goCode);

@@ -302,6 +302,12 @@ void MixPicker::rowChanged(int row)
     c->go(recnos_[row]);
     b_recno_ = recnos_[row];
     applyMode();
+    if (!ctx_.state.isediting && grid1_->currentRow() == row && grid1_->currentColumn() != 0) {
+        // Selection mode keeps the code cell current.
+        filling_ = true;
+        grid1_->setCurrentCell(row, 0);
+        filling_ = false;
+    }
     text1_->setText(codeOf(*c).trimmed());
 }
 

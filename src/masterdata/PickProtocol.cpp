@@ -138,6 +138,12 @@ QString fieldKeyText(const tables::Cursor& c, const char* field)
 int planTarget(AppContext& ctx, tables::Cursor& plans)
 {
     const DialogValues& dv = dialogValues(ctx);
+    // A pick that finds no row leaves the caller's plan where it stood.
+    const int at = plans.eof() ? 0 : plans.recno();
+    auto none = [&] {
+        if (at > 0) plans.go(at);
+        return 0;
+    };
     if (dv.planKey) {
         const PlanKey k = *dv.planKey;
         const QString date = k.date.isValid() ? k.date.toString(Qt::ISODate) : QString();
@@ -147,12 +153,12 @@ int planTarget(AppContext& ctx, tables::Cursor& plans)
             };
             return same("date", date) && same("code", k.code) && same("법인코드", k.entity) && same("공장코드", k.plant);
         });
-        return found ? plans.recno() : 0;
+        return found ? plans.recno() : none();
     }
     const int rec = ctx.state.recpos;
     if (rec < 1 || rec > plans.recordCount()) return 0;
     plans.go(rec);
-    if (plans.eof() || plans.isDeleted()) return 0;
+    if (plans.eof() || plans.isDeleted()) return none();
     return rec;
 }
 

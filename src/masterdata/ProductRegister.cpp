@@ -202,10 +202,10 @@ bool modifyProduct(AppContext& ctx, const ProductValues& v)
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd);
     int r = sql::Failed;
     if (c && c->begin()) {
+        // A key check that fails is a failed store, not a missing row.
         std::unique_ptr<tables::MemoryCursor> present;
-        const bool there = c->select("select d14_code from tovr140 where d14_code = ?c", QVariantMap{{"c", code}}, present) == sql::Done
-                           && present->visibleCount() > 0;
-        r = storeProduct(ctx, v, there);
+        if (c->select("select d14_code from tovr140 where d14_code = ?c", QVariantMap{{"c", code}}, present) == sql::Done)
+            r = storeProduct(ctx, v, present->visibleCount() > 0);
         if (r == sql::Done && !c->commit()) r = sql::Failed;
         if (r != sql::Done) c->rollback();
     }

@@ -11,26 +11,24 @@ struct Step {
     QString statement;
 };
 
-// Runs the steps on one handle inside a transaction; all or nothing.
+// Runs the steps on one handle inside a transaction; all or nothing. When the
+// database is rolled back every one of its tables keeps the old names, so every
+// one is reported.
 void runSteps(AppContext& ctx, int handle, const QList<Step>& steps, const QVariantMap& values, QStringList& failed)
 {
     sql::Connection* c = ctx.sql().connection(handle);
-    if (!c || !c->begin()) {
+    bool ok = c && c->begin();
+    if (ok) {
+        for (const Step& s : steps)
+            if (c->execute(s.statement, values) != sql::Done) {
+                ok = false;
+                break;
+            }
+        if (ok && !c->commit()) ok = false;
+        if (!ok) c->rollback();
+    }
+    if (!ok)
         for (const Step& s : steps) failed << s.table;
-        return;
-    }
-    QStringList bad;
-    for (const Step& s : steps)
-        if (c->execute(s.statement, values) != sql::Done) bad << s.table;
-    if (bad.isEmpty()) {
-        if (!c->commit()) {
-            c->rollback();
-            for (const Step& s : steps) failed << s.table;
-        }
-        return;
-    }
-    c->rollback();
-    failed << bad;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // After a client or site modification the names copied into the sales, order,
 // plan and waybill rows are brought into line, and a client's sites take the
 // client's staff member. Each database's statements run in one transaction; a
-// failed statement rolls its database back, and the tables that failed are returned.
+// failed statement rolls its database back, and the tables of a database that was
+// rolled back or not reached are returned.
 #include "common/AppContext.h"
 
 #include <QStringList>
@@ -12,8 +13,8 @@ namespace masterdata {
 // Sales tables that carry client and site names under d11_/d16_ columns, in order.
 const QStringList& renameSalesTables();
 
-// Name is cut to 30 characters, staff values trimmed. Returns the tables that failed
-// (a table whose database was not reached counts as failed).
+// Name is cut to 30 characters, staff values trimmed. Returns the tables whose names
+// were not rewritten.
 QStringList clientRenameCascade(AppContext& ctx, const QString& clientCode, const QString& clientName,
                                 const QString& staffCode, const QString& staffName);
 // Site name cut to 60 characters.

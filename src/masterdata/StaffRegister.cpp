@@ -19,6 +19,24 @@
 
 namespace masterdata {
 
+void markGridColumn(QTableWidget* grid, int col, bool on)
+{
+    if (col < 0 || col >= grid->columnCount()) return;
+    if (QTableWidgetItem* h = grid->horizontalHeaderItem(col)) {
+        QFont f = h->font();
+        f.setBold(on);
+        h->setFont(f);
+        h->setForeground(on ? QBrush(Qt::blue) : QBrush());
+    }
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (QTableWidgetItem* it = grid->item(row, col)) {
+            QFont f = it->font();
+            f.setBold(on);
+            it->setFont(f);
+            it->setBackground(on ? QBrush(QColor(255, 255, 192)) : QBrush());
+        }
+}
+
 int serverCount(AppContext& ctx, int handle, const QString& table, const QString& where, const sql::Lookup& values)
 {
     std::unique_ptr<tables::MemoryCursor> c;
@@ -91,14 +109,17 @@ StoreResult insertStaff(AppContext& ctx, const QString& code, const QString& nam
 
 StoreResult updateStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark)
 {
-    const sql::Lookup v = staffValues(code, name, remark);
+    // The code is compared whole without surrounding blanks, as registration compares it.
+    const sql::Lookup v = sql::lookupFrom({{QStringLiteral("v_code"), code}, {QStringLiteral("v_name"), name},
+                                           {QStringLiteral("v_remk"), remark}, {QStringLiteral("v_key"), code.trimmed()}});
+    const QString where = QStringLiteral("ltrim(rtrim(d15_code)) = ?v_key");
     return storeInTransaction(ctx, ctx.state.nhnd, [&] {
-        const int n = serverCount(ctx, ctx.state.nhnd, QStringLiteral("tovr150"), QStringLiteral("d15_code = ?v_code"), v);
+        const int n = serverCount(ctx, ctx.state.nhnd, QStringLiteral("tovr150"), where, v);
         if (n < 0) return StoreResult::Failed;
         const int r = n == 0 ? insertStaffRow(ctx, v)
                              : shell::데이타처리(ctx,
                                              QStringLiteral("update tovr150 set d15_name = ?v_name, d15_remk = ?v_remk "
-                                                            "where d15_code = ?v_code"),
+                                                            "where ") + where,
                                              QStringLiteral("TOVR150 "), {}, {}, QStringLiteral("U"), v);
         return r == sql::Done ? StoreResult::Done : StoreResult::Failed;
     });
@@ -352,25 +373,9 @@ void SalesStaffRegister::deleteStaff()
 
 void SalesStaffRegister::headerClicked(int column)
 {
-    auto paint = [this](int col, bool on) {
-        if (col < 0 || col >= grid_->columnCount()) return;
-        if (QTableWidgetItem* h = grid_->horizontalHeaderItem(col)) {
-            QFont f = h->font();
-            f.setBold(on);
-            h->setFont(f);
-            h->setForeground(on ? QBrush(Qt::blue) : QBrush());
-        }
-        for (int row = 0; row < grid_->rowCount(); ++row)
-            if (QTableWidgetItem* it = grid_->item(row, col)) {
-                QFont f = it->font();
-                f.setBold(on);
-                it->setFont(f);
-                it->setBackground(on ? QBrush(QColor(255, 255, 192)) : QBrush());
-            }
-    };
-    paint(marked_, false);
+    markGridColumn(grid_, marked_, false);
     marked_ = column;
-    paint(marked_, true);
+    markGridColumn(grid_, marked_, true);
 }
 
 bool SalesStaffRegister::eventFilter(QObject* watched, QEvent* event)

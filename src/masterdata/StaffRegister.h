@@ -13,7 +13,12 @@
 class QTableWidget;
 class QPushButton;
 
+class QTableWidget;
+
 namespace masterdata {
+
+// Shows a list column as the sort column (bold, tinted) or takes the mark off it.
+void markGridColumn(QTableWidget* grid, int column, bool on);
 
 class TextBox;
 
@@ -37,8 +42,8 @@ int readInto(AppContext& ctx, int handle, const QString& statement, int area, co
 int readStaff(AppContext& ctx, const QString& alias, int area = 0);
 // A new staff row, unless a row of that code (compared whole, without surrounding blanks) is stored.
 StoreResult insertStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark);
-// The row of the code takes the name and remark and keeps its other columns; without
-// such a row one is added. One transaction.
+// The row of the code (compared without surrounding blanks) takes the name and remark
+// and keeps its other columns; without such a row one is added. One transaction.
 StoreResult updateStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark);
 // Deletes the rows whose stored code is exactly `storedCode`.
 StoreResult deleteStaff(AppContext& ctx, const QString& storedCode);

@@ -39,6 +39,19 @@ QString orderColumn(const QString& key)
     return QStringLiteral("cno, name");
 }
 
+// A box that takes up to `positions` code-page positions (a Korean syllable takes two).
+class PositionLimit : public QValidator {
+public:
+    PositionLimit(int positions, QObject* parent) : QValidator(parent), positions_(positions) {}
+    State validate(QString& input, int&) const override
+    {
+        return cp949::width(input) <= positions_ ? Acceptable : Invalid;
+    }
+
+private:
+    int positions_;
+};
+
 void say(AppContext& ctx, const QString& text, prompt::Icon icon = prompt::Icon::Information)
 {
     ctx.prompter().tell(QString(), text, icon);
@@ -60,13 +73,14 @@ StoreResult insertCar(AppContext& ctx, const QVariantMap& columns)
         params << QStringLiteral("?c_") + it.key();
         values.insert(QStringLiteral("c_") + it.key(), it.value());
     }
-    values.insert(QStringLiteral("k_cno"), columns.value(QStringLiteral("cno")));
+    // Also a number stored left-aligned (as the driver register once did) counts as taken.
+    values.insert(QStringLiteral("k_cno"), columns.value(QStringLiteral("cno")).toString().trimmed());
     values.insert(QStringLiteral("k_name"), columns.value(QStringLiteral("name")));
     const sql::Lookup v = sql::lookupFrom(values);
     const QString stmt = QStringLiteral("insert into car (%1) values (%2)").arg(names.join(u", "), params.join(u", "));
     return storeInTransaction(ctx, ctx.state.nhnd1, [&] {
         const int n = serverCount(ctx, ctx.state.nhnd1, QStringLiteral("car"),
-                                  QStringLiteral("cno = ?k_cno and name = ?k_name"), v);
+                                  QStringLiteral("ltrim(rtrim(cno)) = ?k_cno and name = ?k_name"), v);
         if (n < 0) return StoreResult::Failed;
         if (n > 0) return StoreResult::Duplicate;
         return shell::데이타처리(ctx, stmt, QStringLiteral("CAR"), {}, {}, QStringLiteral("W"), v) == sql::Done
@@ -85,10 +99,16 @@ StoreResult updateCar(AppContext& ctx, const QString& storedCno, const QString& 
     }
     const QString stmt =
         QStringLiteral("update car set %1 where cno = ?k_cno and name = ?k_name").arg(sets.join(u", "));
-    return shell::데이타처리(ctx, stmt, QStringLiteral("car"), {}, {}, QStringLiteral("U"), sql::lookupFrom(values)) ==
-                   sql::Done
-               ? StoreResult::Done
-               : StoreResult::Failed;
+    const sql::Lookup v = sql::lookupFrom(values);
+    return storeInTransaction(ctx, ctx.state.nhnd1, [&] {
+        const int n = serverCount(ctx, ctx.state.nhnd1, QStringLiteral("car"),
+                                  QStringLiteral("cno = ?k_cno and name = ?k_name"), v);
+        if (n < 0) return StoreResult::Failed;
+        if (n == 0) return StoreResult::NothingFound;
+        return shell::데이타처리(ctx, stmt, QStringLiteral("car"), {}, {}, QStringLiteral("U"), v) == sql::Done
+                   ? StoreResult::Done
+                   : StoreResult::Failed;
+    });
 }
 
 StoreResult deleteCar(AppContext& ctx, const QString& storedCno, const QString& storedName)
@@ -198,9 +218,11 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     carBoxes_[0]->setMaxLength(4);
     carBoxes_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,4}")), this));
     carBoxes_[1]->setMaxLength(8);
+    carBoxes_[1]->setValidator(new PositionLimit(8, this));
     carBoxes_[1]->setKoreanInput(true);
     carBoxes_[2]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *[0-9]{0,3}(\\.[0-9]{0,2})? *")), this));
     carBoxes_[3]->setMaxLength(20);
+    carBoxes_[3]->setValidator(new PositionLimit(20, this));
     carBoxes_[4]->setInputMask(QStringLiteral("XXX-XXXX-XXXX"));
     carBoxes_[5]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}(\\.[0-9]{0,2})?")), this));
     carBoxes_[5]->setMaxLength(5);
@@ -453,7 +475,7 @@ void VehicleStaffRegister::editCar()
                 keys.append({r.text(u"cno"), r.text(u"name")});
         });
     for (const auto& k : keys)
-        if (updateCar(ctx_, k.first, k.second, e.columns()) != StoreResult::Done) {
+        if (updateCar(ctx_, k.first, k.second, e.columns()) == StoreResult::Failed) {
             say(ctx_, QStringLiteral("수정 실패!"), prompt::Icon::Stop);
             return;
         }
@@ -566,25 +588,9 @@ void VehicleStaffRegister::editStaff()
 
 void VehicleStaffRegister::staffHeaderClicked(int column)
 {
-    auto paint = [this](int col, bool on) {
-        if (col < 0 || col >= grid2_->columnCount()) return;
-        if (QTableWidgetItem* h = grid2_->horizontalHeaderItem(col)) {
-            QFont f = h->font();
-            f.setBold(on);
-            h->setFont(f);
-            h->setForeground(on ? QBrush(Qt::blue) : QBrush());
-        }
-        for (int row = 0; row < grid2_->rowCount(); ++row)
-            if (QTableWidgetItem* it = grid2_->item(row, col)) {
-                QFont f = it->font();
-                f.setBold(on);
-                it->setFont(f);
-                it->setBackground(on ? QBrush(QColor(255, 255, 192)) : QBrush());
-            }
-    };
-    paint(marked_, false);
+    markGridColumn(grid2_, marked_, false);
     marked_ = column;
-    paint(marked_, true);
+    markGridColumn(grid2_, marked_, true);
 }
 
 void VehicleStaffRegister::finish() { close(); }

@@ -23,10 +23,11 @@ class TextBox;
 // orders by cno) into the cursor `alias`. 1 or negative.
 int readCars(AppContext& ctx, const QString& alias, const QString& orderKey);
 // Inserts a car row from column values (fixed column names of the caller) unless a row
-// of the same stored cno and name is already on the server. `cno` and `name` must be
+// of the same cno (blanks around it not counting) and name is already on the server. `cno` and `name` must be
 // among the values. One transaction.
 StoreResult insertCar(AppContext& ctx, const QVariantMap& columns);
-// Sets columns of the rows stored under exactly (cno, name).
+// Sets columns of the rows stored under exactly (cno, name); NothingFound when the
+// server holds no such row. One transaction.
 StoreResult updateCar(AppContext& ctx, const QString& storedCno, const QString& storedName, const QVariantMap& columns);
 // Deletes the rows stored under exactly (cno, name).
 StoreResult deleteCar(AppContext& ctx, const QString& storedCno, const QString& storedName);

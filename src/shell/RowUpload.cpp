@@ -152,7 +152,10 @@ std::unique_ptr<BufferedCursor> BufferedCursor::copyOf(tables::Cursor& source)
         QVariantList values;
         for (int f = 0; f < source.fieldCount(); ++f) values.append(source.value(f));
         out->appendRow(values);
-        if (source.isDeleted()) out->deleteRecord();
+        if (source.isDeleted()) {
+            out->go(out->recordCount());  // appending does not move the pointer
+            out->deleteRecord();
+        }
     }
     source.go(keep);
     out->snapshot();
@@ -179,9 +182,11 @@ void BufferedCursor::snapshot()
 
 void BufferedCursor::snapshot(int recno)
 {
-    if (isNew(recno)) {
-        if (recno == int(originals_.size()) + 1) originals_.push_back(rowAt(recno));
-        return;
+    // New records before this one that are not stored yet stay new.
+    if (recno > int(originals_.size())) {
+        Row unread;
+        unread.read = false;
+        originals_.resize(recno, unread);
     }
     originals_[recno - 1] = rowAt(recno);
 }
@@ -282,6 +287,10 @@ BufferCommit commitBuffered(AppContext& ctx, int handle, const QString& table, c
                 if (rows.value(f) == rows.original(r, f)) continue;
                 sets.append(QStringLiteral("%1 = ?v%2").arg(q(st[f].name)).arg(f));
                 values.insert(QStringLiteral("v%1").arg(f), rows.value(f));
+            }
+            if (sets.isEmpty()) {  // only the deleted mark was taken back
+                stored.append(r);
+                continue;
             }
             if (c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(q(table), sets.join(QStringLiteral(", ")), whereText),
                           values) != sql::Done)
@@ -396,6 +405,7 @@ void registerServerProcedures(sql::Connection& connection)
         {"insert_songjang", 3}, {"insert_yejung", 2}, {"update_songjang", 4}, {"update_yejung", 2}};
     for (const auto& [name, count] : procedures) {
         const QString n = QString::fromLatin1(name);
+        if (connection.dialect().hasProcedure(n)) continue;  // keep one the connection has
         const int want = count;
         connection.dialect().addProcedure(n, [n, want](sql::Connection& c, const QVariantList& args) {
             if (args.size() != want)

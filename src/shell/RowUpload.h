@@ -27,8 +27,8 @@ public:
     // Takes the present values of every record as the values read.
     void snapshot();
     void snapshot(int recno);
-    // Records added since the snapshot have no values read.
-    bool isNew(int recno) const { return recno > int(originals_.size()); }
+    // Records added since the snapshot, and not stored since, have no values read.
+    bool isNew(int recno) const { return recno > int(originals_.size()) || !originals_[recno - 1].read; }
     QVariant original(int recno, int field) const { return originals_[recno - 1].values[field]; }
     bool originallyDeleted(int recno) const { return originals_[recno - 1].deleted; }
     // True when the record differs from the values read (new records included).
@@ -38,6 +38,7 @@ private:
     struct Row {
         QVariantList values;
         bool deleted = false;
+        bool read = true;  // false for a new record not stored yet
     };
     Row rowAt(int recno);
     std::vector<Row> originals_;
@@ -84,7 +85,8 @@ void u_yejung(AppContext& ctx);
 
 // On the embedded SQLite files the server procedures are C++; they are added to a
 // connection's dialect here (on first use by the calls above). What they do on the
-// plant's server is outside the system, so here they accept the call.
+// plant's server is outside the system, so here they accept the call. A procedure
+// the connection already has is kept.
 void registerServerProcedures(sql::Connection& connection);
 
 }  // namespace shell

@@ -104,8 +104,14 @@ SettingsSubMenu::SettingsSubMenu(AppContext& ctx, QWidget* console, QWidget* par
         shipper_->setEnabled(false);
         remark_->setEnabled(false);
     }
-    connect(shipper_, &QLineEdit::editingFinished, this, [this] { writeSetting(QStringLiteral("출하자"), shipper_->text()); });
-    connect(remark_, &QLineEdit::editingFinished, this, [this] { writeSetting(QStringLiteral("비고1"), remark_->text()); });
+    connect(shipper_, &QLineEdit::editingFinished, this, [this] {
+        writeSetting(QStringLiteral("출하자"), shipper_->text());
+        shipper_->setModified(false);
+    });
+    connect(remark_, &QLineEdit::editingFinished, this, [this] {
+        writeSetting(QStringLiteral("비고1"), remark_->text());
+        remark_->setModified(false);
+    });
 
     for (QWidget* w : findChildren<QWidget*>()) {
         QFont f = w->font();
@@ -149,7 +155,12 @@ void SettingsSubMenu::전체송장()
     view->goTop();
     view->locate([&](const tables::Cursor& c) { return planNumber(c) == wanted; });
     const QString ccode2 = planNumber(*view);
-    openWaybillList(ctx_, view->integer(u"hon"));
+    try {
+        openWaybillList(ctx_, view->integer(u"hon"));
+    } catch (...) {
+        s.수정발행 = 0;  // no edit mode left behind for later screens
+        throw;
+    }
 
     if (plans->locate([&](const tables::Cursor& c) { return planNumber(c) == ccode2; })) s.now_recno = plans->recno();
     update();
@@ -197,6 +208,14 @@ void SettingsSubMenu::finish()
 {
     if (finished_) return;
     finished_ = true;
+    // A box still being edited has not reported its text yet. This also runs from
+    // the destructor, so a failed write is shown here rather than thrown.
+    try {
+        if (shipper_->isModified()) writeSetting(QStringLiteral("출하자"), shipper_->text());
+        if (remark_->isModified()) writeSetting(QStringLiteral("비고1"), remark_->text());
+    } catch (const tables::Error& e) {
+        ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Exclamation);
+    }
     ctx_.state.work = 0;
     if (ctx_.data().area(kPlanViewArea)) ctx_.data().select(kPlanViewArea);
     if (console_) {

@@ -3,6 +3,7 @@
 // generated waybill series (`rnolo_s`), and the settings sub-menu `sub_menu1`.
 #include "common/AppContext.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -63,7 +64,7 @@ private:
     void finish();
 
     AppContext& ctx_;
-    QWidget* console_;
+    QPointer<QWidget> console_;  // may close before this form
     QPushButton* adHoc_ = nullptr;
     QLineEdit* shipper_ = nullptr;
     QLineEdit* remark_ = nullptr;

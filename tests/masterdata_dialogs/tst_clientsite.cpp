@@ -161,12 +161,16 @@ void ClientSiteTest::clientEscAndMode10()
         QCOMPARE(f.caller.box("TEXT18"), QString());  // Esc writes nothing
     }
     {
-        // No code begins with the LOOK_CODE: the dialog stays open.
-        f.ctx->state.look_code = QStringLiteral("9");
+        // No code begins with the LOOK_CODE (it opened on 100085, which contains it): the
+        // dialog stays open and its row stays where it was.
+        f.ctx->state.look_code = QStringLiteral("0085");
         ClientDialog d(*f.ctx);
         d.show();
+        QCOMPARE(d.source()->trimmed(u"D11_CODE"), QStringLiteral("100085"));
         d.escape();
         QVERIFY(d.isVisible());
+        QCOMPARE(d.source()->trimmed(u"D11_CODE"), QStringLiteral("100085"));
+        QCOMPARE(d.grid1()->currentRow(), 1);
         d.close();  // the close box writes nothing
         QVERIFY(!d.isVisible());
         QCOMPARE(f.caller.box("TEXT18"), QString());
@@ -348,6 +352,18 @@ void ClientSiteTest::cellEditStoresClient()
     d.grid1()->item(2, 0)->setText(QStringLiteral("300009"));
     QCOMPARE(f.rows(QStringLiteral("select d11_cname from tovr110 where d11_code = '300009'")),
              QStringList{QStringLiteral("나상사")});
+
+    // A store that fails says so, and the list goes back to what the table holds.
+    QCOMPARE(f.sales(QStringLiteral("alter table tovr110 rename to tovr110_away")), 1);
+    f.prompter.clear();
+    d.source()->go(d.recnoOfRow(1));
+    const QString before = d.source()->trimmed(u"D11_TEL");
+    d.grid1()->item(1, 2)->setText(QStringLiteral("555"));
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("수정 실패!")});
+    QCOMPARE(f.gridText(d, 1, 2), QStringLiteral("222"));
+    d.source()->go(d.recnoOfRow(1));
+    QCOMPARE(d.source()->trimmed(u"D11_TEL"), before);
+    QCOMPARE(f.sales(QStringLiteral("alter table tovr110_away rename to tovr110")), 1);
 }
 
 void ClientSiteTest::siteListAndPick()
@@ -414,6 +430,17 @@ void ClientSiteTest::siteAdd()
     QCOMPARE(f.rows(QStringLiteral("select d11_cname from tovr110 where d11_code = '400001'")), QStringList{QStringLiteral("신규처")});
     QCOMPARE(f.rows(QStringLiteral("select d16_code, d16_cname from tovr165 where d11_code = '400001'")),
              QStringList{QStringLiteral("12|첫현장")});
+
+    // A code that is stored rewritten is checked as stored: no second site 00.
+    for (int i = 0; i < 2; ++i) {
+        d.clientCodeBox()->setText(QStringLiteral("400001"));
+        d.siteCodeBox()->setText(QStringLiteral("ab"));
+        d.siteNameBox()->setText(QStringLiteral("둘째현장"));
+        d.addSite();
+    }
+    QCOMPARE(f.rows(QStringLiteral("select d16_code from tovr165 where d11_code = '400001' and d16_cname = '둘째현장'")),
+             QStringList{QStringLiteral("00")});
+    QCOMPARE(f.prompter.texts().last(), QStringLiteral("이미 등록된 코드입니다"));
 }
 
 void ClientSiteTest::siteClientNameAndClass()
@@ -422,13 +449,15 @@ void ClientSiteTest::siteClientNameAndClass()
     SiteDialog d(*f.ctx);
     QCOMPARE(d.classCombo()->itemText(0), QStringLiteral("민수:") + f.ctx->state.MG_민수);
     // The browse offers clients in name order without public-sector ones; the choice fills the boxes.
+    QCOMPARE(f.sales(QStringLiteral("update tovr110 set d11_여신액 = 1234567 where d11_code = '100085'")), 1);
+    shell::requery(*f.ctx, QStringLiteral("im_ger"));
     f.prompter.answer(1);
     d.clientNameBox()->setText(QStringLiteral("산업"));
     d.clientNameKey(-1);
     const auto& shown = f.prompter.shown().last();
     QCOMPARE(shown.title, QStringLiteral(">  거래처 자료  <"));
     QCOMPARE(shown.options.size(), 3);
-    QVERIFY(shown.options.at(0).startsWith(QStringLiteral("100085|가건설")));
+    QCOMPARE(shown.options.at(0), QStringLiteral("100085|가건설|  1,234,567"));  // "999,999,999"
     QCOMPARE(d.clientCodeBox()->text(), QStringLiteral("300002"));
     QCOMPARE(d.clientNameBox()->text(), QStringLiteral("나상사"));
     QCOMPARE(d.siteCodeBox()->text(), QStringLiteral("0001"));
@@ -459,8 +488,10 @@ void ClientSiteTest::siteCells()
     d.grid1()->setCurrentCell(0, 4);  // site 0001 of 100085
     // Staff code typed: the name is taken from the staff source.
     d.grid1()->item(0, 4)->setText(QStringLiteral("002"));
-    QCOMPARE(f.rows(QStringLiteral("select d16_15name from tovr165 where d11_code = '100085'")),
-             QStringList{QStringLiteral("이영업")});
+    // Code and name are stored together, never the new name beside the old code.
+    QCOMPARE(f.rows(QStringLiteral("select d15_code, d16_15name from tovr165 where d11_code = '100085'")),
+             QStringList{QStringLiteral("002|이영업")});
+    QCOMPARE(f.gridText(d, 0, 4), QStringLiteral("002"));
     QCOMPARE(f.gridText(d, 0, 5), QStringLiteral("이영업"));
     // F2 browses the staff and takes code and name.
     f.prompter.answer(0);

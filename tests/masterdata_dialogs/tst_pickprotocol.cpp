@@ -49,6 +49,7 @@ private slots:
     void completeResetsModeAndLeavesValues();
     void siteMarkerFileAndConsole();
     void vehicleResultInEveryMode();
+    void vehicleEditTouchesOneDriver();
 };
 
 void PickProtocolTest::decisionTable_data()
@@ -151,6 +152,9 @@ void PickProtocolTest::planRowMissingWritesNothing()
     keepPlanRow(*f.ctx);
     p->replace(u"code", 9);
     QCOMPARE(completePick(*f.ctx, PickDialog::Client, sample()).planRecno, 0);
+    // The caller's plan stays where it stood.
+    QVERIFY(!p->eof());
+    QCOMPARE(p->recno(), 1);
     QCOMPARE(p->trimmed(u"SCODE"), QString());
 }
 
@@ -276,6 +280,54 @@ void PickProtocolTest::vehicleResultInEveryMode()
     VehicleDialog d2(*f.ctx);
     d2.pickButton()->click();
     QCOMPARE(dialogValues(*f.ctx).retval.left(4), QStringLiteral("  12"));
+
+    // After the mode button has switched to edit mode and back, the painted row and
+    // the pick still follow the row the operator moves to.
+    positionVehicle(*f.ctx, {});
+    VehicleDialog d3(*f.ctx);
+    d3.modeButton()->click();
+    d3.modeButton()->click();
+    QVERIFY(!f.ctx->state.isediting);
+    d3.grid1()->setCurrentCell(1, 0);
+    QCOMPARE(d3.cellBackground(1, 1), modecolor::highlight());
+    QVERIFY(d3.cellBackground(0, 1) != modecolor::highlight());
+    d3.pickButton()->click();
+    QCOMPARE(dialogValues(*f.ctx).retval, QStringLiteral("3456 박기사"));
+}
+
+void PickProtocolTest::vehicleEditTouchesOneDriver()
+{
+    // Two drivers share a car number: an edit or a deletion of one leaves the other alone.
+    DialogFixture f;
+    const int h = f.ctx->state.nhnd1;
+    QCOMPARE(f.ctx->sql().execute(h, QStringLiteral("insert into car (cno, name, bincar) values "
+                                                    "('1234', '김기사', 10), ('1234', '박기사', 20)")),
+             1);
+    auto cars = [&] {
+        std::unique_ptr<tables::MemoryCursor> c;
+        QStringList out;
+        if (f.ctx->sql().select(h, QStringLiteral("select cno, name, bincar from car order by bincar"), QVariantMap{}, c) != 1) return out;
+        c->scan([&](tables::Cursor& r) {
+            out << QStringLiteral("%1|%2|%3").arg(r.trimmed(u"cno"), r.trimmed(u"name"), QString::number(r.integer(u"bincar")));
+        });
+        return out;
+    };
+    f.open("im_car");
+    f.ctx->state.isediting = true;
+    VehicleDialog d(*f.ctx);
+    QCOMPARE(d.grid1()->rowCount(), 2);
+    const int park = d.grid1()->item(0, 1)->text() == u"박기사" ? 0 : 1;
+    d.grid1()->item(park, 1)->setText(QStringLiteral("최기사"));
+    QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("1234|최기사|20")}));
+    d.grid1()->item(park, 2)->setText(QStringLiteral("25"));
+    QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("1234|최기사|25")}));
+    d.grid1()->item(park, 0)->setText(QStringLiteral("5678"));
+    QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("5678|최기사|25")}));
+
+    f.ctx->data().area(5)->locate([](const tables::Cursor& c) { return c.trimmed(u"name") == u"김기사"; });
+    d.deleteCurrentRow();
+    QCOMPARE(cars(), QStringList{QStringLiteral("5678|최기사|25")});
+    QCOMPARE(d.grid1()->rowCount(), 1);
 }
 
 QTEST_MAIN(PickProtocolTest)

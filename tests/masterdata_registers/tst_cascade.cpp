@@ -70,7 +70,8 @@ private slots:
         RegisterFixture f;
         seed(f);
         QCOMPARE(f.sales("drop table tovr561"), 1);
-        QCOMPARE(clientRenameCascade(*f.ctx, "A001", "새이름", "009", "신"), QStringList{"tovr561"});
+        // Every sales table keeps its old names after the rollback, so every one is reported.
+        QCOMPARE(clientRenameCascade(*f.ctx, "A001", "새이름", "009", "신"), renameSalesTables() + QStringList(QStringLiteral("tovr165")));
         // The sales statements before the failure were undone, the shipment ones kept.
         QCOMPARE(f.salesValue("select d11_cname from tovr310 where d11_code = 'A001'"), QStringLiteral("옛거래처"));
         QCOMPARE(f.salesValue("select d15_code from tovr165 where d16_code = '001'"), QStringLiteral("002"));
@@ -81,7 +82,7 @@ private slots:
 
         f.ctx->sql().disconnect(f.ctx->state.nhnd1);
         const QStringList failed = siteRenameCascade(*f.ctx, "A001", "001", "새현장");
-        QCOMPARE(failed, (QStringList{"tovr561", "songjang", "yejung"}));
+        QCOMPARE(failed, renameSalesTables() + QStringList({"songjang", "yejung"}));
     }
 };
 

@@ -58,6 +58,7 @@ private slots:
         QTest::newRow("blank box: highest of all") << QStringList{"A007", "B003"} << "" << true << "004";
         QTest::newRow("old six-character code") << QStringList{"100123"} << "1" << true << "1124";
         QTest::newRow("empty table") << QStringList{} << "" << true << "001";
+        QTest::newRow("other first letters not counted") << QStringList{"B001", "C900", "b050", "AZ99"} << "b" << true << "B002";
         QTest::newRow("manual keeps the typed code") << QStringList{"A007"} << "  x12 " << false << "x12";
     }
     void clientNumbering()
@@ -332,6 +333,17 @@ private slots:
         QVERIFY(!s.isVisible());
         QCOMPARE(f.ctx->state.work, 0);
         QCOMPARE(f.ctx->state.finame, QString());
+    }
+
+    void koreanInputBoxes()
+    {
+        RegisterFixture f;
+        ClientRegisterScreen s(*f.ctx);
+        const QStringList korean{"거래처검색", "거래처명", "대표자명", "주소", "업태", "종목", "거래처전화번호", "담당자명", "비고2",
+                                 "현장명", "현장연락처1", "현장연락처2", "특기사항1", "특기사항2"};
+        const QStringList latin{"거래처코드", "사업자번호", "주민번호", "핸드폰번호", "팩스", "이메일", "현장코드"};
+        for (const QString& name : korean) QVERIFY2(s.box(name)->koreanInput(), qPrintable(name));
+        for (const QString& name : latin) QVERIFY2(!s.box(name)->koreanInput(), qPrintable(name));
     }
 
     void sortingByHeader()

@@ -133,6 +133,7 @@ private slots:
         QCOMPARE(s.hasLoadedRow(), false);
         s.moveToRow(0);
         QCOMPARE(s.nameBox()->text(), QString("홍길동"));
+        QCOMPARE(s.tareBox()->text(), QString("10.50"));
         // A header click marks the first row of the new order but keeps the loaded row.
         s.grid()->horizontalHeader()->sectionClicked(1);
         QCOMPARE(s.grid()->currentRow(), 0);
@@ -151,6 +152,21 @@ private slots:
         s.codeBox()->clear();
         s.button("수정")->click();
         QCOMPARE(f.prompter.last().text, QString("기사코드를 입력 하세요!"));
+    }
+
+    void modifyingARowGoneFromTheServerIsAFailure()
+    {
+        VehicleFixture f;
+        f.addCar("  12", "홍길동");
+        DriverRegister s(*f.ctx);
+        s.moveToRow(0);
+        // Deleted by another station since the list was read.
+        QCOMPARE(f.shipment("delete from car"), 1);
+        s.tareBox()->setText("20");
+        f.prompter.yes();
+        s.button("수정")->click();
+        QCOMPARE(f.prompter.last().text, QString("입력 실패!"));
+        QVERIFY(f.cars().isEmpty());
     }
 
     void deletionRemovesTheFoundRowByItsStoredKey_data()
@@ -200,6 +216,8 @@ private slots:
         QTest::newRow("digit inside a code") << true << "2" << 1;
         QTest::newRow("name part") << false << "철" << 2;
         QTest::newRow("no match marks nothing") << true << "9" << -1;
+        QTest::newRow("number typed with zeros") << true << "0032" << 2;
+        QTest::newRow("number typed with a blank") << true << " 21" << 1;
         QTest::newRow("empty text matches nothing") << false << "  " << -1;
     }
     void searchesFindTextAnywhere()

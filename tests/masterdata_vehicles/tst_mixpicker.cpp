@@ -170,6 +170,26 @@ private slots:
         QVERIFY(closed);
     }
 
+    void selectionModeKeepsTheCodeCellCurrent_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("column");
+        QTest::newRow("selection") << false << 0;
+        QTest::newRow("management") << true << 3;
+    }
+    void selectionModeKeepsTheCodeCellCurrent()
+    {
+        QFETCH(bool, editing);
+        QFETCH(int, column);
+        MixFixture f;
+        f.ctx->state.isediting = editing;
+        MixPicker p(*f.ctx);
+        p.grid()->setCurrentCell(1, 3);
+        QCOMPARE(p.grid()->currentRow(), 1);
+        QCOMPARE(p.grid()->currentColumn(), column);
+        QCOMPARE(f.current(), QString("0041"));
+    }
+
     void escChoosesTheCurrentProduct()
     {
         MixFixture f;
@@ -253,6 +273,8 @@ private slots:
         p.grid()->item(1, 1)->setText("개질 BB");
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_name from tovr140 where d14_code = '0041'"),
                  QStringList{"개질 BB"});
+        p.grid()->item(1, 5)->setText("145");
+        QCOMPARE(f.rows(f.ctx->state.nhnd, "select MINONDO1 from tovr140 where d14_code = '0041'"), QStringList{"145"});
         p.modeButton()->click();
         p.grid()->item(1, 1)->setText("무시");
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_name from tovr140 where d14_code = '0041'"),

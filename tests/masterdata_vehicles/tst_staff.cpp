@@ -96,6 +96,16 @@ private slots:
         QCOMPARE(f.prompter.last().text, QString("담당자코드를 입력 하세요!"));
     }
 
+    void modificationFindsTheCodeAsRegistrationDoes()
+    {
+        VehicleFixture f;
+        f.addStaff("12", "김영업", "S-1");
+        // Registration calls " 12" taken; a modification must not add it beside "12".
+        QCOMPARE(insertStaff(*f.ctx, " 12", "x", ""), StoreResult::Duplicate);
+        QCOMPARE(updateStaff(*f.ctx, " 12", "박영업", "비고"), StoreResult::Done);
+        QCOMPARE(f.staff(), QStringList{"12|박영업|S-1|비고"});
+    }
+
     void failedStoreIsReported()
     {
         VehicleFixture f;

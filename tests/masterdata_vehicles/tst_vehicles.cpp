@@ -89,6 +89,27 @@ private slots:
         QCOMPARE(s.carBox(8)->text(), QString("0"));
     }
 
+    void textBoxesTakeCodePagePositions_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("driver name, 8 positions") << 4 << "가나다라마바" << "가나다라";
+        QTest::newRow("driver name, mixed") << 4 << "김A철수B" << "김A철수B";
+        QTest::newRow("registration, 20 positions") << 6 << "서울12가3456나다라마바사" << "서울12가3456나다라마";
+    }
+    void textBoxesTakeCodePagePositions()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        VehicleFixture f;
+        VehicleStaffRegister s(*f.ctx);
+        s.carBox(box)->clear();
+        for (QChar ch : typed) QTest::sendKeyEvent(QTest::Click, s.carBox(box), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCOMPARE(s.carBox(box)->text(), kept);
+    }
+
     void registrationRefusesATakenPair_data()
     {
         QTest::addColumn<QString>("code");
@@ -125,7 +146,7 @@ private slots:
         f.addCar("0012", "홍길동");
         f.addCar("7", "김철수");
         VehicleStaffRegister s(*f.ctx);
-        for (const QString& code : {"12", " 12", "0012"}) {
+        for (const char* code : {"12", " 12", "0012"}) {
             typeCar(s, code, "홍길동");
             s.command("Command2")->click();
             QCOMPARE(f.prompter.last().text, QString("이미 등록된 코드이거나 차량번호가 공란 입니다!"));
@@ -145,6 +166,11 @@ private slots:
         e = carEntry("12", "김철수", "1", "", "", "0");
         QCOMPARE(insertCar(*f.ctx, e.columns()), StoreResult::Done);
         QCOMPARE(f.cars().size(), 2);
+        // A number that the driver register stored left-aligned.
+        f.addCar("7", "이영희");
+        e = carEntry("7", "이영희", "1", "", "", "0");
+        QCOMPARE(insertCar(*f.ctx, e.columns()), StoreResult::Duplicate);
+        QCOMPARE(f.cars().size(), 3);
     }
 
     void editingChangesOnlyTheRowOfCodeAndDriver()

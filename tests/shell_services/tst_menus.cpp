@@ -184,6 +184,17 @@ void MenusTest::allWaybillsOfTheSelectedPlan()
     QCOMPARE(ctx_->state.now_recno, 2);
     QCOMPARE(ctx_->state.수정발행, 0);
     QCOMPARE(ctx_->data().area(shell::kPlanCursor)->recno(), 2);
+
+    // A waybill list that fails to open leaves no edit mode behind.
+    form.openWaybillList = [](AppContext&, int) { throw tables::Error(QStringLiteral("no list")); };
+    bool thrown = false;
+    try {
+        form.전체송장();
+    } catch (const tables::Error&) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(ctx_->state.수정발행, 0);
 }
 
 void MenusTest::settingsAreEditedAndClosingRestores()
@@ -215,10 +226,21 @@ void MenusTest::settingsAreEditedAndClosingRestores()
     QCOMPARE(opened_, QStringList{shell::menus::kPrintItems});
     QCOMPARE(ctx_->state.form_chk.data(), form);
 
+    // Text still being typed when the form closes is stored too.
+    form->shipperBox()->setFocus();
+    QTest::keyClicks(form->shipperBox(), QStringLiteral(" 2"));
     form->close();
+    QCOMPARE(ctx_->data().area(shell::kPlantSettingsArea)->trimmed(u"출하자"), QStringLiteral("김출하 2"));
     QCOMPARE(ctx_->state.work, 0);
     QCOMPARE(ctx_->data().currentArea(), shell::kPlanViewArea);
     QVERIFY(console.isEnabled());
+
+    // A console closed before the form leaves nothing for the form to touch.
+    auto* gone = new QWidget;
+    auto* later = new shell::SettingsSubMenu(*ctx_, gone);
+    delete gone;
+    delete later;
+    QCOMPARE(ctx_->state.work, 0);
 }
 
 QTEST_MAIN(MenusTest)

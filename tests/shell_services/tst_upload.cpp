@@ -56,6 +56,8 @@ private slots:
     void vehicleShowsTheResult();
     void procedureArguments();
     void planChangesAreStoredRowByRow();
+    void newRowsAreInsertedOnce();
+    void ownProceduresAreKept();
 
 private:
     QVariant stored(int handle, const QString& statement);
@@ -266,6 +268,71 @@ void UploadTest::planChangesAreStoredRowByRow()
     prompter_.clear();
     shell::u_yejung(*ctx_);
     QCOMPARE(column(QStringLiteral("remk")), QStringLiteral("later|other|other|later"));
+}
+
+void UploadTest::newRowsAreInsertedOnce()
+{
+    const int h = ctx_->state.nhnd1;
+    sql::Connections& db = ctx_->sql();
+    QCOMPARE(db.execute(h, QStringLiteral("DROP TABLE yejung")), 1);
+    QCOMPARE(db.execute(h, QStringLiteral("CREATE TABLE yejung (code NUMERIC(2,0) PRIMARY KEY, remk TEXT)")), 1);
+    QCOMPARE(db.execute(h, QStringLiteral("INSERT INTO yejung VALUES (1, 'read'), (2, 'gone')")), 1);
+    std::unique_ptr<tables::MemoryCursor> read;
+    QCOMPARE(db.select(h, QStringLiteral("SELECT * FROM yejung ORDER BY code"), QVariantMap{}, read), 1);
+    // Plan 2 was already marked deleted when it was read.
+    read->go(2);
+    read->deleteRecord();
+    auto rows = shell::BufferedCursor::copyOf(*read);
+    rows->go(1);
+    QVERIFY(!rows->isDeleted());
+    rows->go(2);
+    QVERIFY(rows->isDeleted());  // the copy keeps the mark on its own row
+    const QStringList key{QStringLiteral("code")};
+    auto commit = [&](bool currentOnly) { return shell::commitBuffered(*ctx_, h, QStringLiteral("yejung"), key, *rows, currentOnly); };
+    auto codes = [&] {
+        return stored(h, QStringLiteral("SELECT group_concat(code, ' ') FROM (SELECT code FROM yejung ORDER BY code)")).toString();
+    };
+
+    // Recalling a row deleted as read writes nothing.
+    rows->go(2);
+    rows->recall();
+    const shell::BufferCommit recalled = commit(false);
+    QCOMPARE(recalled.updated, 0);
+    QVERIFY(recalled.conflicts.isEmpty());
+
+    // New rows 3 to 5: 3 is deleted before it is stored, 5 is stored on its own first.
+    for (int code : {3, 4, 5}) rows->appendRecord({{QStringLiteral("code"), code}, {QStringLiteral("remk"), QStringLiteral("new")}});
+    rows->go(3);
+    rows->deleteRecord();
+    rows->go(5);
+    QCOMPARE(commit(true).inserted, 1);
+    QCOMPARE(codes(), QStringLiteral("1 2 5"));
+    QCOMPARE(commit(true).inserted, 0);  // stored once, not again
+    QCOMPARE(commit(false).inserted, 1);  // row 4, still waiting
+    QCOMPARE(codes(), QStringLiteral("1 2 4 5"));
+    const shell::BufferCommit again = commit(false);
+    QCOMPARE(again.inserted + again.updated + again.deleted, 0);
+
+    // Row 3, recalled after all, is a new row to store.
+    rows->go(3);
+    rows->recall();
+    QCOMPARE(commit(false).inserted, 1);
+    QCOMPARE(codes(), QStringLiteral("1 2 3 4 5"));
+}
+
+void UploadTest::ownProceduresAreKept()
+{
+    // A procedure a connection already has is not replaced by the built-in ones.
+    int called = 0;
+    sql::Connection* c = ctx_->sql().connection(ctx_->state.nhnd1);
+    c->dialect().addProcedure(QStringLiteral("update_yejung"), [&called](sql::Connection&, const QVariantList&) {
+        ++called;
+        return 1;
+    });
+    shell::i_yejung(*ctx_);
+    ctx_->data().open(1, QStringLiteral("plain"), record(QStringLiteral("car"), {}));
+    shell::u_yejung(*ctx_);
+    QCOMPARE(called, 1);
 }
 
 QTEST_MAIN(UploadTest)

@@ -578,6 +578,7 @@ std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
         structure.append(f);
     }
     auto cursor = std::make_unique<tables::MemoryCursor>(structure);
+    cursor->setTextGrows(true);  // an edit of a listed row may be longer than what was read
     for (const QVariantList& r : rows) cursor->appendRow(r);
     cursor->goTop();
     return cursor;

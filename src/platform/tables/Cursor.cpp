@@ -1,5 +1,7 @@
 #include "platform/tables/Cursor.h"
 
+#include "common/Cp949.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -509,6 +511,7 @@ void Cursor::replace(int f, const QVariant& v)
 {
     if (eof_ || recno_ < 1 || recno_ > recordCount()) throw Error(QStringLiteral("파일의 끝에서는 바꿀 수 없습니다."));
     if (f < 0 || f >= fieldCount()) throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(f));
+    beforeWrite(f, v);
     writeValue(recno_, f, coerce(structure()[f], v));
     updateKey(recno_);
 }
@@ -618,6 +621,14 @@ void MemoryCursor::appendRow(const QVariantList& values)
         row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
     rows_.push_back(std::move(row));
     invalidate();
+}
+
+void MemoryCursor::beforeWrite(int field, const QVariant& v)
+{
+    Field& f = structure_[field];
+    if (!textGrows_ || f.type != FieldType::Character) return;
+    const int w = qMin(254, cp949::width(v.toString()));
+    if (w > f.width) f.width = w;
 }
 
 void MemoryCursor::zap()

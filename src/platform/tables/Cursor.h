@@ -137,6 +137,8 @@ public:
 
 protected:
     // Physical access, recno from 1 to recordCount().
+    // Called by replace before the value is converted to the field's type.
+    virtual void beforeWrite(int /*field*/, const QVariant& /*v*/) {}
     virtual QVariant readValue(int recno, int field) const = 0;
     virtual void writeValue(int recno, int field, const QVariant& v) = 0;
     virtual bool readDeleted(int recno) const = 0;
@@ -194,8 +196,12 @@ public:
     void appendRow(const QVariantList& values);
     // Removes every record.
     void zap();
+    // Text fields widen to take a longer value written into them (query results,
+    // whose widths come from the longest value read).
+    void setTextGrows(bool grows) { textGrows_ = grows; }
 
 protected:
+    void beforeWrite(int field, const QVariant& v) override;
     QVariant readValue(int recno, int field) const override { return rows_[recno - 1].values[field]; }
     void writeValue(int recno, int field, const QVariant& v) override { rows_[recno - 1].values[field] = v; }
     bool readDeleted(int recno) const override { return rows_[recno - 1].deleted; }
@@ -209,6 +215,7 @@ private:
     };
     Structure structure_;
     std::vector<Row> rows_;
+    bool textGrows_ = false;
 };
 
 }  // namespace tables

@@ -176,6 +176,10 @@ private slots:
         QCOMPARE(c->number(u"f"), Decimal(1125, 3));
         QVERIFY(c->date(u"d").isNull());
         QCOMPARE(c->logical(u"b"), false);
+        // An edit longer than anything read is kept whole, not cut to the width read.
+        c->replace(u"c", QStringLiteral("999-1234"));
+        QCOMPARE(c->trimmed(u"c"), QStringLiteral("999-1234"));
+        QCOMPARE(c->structure()[0].width, 8);
 
         // An empty result is an empty cursor with the columns of the statement.
         QCOMPARE(reg.select(h, "SELECT c, q FROM r WHERE i = ?none", QVariantMap{{"none", 0}}, c), 1);
