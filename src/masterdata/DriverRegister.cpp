@@ -1,5 +1,7 @@
 #include "masterdata/DriverRegister.h"
 
+#include "masterdata/RegisterWidgets.h"
+
 #include "masterdata/CarNumber.h"
 #include "masterdata/StaffRegister.h"
 #include "masterdata/TextBox.h"
@@ -102,24 +104,8 @@ DriverRegister::DriverRegister(AppContext& ctx, QWidget* parent) : QWidget(paren
     searchLayout->addWidget(nameSearch_, 1, 1);
     root->addWidget(searchGroup);
 
-    auto* buttons = new QHBoxLayout;
-    const QList<QPair<QString, void (DriverRegister::*)()>> actions{
-        {QStringLiteral("등록"), &DriverRegister::registerDriver},
-        {QStringLiteral("수정"), &DriverRegister::modifyDriver},
-        {QStringLiteral("삭제"), &DriverRegister::deleteDriver}};
-    for (const auto& a : actions) {
-        auto* b = new QPushButton(a.first, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, a.second);
-        buttons->addWidget(b);
-        buttons_ << b;
-    }
-    auto* close = new QPushButton(QStringLiteral("닫기"), this);
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addWidget(close);
-    buttons_ << close;
-    root->addLayout(buttons);
+    root->addLayout(registerButtonRow(
+        this, [this] { registerDriver(); }, [this] { modifyDriver(); }, [this] { deleteDriver(); }, buttons_));
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
 
     // Load and open.

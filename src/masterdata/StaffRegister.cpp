@@ -1,5 +1,7 @@
 #include "masterdata/StaffRegister.h"
 
+#include "masterdata/RegisterWidgets.h"
+
 #include "masterdata/CarNumber.h"
 #include "masterdata/TextBox.h"
 #include "platform/sql/Connections.h"
@@ -19,23 +21,6 @@
 
 namespace masterdata {
 
-void markGridColumn(QTableWidget* grid, int col, bool on)
-{
-    if (col < 0 || col >= grid->columnCount()) return;
-    if (QTableWidgetItem* h = grid->horizontalHeaderItem(col)) {
-        QFont f = h->font();
-        f.setBold(on);
-        h->setFont(f);
-        h->setForeground(on ? QBrush(Qt::blue) : QBrush());
-    }
-    for (int row = 0; row < grid->rowCount(); ++row)
-        if (QTableWidgetItem* it = grid->item(row, col)) {
-            QFont f = it->font();
-            f.setBold(on);
-            it->setFont(f);
-            it->setBackground(on ? QBrush(QColor(255, 255, 192)) : QBrush());
-        }
-}
 
 int serverCount(AppContext& ctx, int handle, const QString& table, const QString& where, const sql::Lookup& values)
 {
@@ -196,24 +181,8 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
         boxes->addWidget(rows[i].second, i, 1);
     }
     root->addLayout(boxes);
-    auto* buttons = new QHBoxLayout;
-    const QList<QPair<QString, void (SalesStaffRegister::*)()>> actions{
-        {QStringLiteral("등록"), &SalesStaffRegister::registerStaff},
-        {QStringLiteral("수정"), &SalesStaffRegister::modifyStaff},
-        {QStringLiteral("삭제"), &SalesStaffRegister::deleteStaff}};
-    for (const auto& a : actions) {
-        auto* b = new QPushButton(a.first, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, a.second);
-        buttons->addWidget(b);
-        buttons_ << b;
-    }
-    auto* close = new QPushButton(QStringLiteral("닫기"), this);
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    buttons->addWidget(close);
-    buttons_ << close;
-    root->addLayout(buttons);
+    root->addLayout(registerButtonRow(
+        this, [this] { registerStaff(); }, [this] { modifyStaff(); }, [this] { deleteStaff(); }, buttons_));
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
 
     ctx_.state.finame = QStringLiteral("SALES");

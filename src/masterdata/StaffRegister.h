@@ -13,12 +13,7 @@
 class QTableWidget;
 class QPushButton;
 
-class QTableWidget;
-
 namespace masterdata {
-
-// Shows a list column as the sort column (bold, tinted) or takes the mark off it.
-void markGridColumn(QTableWidget* grid, int column, bool on);
 
 class TextBox;
 

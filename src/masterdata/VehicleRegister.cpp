@@ -1,5 +1,7 @@
 #include "masterdata/VehicleRegister.h"
 
+#include "masterdata/RegisterWidgets.h"
+
 #include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
 #include "masterdata/EditMode.h"
