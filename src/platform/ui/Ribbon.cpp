@@ -205,12 +205,7 @@ void RibbonPage::retranslate()
 
 void RibbonPage::paintEvent(QPaintEvent*)
 {
-    const StyleSettings s = settingsOf(style_);
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, s.backColor1);
-    g.setColorAt(1, s.backColor2);
-    p.fillRect(rect(), g);
+    paintBand(this, settingsOf(style_));
 }
 
 // ---- RibbonBar

@@ -59,12 +59,5 @@ void RibbonStatusBar::restyle()
 
 void RibbonStatusBar::paintEvent(QPaintEvent*)
 {
-    const StyleSettings s = style_ ? style_->settings() : StyleSettings{};
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, s.backColor1);
-    g.setColorAt(1, s.backColor2);
-    p.fillRect(rect(), g);
-    p.setPen(s.linesColor);
-    p.drawLine(0, 0, width(), 0);
+    paintBand(this, style_ ? style_->settings() : StyleSettings{}, BandLine::Top);
 }

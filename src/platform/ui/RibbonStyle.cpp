@@ -1,5 +1,8 @@
 #include "platform/ui/RibbonStyle.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <QAbstractItemView>
 #include <QRegularExpression>
 #include <QWidget>
@@ -237,4 +240,17 @@ void RibbonStyle::reapply()
 {
     attached_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
     for (const QPointer<QWidget>& p : attached_) apply(p);
+}
+
+void paintBand(QWidget* widget, const StyleSettings& s, BandLine line)
+{
+    QPainter p(widget);
+    QLinearGradient g(0, 0, 0, widget->height());
+    g.setColorAt(0, s.backColor1);
+    g.setColorAt(1, s.backColor2);
+    p.fillRect(widget->rect(), g);
+    if (line == BandLine::None) return;
+    p.setPen(s.linesColor);
+    const int y = line == BandLine::Top ? 0 : widget->height() - 1;
+    p.drawLine(0, y, widget->width(), y);
 }

@@ -67,6 +67,10 @@ QString* fontField(StyleSettings& s, const char* key);
 bool* flagField(StyleSettings& s, const char* key);
 }  // namespace stylekeys
 
+// Fills a widget with the style's top-to-bottom gradient, with an edge line where asked.
+enum class BandLine { None, Top, Bottom };
+void paintBand(QWidget* widget, const StyleSettings& s, BandLine line = BandLine::None);
+
 class RibbonStyle : public QObject {
     Q_OBJECT
 public:

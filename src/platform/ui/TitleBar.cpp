@@ -134,14 +134,7 @@ void TitleBar::restyle()
 
 void TitleBar::paintEvent(QPaintEvent*)
 {
-    const StyleSettings s = style_ ? style_->settings() : StyleSettings{};
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, s.backColor1);
-    g.setColorAt(1, s.backColor2);
-    p.fillRect(rect(), g);
-    p.setPen(s.linesColor);
-    p.drawLine(0, height() - 1, width(), height() - 1);
+    paintBand(this, style_ ? style_->settings() : StyleSettings{}, BandLine::Bottom);
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* e)
