@@ -1,5 +1,7 @@
 #include "common/Decimal.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +29,11 @@ Decimal Decimal::fromDouble(double v, int scale)
     double scaled = v * double(pow10(scale));
     // Beyond the range of the scaled integer there is no exact value to give.
     if (std::fabs(scaled) >= 9.2e18) return Decimal(0, scale);
+    // Round the shortest decimal that reads back as v (1.005, not the 1.00499... stored),
+    // so halves round as written.
+    bool ok = false;
+    const Decimal shortest = parse(QString::number(v, 'f', QLocale::FloatingPointShortest), &ok);
+    if (ok) return shortest.rounded(scale);
     return Decimal(std::int64_t(std::llround(scaled)), scale);
 }
 
@@ -156,8 +163,9 @@ Decimal Decimal::dividedBy(const Decimal& o, int scale) const
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const
 {
-    std::int64_t a, b;
-    int s;
-    align(*this, o, a, b, s);
+    // Widened so that scaling a large value up to the other's places cannot overflow.
+    const int s = std::max(scale_, o.scale_);
+    const __int128 a = __int128(units_) * pow10(s - scale_);
+    const __int128 b = __int128(o.units_) * pow10(s - o.scale_);
     return a <=> b;
 }

@@ -20,7 +20,12 @@ private slots:
     void decimalParseAndRound_data();
     void decimalParseAndRound();
     void decimalArithmetic();
+    void decimalFromDouble_data();
+    void decimalFromDouble();
+    void decimalOrderAcrossScales_data();
+    void decimalOrderAcrossScales();
     void workFolderResolvesCaseAndBackslashes();
+    void workFolderPrefersTheFolderThatHoldsTheFile();
     void scriptedPrompterRecordsAndAnswers();
 };
 
@@ -139,6 +144,54 @@ void CommonTests::decimalArithmetic()
     QCOMPARE(cp949::encode(QString::fromUtf8("A😀B")), QByteArray("A?B"));
 }
 
+void CommonTests::decimalFromDouble_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("expected");
+    // Halves that binary floating point stores a hair below the written value.
+    QTest::newRow("1.005") << 1.005 << 2 << "1.01";
+    QTest::newRow("2.675") << 2.675 << 2 << "2.68";
+    QTest::newRow("negative -2.675") << -2.675 << 2 << "-2.68";
+    QTest::newRow("1.0005 to 3") << 1.0005 << 3 << "1.001";
+    QTest::newRow("exact half") << 0.125 << 2 << "0.13";
+    QTest::newRow("below half") << 0.1249 << 2 << "0.12";
+    QTest::newRow("whole") << 42.0 << 0 << "42";
+    QTest::newRow("tiny") << 1e-9 << 2 << "0.00";
+    QTest::newRow("out of range") << 1e30 << 2 << "0.00";
+}
+
+void CommonTests::decimalFromDouble()
+{
+    QFETCH(double, value);
+    QFETCH(int, places);
+    QFETCH(QString, expected);
+    QCOMPARE(Decimal::fromDouble(value, places).toString(), expected);
+}
+
+void CommonTests::decimalOrderAcrossScales_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");  // sign of a - b
+    QTest::newRow("negative, mixed scales") << "-1.5" << "-1.25" << -1;
+    QTest::newRow("equal, mixed scales") << "-2.50" << "-2.5" << 0;
+    QTest::newRow("large whole against cents") << "100000000000000000" << "0.01" << 1;
+    QTest::newRow("large negative against cents") << "-100000000000000000" << "0.01" << -1;
+    QTest::newRow("large against many places") << "9000000000" << "0.000000001" << 1;
+}
+
+void CommonTests::decimalOrderAcrossScales()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const Decimal x = Decimal::parse(a), y = Decimal::parse(b);
+    const auto c = x <=> y;
+    QCOMPARE(c < 0 ? -1 : (c > 0 ? 1 : 0), order);
+    QCOMPARE(x == y, order == 0);
+}
+
 void CommonTests::workFolderResolvesCaseAndBackslashes()
 {
     QTemporaryDir tmp;
@@ -153,6 +206,21 @@ void CommonTests::workFolderResolvesCaseAndBackslashes()
     QVERIFY(wf.erase(u"RODOD.$$$"));
     QVERIFY(!wf.exists(u"rodod.$$$"));
     QVERIFY(wf.erase(u"never-there.txt"));
+}
+
+void CommonTests::workFolderPrefersTheFolderThatHoldsTheFile()
+{
+    // Two folders whose names differ only in case; the file is in one of them.
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(tmp.path() + "/MADBF"));
+    testsupport::writeFile(tmp.path() + "/madbf/Hoching.DBF", "x");
+    testsupport::writeFile(tmp.path() + "/MaDbF/Other.DBF", "y");
+    WorkFolder wf(tmp.path());
+    QCOMPARE(wf.resolve(u"Madbf\\hoching.dbf"), tmp.path() + "/madbf/Hoching.DBF");
+    QCOMPARE(wf.resolve(u"MADBF\\OTHER.DBF"), tmp.path() + "/MaDbF/Other.DBF");
+    // An exact name still wins over a case-insensitive one.
+    testsupport::writeFile(tmp.path() + "/MADBF/Hoching.DBF", "z");
+    QCOMPARE(wf.resolve(u"MADBF\\Hoching.DBF"), tmp.path() + "/MADBF/Hoching.DBF");
 }
 
 void CommonTests::scriptedPrompterRecordsAndAnswers()

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,15 @@ QByteArray nativeName(const QString& path)
     return QDir::toNativeSeparators(path).toUtf8();
 #else
     return QFile::encodeName(path);
+#endif
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 #endif
 }
 
@@ -143,6 +154,7 @@ ArchiveResult unzipFiles(const QString& archive, const QString& targetFolder)
         bool folder;
     };
     std::vector<Entry> entries;
+    QSet<QString> files;  // targets of file entries, each allowed once
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW);
@@ -151,7 +163,14 @@ ArchiveResult unzipFiles(const QString& archive, const QString& targetFolder)
         const QStringList parts = safeParts(name);
         if (parts.isEmpty())
             return failure(ZIP_ER_INVAL, QStringLiteral("압축 파일에 대상 폴더 밖을 가리키는 이름이 있습니다: %1").arg(name));
-        entries.push_back({zip_uint64_t(i), parts, name.endsWith(u'/') || name.endsWith(u'\\')});
+        const bool folder = name.endsWith(u'/') || name.endsWith(u'\\');
+        if (!folder) {
+            const QString rel = parts.join(u'/');
+            if (files.contains(rel))
+                return failure(ZIP_ER_INCONS, QStringLiteral("압축 파일에 같은 파일이 두 번 있습니다: %1").arg(name));
+            files.insert(rel);
+        }
+        entries.push_back({zip_uint64_t(i), parts, folder});
     }
 
     if (!QDir().mkpath(targetFolder))
@@ -209,10 +228,12 @@ ArchiveResult unzipFiles(const QString& archive, const QString& targetFolder)
             return failure(ZIP_ER_WRITE, QStringLiteral("폴더를 만들 수 없습니다: %1").arg(QFileInfo(dest).path()));
         if (QFileInfo(dest).isDir())
             return failure(ZIP_ER_WRITE, QStringLiteral("같은 이름의 폴더가 있습니다: %1").arg(dest));
-        if (QFileInfo::exists(dest) && !QFile::remove(dest))
-            return failure(ZIP_ER_WRITE, QStringLiteral("파일을 바꿀 수 없습니다: %1").arg(dest));
-        if (!QFile::rename(staging.filePath(rel), dest))
-            return failure(ZIP_ER_WRITE, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(dest));
+        // One rename that replaces the old file, so a failure keeps it.
+        std::error_code ec;
+        std::filesystem::rename(fsPath(staging.filePath(rel)), fsPath(dest), ec);
+        if (ec)
+            return failure(ZIP_ER_WRITE, QStringLiteral("파일을 쓸 수 없습니다: %1 (%2)")
+                                             .arg(dest, QString::fromLocal8Bit(ec.message().c_str())));
     }
     return {};
 }

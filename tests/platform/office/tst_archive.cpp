@@ -42,6 +42,8 @@ private slots:
     void hostileNamesWriteNothing();
     void damagedArchiveWritesNothing_data();
     void damagedArchiveWritesNothing();
+    void oneFileNamedTwiceKeepsTheOldOne_data();
+    void oneFileNamedTwiceKeepsTheOldOne();
     void zipFailuresAreReported();
 };
 
@@ -138,6 +140,34 @@ void ArchiveTest::damagedArchiveWritesNothing()
     QVERIFY(!r.ok());
     QVERIFY(!r.message.isEmpty());
     QVERIFY(tree(target).isEmpty());
+}
+
+void ArchiveTest::oneFileNamedTwiceKeepsTheOldOne_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("dot folder") << QStringLiteral("a.txt") << QStringLiteral("./a.txt");
+    QTest::newRow("doubled slash") << QStringLiteral("sub/a.txt") << QStringLiteral("sub//a.txt");
+    QTest::newRow("backslash") << QStringLiteral("sub/a.txt") << QStringLiteral("sub\\a.txt");
+}
+
+void ArchiveTest::oneFileNamedTwiceKeepsTheOldOne()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("twice.zip"));
+    QCOMPARE(zipTool({QStringLiteral("make"), archive, first, QStringLiteral("one"), second, QStringLiteral("two")}), 0);
+    const QString target = dir.filePath(QStringLiteral("t"));
+    const QString old = QDir(target).filePath(QString(first).replace(u'\\', u'/'));
+    testsupport::writeFile(old, "old");
+
+    const office::ArchiveResult r = office::unzipFiles(archive, target);
+    QVERIFY(!r.ok());
+    QVERIFY(r.message.contains(second));
+    const QMap<QString, QByteArray> files = tree(target);
+    QCOMPARE(files.keys(), QStringList{QDir(target).relativeFilePath(old)});
+    QCOMPARE(files.first(), QByteArray("old"));
 }
 
 void ArchiveTest::zipFailuresAreReported()
