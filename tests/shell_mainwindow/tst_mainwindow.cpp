@@ -342,7 +342,7 @@ private slots:
         st.provide(workmenu::kProduction2);
         for (const QString& m : markers) writeFile(st.file(m), {});
         Shown s(st);
-        for (const QString b : {QStringLiteral("Command6"), QStringLiteral("Command7")})
+        for (const QString& b : {QStringLiteral("Command6"), QStringLiteral("Command7")})
             QCOMPARE(s.sideButton(b)->isVisibleTo(&s.window), shown);
         if (!shown) {
             // A marker created after the bar was built shows nothing until the next run.

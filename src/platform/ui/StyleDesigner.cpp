@@ -62,8 +62,9 @@ bool StyleDesigner::savechanges()
          style_->caption(QStringLiteral("MFQUESTION1"), QStringLiteral("The style has changed. Save changes?")),
          prompt::Buttons::YesNoCancel, prompt::Icon::Question, 0});
     if (a == prompt::Answer::Yes) {
+        // A save that could not write the file keeps the change and stops what was asked.
         save();
-        return true;
+        return !changed_ || !style_->hasLoadedFile();
     }
     return a == prompt::Answer::No;
 }

@@ -48,7 +48,8 @@ public:
     bool defaultEnabled() const { return defaultEnabled_; }
     bool selectStyleEnabled() const { return saveAsEnabled_; }
 
-    // With a change pending, asks whether to save it: true to go on, false to stop.
+    // With a change pending, asks whether to save it: true to go on, false to stop
+    // (also when Yes could not write the style file).
     bool savechanges();
     // Whether the window may close; asks only for a changed style file.
     bool mayClose();

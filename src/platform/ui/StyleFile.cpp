@@ -123,7 +123,15 @@ bool savePreview(QWidget* window, const QString& stylePath, QString* error)
     if (!window) return false;
     const QImage shot = window->grab().toImage().scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio,
                                                         Qt::SmoothTransformation);
-    const QString out = previewPath(stylePath);
+    QString out = previewPath(stylePath);
+    // A preview already there under another case is replaced, not kept beside the new one.
+    const QFileInfo want(out);
+    const QStringList present = want.absoluteDir().entryList(QDir::Files);
+    for (const QString& name : present)
+        if (name.compare(want.fileName(), Qt::CaseInsensitive) == 0) {
+            out = want.absoluteDir().filePath(name);
+            break;
+        }
     QImageWriter writer(out, "jpeg");
     if (!writer.write(shot)) {
         if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QFileInfo(out).fileName(), writer.errorString());

@@ -166,6 +166,50 @@ private slots:
         QCOMPARE(style.loadedFile(), ini);
     }
 
+    // Yes to the question when the style file cannot be written: the change must not be
+    // dropped, so the close, open or reset waits and the style stays changed.
+    void failedSaveOnYesStops()
+    {
+        QTemporaryDir dir;
+        const WorkFolder work(dir.path());
+        RibbonStyle style;
+        ScriptedPrompter prompter;
+        StyleDesigner d(&style, work, &prompter);
+        QSignalSpy failed(&d, &StyleDesigner::failed);
+        const QString ini = dir.filePath(QStringLiteral("Styles/Red.INI"));
+        testsupport::writeFile(ini, "[RIBBON]\r\n.Backcolor1=RGB(200,0,0)\r\n");
+        d.setOpenDialog([&](const QString&) { return ini; });
+        d.open();
+        QCOMPARE(style.loadedFile(), ini);
+
+        StyleSettings s = style.settings();
+        s.fontColor = QColor(3, 3, 3);
+        style.setSettings(s);
+        d.change(true);
+        // The file's place is taken by a folder, so the save cannot write it.
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QDir().mkpath(ini));
+
+        prompter.yes();
+        QVERIFY(!d.mayClose());
+        QVERIFY(d.lchange());
+        QCOMPARE(failed.count(), 1);
+        prompter.yes();
+        d.resetToDefault();
+        QCOMPARE(style.loadedFile(), ini);
+        QCOMPARE(style.settings().fontColor, QColor(3, 3, 3));
+        QVERIFY(d.lchange());
+
+        // Once the file can be written again, Yes saves and goes on.
+        QVERIFY(QDir(ini).removeRecursively());
+        prompter.yes();
+        QVERIFY(d.mayClose());
+        QVERIFY(!d.lchange());
+        RibbonStyle check;
+        QVERIFY(stylefile::load(check, ini));
+        QCOMPARE(check.settings().fontColor, QColor(3, 3, 3));
+    }
+
     void panelColours()
     {
         RibbonStyle style;

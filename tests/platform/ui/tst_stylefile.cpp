@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("factor 0") << ".nFactorBackColor" << "0" << "0";
         QTest::newRow("factor 101") << ".nFactorBackColor" << "101" << "50";
         QTest::newRow("factor negative") << ".nFactorBackColor" << "-1" << "50";
+        QTest::newRow("theme past int range") << ".nTheme" << "99999999999999999999" << "1";
+        QTest::newRow("colour part past int range") << ".LinesColor" << "RGB(1,2,99999999999)" << "RGB(4,5,6)";
         QTest::newRow("speed not read") << ".AnimationFaster" << "2" << "7";
         QTest::newRow("flag false") << ".SeeOutlineGroup" << ".F." << ".F.";
         QTest::newRow("flag true") << ".AutoTabClick" << ".T." << ".T.";
@@ -280,6 +282,22 @@ private slots:
         QImageReader reader(jpg);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(reader.size(), QSize(450, 334));
+
+        // An older preview spelt in another case is the one replaced, not left beside it.
+        const QString oldJpg = dir().filePath(QStringLiteral("Styles/GREEN.JPG"));
+        QImage old(10, 10, QImage::Format_RGB32);
+        old.fill(Qt::green);
+        QVERIFY(old.save(oldJpg, "JPG"));
+        const QString green = dir().filePath(QStringLiteral("Styles/GREEN.INI"));
+        writeFile(green, "[RIBBON]\r\n.Backcolor1=RGB(1,2,3)\r\n");
+        QVERIFY2(stylefile::savePreview(&w, green, &err), qPrintable(err));
+        const QStringList pictures = QDir(dir().filePath(QStringLiteral("Styles")))
+                                         .entryList({QStringLiteral("green.*")}, QDir::Files);
+        QCOMPARE(pictures, (QStringList{QStringLiteral("GREEN.INI"), QStringLiteral("GREEN.JPG")}));
+        QCOMPARE(QImageReader(oldJpg).size(), QSize(450, 334));
+        const QList<stylefile::Entry> e = stylefile::entries(dir().filePath(QStringLiteral("Styles")));
+        QCOMPARE(e.size(), 1);
+        QCOMPARE(QImageReader(e[0].preview).size(), QSize(450, 334));
     }
 
     void captionsById_data()
