@@ -169,12 +169,7 @@ ClientDialog::ClientDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ct
     pick_->setObjectName(QStringLiteral("Command1"));
     pick_->setToolTip(QStringLiteral("거래처 관리 나가기"));
 
-    auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(title_, 1);
-    top->addWidget(pick_);
-    lay->addLayout(top);
-    lay->addWidget(grid_, 1);
+    auto* lay = titleAndListLayout(pick_);
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("찾는번호?"), this));
     find->addWidget(searchCode_);
@@ -463,12 +458,7 @@ SiteDialog::SiteDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ctx, P
     pick_->setToolTip(QStringLiteral("거래처 관리 나가기"));
     modeButton_->hide();  // the site dialog has only "추가"
 
-    auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(title_, 1);
-    top->addWidget(pick_);
-    lay->addLayout(top);
-    lay->addWidget(grid_, 1);
+    auto* lay = titleAndListLayout(pick_);
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("찾는번호?"), this));
     find->addWidget(searchCode_);

@@ -48,12 +48,7 @@ VehicleDialog::VehicleDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(
     pick_ = new QPushButton(this);
     pick_->setObjectName(QStringLiteral("Command1"));
     pick_->setAutoDefault(false);
-    auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(title_, 1);
-    top->addWidget(pick_);
-    lay->addLayout(top);
-    lay->addWidget(grid_, 1);
+    auto* lay = titleAndListLayout(pick_);
     lay->addWidget(modeButton_);
     connect(pick_, &QPushButton::clicked, this, [this] { pickHighlighted(); });
     connect(modeButton_, &QPushButton::clicked, this, [this] { gkey_chk(-1, 0, tableWord(), 1, this); });

@@ -1,5 +1,9 @@
 #include "masterdata/EditMode.h"
 
+#include <QVBoxLayout>
+
+#include <QHBoxLayout>
+
 #include "platform/tables/Cursor.h"
 
 #include <QHeaderView>
@@ -379,6 +383,17 @@ void gkey_chk(int keyCode, int /*shift*/, const QString& word, int /*column*/, P
     case 22: dlg->focusCodeCell(); break;
     default: break;
     }
+}
+
+QVBoxLayout* PickEditDialog::titleAndListLayout(QPushButton* pick)
+{
+    auto* lay = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(title_, 1);
+    top->addWidget(pick);
+    lay->addLayout(top);
+    lay->addWidget(grid_, 1);
+    return lay;
 }
 
 }  // namespace masterdata

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QTableWidget;
 namespace tables { class Cursor; }
 
@@ -106,6 +107,8 @@ public:
     virtual bool gridKey(int keyCode, int column);
 
 protected:
+    // The dialog's layout with its title row (title and pick button) and the list.
+    QVBoxLayout* titleAndListLayout(QPushButton* pick);
     void done(int r) override;
     void reject() override { escape(); }
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -106,12 +106,7 @@ MaterialDialog::MaterialDialog(AppContext& ctx, PickDialog kind, QWidget* parent
     pick_->setObjectName(QStringLiteral("Command1"));
     pick_->setToolTip(QStringLiteral("출하관리 프로그램을 끝냄니다."));
 
-    auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(title_, 1);
-    top->addWidget(pick_);
-    lay->addLayout(top);
-    lay->addWidget(grid_, 1);
+    auto* lay = titleAndListLayout(pick_);
     auto* entry = new QHBoxLayout;
     entry->addWidget(new QLabel(spec_.codeLabel, this));
     entry->addWidget(code_);
