@@ -1,6 +1,6 @@
 #include "Screens.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "masterdata/DialogScreens.h"
 #include "masterdata/RegisterScreens.h"
 #include "masterdata/VehicleScreens.h"

@@ -2,7 +2,7 @@
 // The address search zipcode: finds rows of the local postcode table MADBF\zipcode
 // by road name or postcode and writes a lot-number or road-name address and the
 // postcode into the 주소 and 우편번호 boxes of the screen that opened it.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QDialog>
 #include <QList>

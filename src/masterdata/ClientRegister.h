@@ -2,7 +2,7 @@
 // The client and site register 현장기초: clients of tovr110 and the sites of the
 // selected client in tovr165. The work is done by the plain functions below; the
 // screen gathers its controls' values, calls them and shows the results.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 
 #include <QDialog>

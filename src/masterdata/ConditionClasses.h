@@ -3,7 +3,7 @@
 // suppliers (거래처), clients and sites (거래처현장) and products (배합) that fill
 // their boxes from the lookups, the display-mode panel (표시방법), the period date
 // boxes, the product-kind and firm choices, a base form, a label and a test page.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "masterdata/TextBox.h"
 
 #include <QComboBox>

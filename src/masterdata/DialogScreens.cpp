@@ -1,4 +1,5 @@
 #include "masterdata/DialogScreens.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/ClientSiteDialogs.h"
 #include "masterdata/MaterialDialogs.h"
@@ -15,12 +16,12 @@ namespace masterdata {
 
 void registerDialogScreens(ScreenRegistry& screens)
 {
-    screens.add(QStringLiteral("FORM\\GER"), [](AppContext& ctx) { openClientDialog(ctx); });
-    screens.add(QStringLiteral("FORM\\HYUN"), [](AppContext& ctx) { openSiteDialog(ctx); });
-    screens.add(QStringLiteral("FORM\\GOL"), [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Aggregate); });
-    screens.add(QStringLiteral("FORM\\SIMENT"), [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Cement); });
-    screens.add(QStringLiteral("FORM\\HONHWA"), [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Admixture); });
-    screens.add(QStringLiteral("FORM\\car"), [](AppContext& ctx) { openVehicleDialog(ctx); });
+    screens.add(keys::clientDialog, [](AppContext& ctx) { openClientDialog(ctx); });
+    screens.add(keys::siteDialog, [](AppContext& ctx) { openSiteDialog(ctx); });
+    screens.add(keys::aggregateDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Aggregate); });
+    screens.add(keys::cementDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Cement); });
+    screens.add(keys::admixtureDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Admixture); });
+    screens.add(keys::vehicleDialog, [](AppContext& ctx) { openVehicleDialog(ctx); });
 }
 
 QString vehicleResult(const QString& carNumber, const QString& driver)

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-alone driver register CARENG ("MT기사관리"): the rows of car, each a car
 // number with a driver, a tare, a telephone and a sequence number carno.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QString>
 #include <QWidget>

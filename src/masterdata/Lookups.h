@@ -3,7 +3,7 @@
 // of a name. The look_ger, look_hyun and look_bhap family leave a search cursor
 // selected; look_gername, look_ger_jaje and 운반회사 let the operator choose in a
 // browse window (through the prompter's pick list; closing always chooses).
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QString>
 

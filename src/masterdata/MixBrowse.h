@@ -2,7 +2,7 @@
 // Mix entry helpers: bhap_추가 proposes the next product (mix) code of a code
 // category into a mix entry dialog; mixbrow shows the material quantities of one
 // mix number's designs (work area 53) in an editable browse.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QDialog>
 #include <QList>

@@ -4,7 +4,7 @@
 // closes with one product chosen. The choice comes back as the result text (code,
 // one blank, the 90-position product text), as the positioned row of work area 6
 // with its `type` written, and as CCODE and HHONHWA.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QDialog>
 #include <QList>

@@ -3,7 +3,7 @@
 // caller has filled under the list's alias. Moving the highlight moves the cursor's
 // record pointer; Enter, a double-click and the close button all leave the
 // highlighted row as the choice, and Esc does nothing.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QDialog>
 #include <QList>

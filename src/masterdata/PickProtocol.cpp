@@ -1,4 +1,5 @@
 #include "masterdata/PickProtocol.h"
+#include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
 
@@ -364,8 +365,8 @@ void closingSteps(AppContext& ctx, PickDialog dialog)
     if (dialog == PickDialog::Aggregate || dialog == PickDialog::Cement || dialog == PickDialog::Admixture)
         if (auto* w = qobject_cast<QWidget*>(s.form_chk.data())) w->setEnabled(true);
     if (shipping && dialog != PickDialog::Aggregate && dialog != PickDialog::Vehicle) {
-        if (s.prt_flag == 1 || s.다음차1 == 1) ctx.screens.open(QStringLiteral("prg\\prt_chk"), ctx);
-        if (s.prt_flag2 == 1 || s.다음차2 == 1) ctx.screens.open(QStringLiteral("prg\\prt_chk2"), ctx);
+        if (s.prt_flag == 1 || s.다음차1 == 1) ctx.screens.open(keys::printCheck1, ctx);
+        if (s.prt_flag2 == 1 || s.다음차2 == 1) ctx.screens.open(keys::printCheck2, ctx);
     }
 }
 

@@ -3,7 +3,7 @@
 // cement, admixture): what a pick writes for the caller's mode, where it writes it,
 // and the steps every dialog runs when it closes. The decision is a plain function;
 // applying it touches the shared work areas and the calling form's controls.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "common/Decimal.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // Client and site pickers of the plan entry: part of a name and Enter lists the
 // matching clients or sites in browse1 or browse2 and writes the choice into the
 // caller's plan-entry fields (found by name in the container).
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The product and specification register 규격: the products of tovr140 with their
 // names, kinds, temperatures, prices, material quantities and KS flag.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 
 #include <QDialog>

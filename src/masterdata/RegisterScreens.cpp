@@ -1,4 +1,5 @@
 #include "masterdata/RegisterScreens.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/ClientRegister.h"
 #include "masterdata/PickLists.h"
@@ -12,17 +13,17 @@ namespace masterdata {
 void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidget* host)
 {
     QPointer<QWidget> window(host);
-    screens.add(QStringLiteral("FORMS\\현장기초"), [style, window](AppContext& ctx) {
+    screens.add(keys::siteRegister, [style, window](AppContext& ctx) {
         ClientRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
         screen.exec();
     });
-    screens.add(QStringLiteral("FORMS\\규격"), [style, window](AppContext& ctx) {
+    screens.add(keys::productRegister, [style, window](AppContext& ctx) {
         ProductRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
         screen.exec();
     });
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("browse%1").arg(n);
-        screens.add(QStringLiteral("FORMS\\") + name, [name, style, window](AppContext& ctx) { openPickList(ctx, name, window, style ? style : ctx.ribbonStyle); });
+        screens.add(keys::pickList(name), [name, style, window](AppContext& ctx) { openPickList(ctx, name, window, style ? style : ctx.ribbonStyle); });
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Openers of this share's screens under their system names: FORMS\현장기초,
 // FORMS\규격 and the pick lists FORMS\browse1 .. FORMS\browse8.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 class QWidget;
 class RibbonStyle;

@@ -4,7 +4,7 @@
 // client's staff member. Each database's statements run in one transaction; a
 // failed statement rolls its database back, and the tables of a database that was
 // rolled back or not reached are returned.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QStringList>
 

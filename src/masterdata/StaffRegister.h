@@ -1,7 +1,7 @@
 #pragma once
 // Sales staff (tovr150 of the sales database): the store steps that both staff
 // registers use, the stand-alone register SALES and the pick list look_sales.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/NamedStatement.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // Vehicles with their drivers (car of the shipment database): the store steps that
 // the vehicle registers share, and the register FORMS\car ("차량 및 담당자관리"),
 // which keeps the vehicles and the sales staff side by side.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "common/Decimal.h"
 #include "masterdata/StaffRegister.h"
 

@@ -1,4 +1,5 @@
 #include "masterdata/VehicleScreens.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/DriverRegister.h"
 #include "masterdata/MixPicker.h"
@@ -9,13 +10,13 @@ namespace masterdata {
 
 void registerVehicleScreens(ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("FORMS\\car"), [](AppContext& ctx) { openVehicleStaffRegister(ctx); });
+    registry.add(keys::carRegister, [](AppContext& ctx) { openVehicleStaffRegister(ctx); });
     registry.add(QStringLiteral("CARENG"), [](AppContext& ctx) {
         auto* screen = new DriverRegister(ctx);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
     });
-    registry.add(QStringLiteral("FORM\\BHAP"), [](AppContext& ctx) { openMixPicker(ctx); });
+    registry.add(keys::mixPicker, [](AppContext& ctx) { openMixPicker(ctx); });
     registry.add(QStringLiteral("SALES"), [](AppContext& ctx) {
         auto* screen = new SalesStaffRegister(ctx);
         screen->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,6 @@
 #pragma once
 // Opens the vehicle, driver and sales-staff screens by their system names.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 namespace masterdata {
 

@@ -3,7 +3,7 @@
 // width and captions the caller gives. The host form (`form1`, opened as `yyes`)
 // stays hidden for 500 ms, then `yesno` lays it out and shows it; a button click
 // is the only way out and gives "<group from 0>/<button from 1>".
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QDialog>
 #include <QList>

@@ -3,7 +3,7 @@
 // connections it held before it opens new ones. The servers, database names,
 // login and password come from the working folder's connection settings file;
 // with no server configured the embedded SQLite files are used.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/ConnectionSettings.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #pragma once
 // The table-routing SQL routine: picks the connection that holds a table from
 // words in its name and runs one read, delete or caller-written statement there.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/NamedStatement.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Small routines many screens share: the day log, the busy wait, the grid-width
 // dump for laying out screens, and the house fonts and colours of a form.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QString>
 #include <QTime>

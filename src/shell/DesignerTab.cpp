@@ -1,6 +1,6 @@
 #include "shell/DesignerTab.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/ui/RibbonStyle.h"
 #include "shell/MainProgram.h"
 #include "shell/MainWindow.h"

@@ -1,6 +1,7 @@
 #include "shell/Editions.h"
+#include "context/RegistryKeys.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/QtPrompter.h"
@@ -107,7 +108,7 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
             // The main screen runs modally inside the frame; closing it ends the run.
             // Until the status screen and the ready-mix console exist, the frame itself
             // is the window and closing it ends the run.
-            const QString screen = which == Which::Status ? QStringLiteral("FORM\\nolo") : QStringLiteral("FORM\\RCHUL");
+            const QString screen = which == Which::Status ? keys::statusScreen : keys::readymixConsole;
             outer.resize(frame.size());
             outer.show();
             if (ctx.screens.open(screen, ctx)) outer.close();

@@ -2,7 +2,7 @@
 // The legal-entity choice of the installation (`company_jong`): a row filter on
 // the current work area, the same restriction as condition text for callers'
 // own queries, and the stamp on a new row.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Reaching outside the program: the Excel export of a screen's work area and
 // opening it in the spreadsheet program, packing and unpacking a folder, and
 // mapping the sales computer's shared folder as a network drive.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/office/Spreadsheet.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The local data set-up: the views of the local container over the shipment and
 // sales databases and the local tables, opened into their numbered work areas.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Dialect.h"
 #include "platform/sql/NamedStatement.h"
 

@@ -1,4 +1,5 @@
 #include "shell/MainProgram.h"
+#include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
 #include "platform/ui/QtPrompter.h"
@@ -62,7 +63,7 @@ int prgs_main(AppContext& ctx)
 
 void registerMainWindow(ScreenRegistry& registry)
 {
-    registry.add(kMainWindowScreen, [](AppContext& ctx) { openMainWindow(ctx); });
+    registry.add(keys::mainWindow, [](AppContext& ctx) { openMainWindow(ctx); });
 }
 
 }  // namespace shell

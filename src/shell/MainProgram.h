@@ -2,13 +2,13 @@
 // prgs\main: the ribbon edition's last start-up step. It creates the shared style
 // object, opens the main window FORMS\main, waits until it closes and shuts the run
 // down (style released, local data closed, program-wide state cleared).
-#include "common/AppContext.h"
+#include "context/AppContext.h"
+#include "context/RegistryKeys.h"
 
 #include <QString>
 
 namespace shell {
 
-inline const QString kMainWindowScreen = QStringLiteral("FORMS\\main");
 inline const QString kStyleFolder = QStringLiteral("Styles");  // pcfolderstyle
 
 // Gives a style object the edition's settings: captions in "Español" from

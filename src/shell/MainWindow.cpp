@@ -1,6 +1,6 @@
 #include "shell/MainWindow.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/RibbonStatusBar.h"

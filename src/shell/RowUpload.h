@@ -4,7 +4,7 @@
 // the shipment database's server procedures for waybills and plans. Each reaches
 // its table on the connection that holds it; a failed statement throws
 // tables::Error with the reason, for the error handler to report.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 
 #include <QString>

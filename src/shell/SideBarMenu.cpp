@@ -1,6 +1,7 @@
 #include "shell/SideBarMenu.h"
+#include "context/RegistryKeys.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/ui/SideBar.h"
 #include "shell/MainWindow.h"
 
@@ -33,9 +34,9 @@ bool openConsole(AppContext& ctx)
         return false;
     }
     // Without a console nobody would erase the flag, and the next press would refuse.
-    if (!ctx.screens.has(kConsole)) return openScreen(ctx, kConsole);
+    if (!ctx.screens.has(keys::console)) return openScreen(ctx, keys::console);
     ctx.folder.touch(kConsoleFlag);  // the console opens even when this fails
-    return openScreen(ctx, kConsole);
+    return openScreen(ctx, keys::console);
 }
 
 bool openProduction(AppContext& ctx, const QString& screen)
@@ -90,10 +91,10 @@ SideBarMenu::SideBarMenu(AppContext& ctx, SideBar* bar, QObject* parent) : QObje
 QString SideBarMenu::screenOf(const QString& button)
 {
     static const QHash<QString, QString> screens{
-        {QStringLiteral("Command1"), workmenu::kConsole},        {QStringLiteral("Command2"), workmenu::kSiteRegister},
-        {QStringLiteral("Command3"), workmenu::kProductRegister}, {QStringLiteral("Command4"), workmenu::kCarRegister},
-        {QStringLiteral("Command5"), workmenu::kReports},        {QStringLiteral("Command6"), workmenu::kProduction1},
-        {QStringLiteral("Command7"), workmenu::kProduction2},
+        {QStringLiteral("Command1"), keys::console},        {QStringLiteral("Command2"), keys::siteRegister},
+        {QStringLiteral("Command3"), keys::productRegister}, {QStringLiteral("Command4"), keys::carRegister},
+        {QStringLiteral("Command5"), keys::reports},        {QStringLiteral("Command6"), keys::production1},
+        {QStringLiteral("Command7"), keys::production2},
     };
     return screens.value(button);
 }
@@ -121,9 +122,9 @@ BasicPage::BasicPage(AppContext& ctx, RibbonStyle* style, QWidget* parent)
 
 void BasicPage::press(const QString& button)
 {
-    const QString screen = button == QLatin1String("site")  ? workmenu::kSiteRegister
-                           : button == QLatin1String("car") ? workmenu::kCarRegister
-                           : button == QLatin1String("product") ? workmenu::kProductRegister
+    const QString screen = button == QLatin1String("site")  ? keys::siteRegister
+                           : button == QLatin1String("car") ? keys::carRegister
+                           : button == QLatin1String("product") ? keys::productRegister
                                                                 : QString();
     if (screen.isEmpty()) return;
     workmenu::openScreen(ctx_, screen);
@@ -145,7 +146,7 @@ ReportPage::ReportPage(AppContext& ctx, RibbonStyle* style, QWidget* parent)
 
 void ReportPage::press(const QString& button)
 {
-    if (button == QLatin1String("reports")) workmenu::openScreen(ctx_, workmenu::kReports);
+    if (button == QLatin1String("reports")) workmenu::openScreen(ctx_, keys::reports);
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 // (기초관리, 일보), and the rules behind their buttons: the console's single-run
 // flag rodod.$$$ and the marker files that show the production-data entries.
 #include "platform/ui/Ribbon.h"
+#include "context/RegistryKeys.h"
 
 #include <QObject>
 #include <QString>
@@ -19,13 +20,6 @@ namespace shell {
 namespace workmenu {
 
 // System names of the screens the menu opens.
-inline const QString kConsole = QStringLiteral("FORMS\\rodod");
-inline const QString kSiteRegister = QStringLiteral("FORMS\\현장기초");
-inline const QString kProductRegister = QStringLiteral("FORMS\\규격");
-inline const QString kCarRegister = QStringLiteral("FORMS\\car");
-inline const QString kReports = QStringLiteral("FORMS\\rview");
-inline const QString kProduction1 = QStringLiteral("FORMS\\super");
-inline const QString kProduction2 = QStringLiteral("FORMS\\super2");
 
 // The console's flag file; present while the console is open.
 inline const QString kConsoleFlag = QStringLiteral("rodod.$$$");

@@ -1,7 +1,7 @@
 #pragma once
 // The start-ups of the three editions, step by step, up to the point where the
 // edition's main screen opens, and the shut-down steps after its event loop.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "shell/Frame.h"
 #include "shell/LocalData.h"
 

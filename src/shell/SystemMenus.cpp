@@ -1,4 +1,5 @@
 #include "shell/SystemMenus.h"
+#include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
 #include "shell/EntityFilter.h"
@@ -41,23 +42,23 @@ QMenuBar* buildSystemMenu(AppContext& ctx, QWidget* parent, bool withSeries, Pag
         return a;
     };
     QMenu* basics = bar->addMenu(QStringLiteral("기초자료관리"));
-    entry(basics, QStringLiteral("거래처현장관리"), workmenu::kSiteRegister);
+    entry(basics, QStringLiteral("거래처현장관리"), keys::siteRegister);
     basics->addSeparator();
-    entry(basics, QStringLiteral("규격명정보관리"), workmenu::kProductRegister);
+    entry(basics, QStringLiteral("규격명정보관리"), keys::productRegister);
     basics->addSeparator();
-    entry(basics, QStringLiteral("차량/기사   관리"), workmenu::kCarRegister);
+    entry(basics, QStringLiteral("차량/기사   관리"), keys::carRegister);
     basics->addSeparator();
     // The sales-staff register is part of the vehicle register's screen.
-    entry(basics, QStringLiteral("담  당 자   관리"), workmenu::kCarRegister);
+    entry(basics, QStringLiteral("담  당 자   관리"), keys::carRegister);
 
     QMenu* reports = bar->addMenu(QStringLiteral("각종일보출력"));
     // The ribbon edition's report screen does the old report screen's job.
-    entry(reports, QStringLiteral("일 보 작 업"), workmenu::kReports);
+    entry(reports, QStringLiteral("일 보 작 업"), keys::reports);
     if (withSeries) {
-        entry(reports, QStringLiteral("송장수동발행"), menus::kWaybillSeries);
+        entry(reports, QStringLiteral("송장수동발행"), keys::waybillSeries);
     } else {
         entry(reports, QStringLiteral(" "), QString());
-        entry(reports, QStringLiteral("공 정 관 리"), menus::kProductionUnit1);
+        entry(reports, QStringLiteral("공 정 관 리"), keys::productionUnit1);
     }
     return bar;
 }
@@ -68,7 +69,7 @@ SettingsSubMenu::SettingsSubMenu(AppContext& ctx, QWidget* console, QWidget* par
 {
     setObjectName(QStringLiteral("설정메뉴"));
     setWindowTitle(QStringLiteral("설정"));
-    openWaybillList = [](AppContext& c, int) { open(c, menus::kWaybillList); };
+    openWaybillList = [](AppContext& c, int) { open(c, keys::waybillList); };
 
     auto* grid = new QGridLayout(this);
     auto* all = new QPushButton(QStringLiteral("전체송장"), this);
@@ -172,20 +173,20 @@ void SettingsSubMenu::임의발행()
     if (!adHoc_->isEnabled()) return;
     ctx_.state.임의발행 = 1;
     ctx_.state.수정발행 = 0;
-    open(ctx_, menus::kSingleWaybill);
+    open(ctx_, keys::singleWaybill);
     update();
 }
 
 void SettingsSubMenu::표시사항()
 {
     ctx_.state.form_chk = this;
-    open(ctx_, menus::kPrintItems);
+    open(ctx_, keys::printItems);
 }
 
 void SettingsSubMenu::editProgram()
 {
     if (!adHoc_->isEnabled()) return;
-    open(ctx_, menus::kProgramEditor);
+    open(ctx_, keys::programEditor);
 }
 
 bool SettingsSubMenu::eventFilter(QObject* watched, QEvent* event)

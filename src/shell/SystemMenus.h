@@ -1,7 +1,8 @@
 #pragma once
 // The menu bar of the status and ready-mix editions (`rnolo`), its twin with the
 // generated waybill series (`rnolo_s`), and the settings sub-menu `sub_menu1`.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
+#include "context/RegistryKeys.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,12 +19,6 @@ namespace shell {
 
 // System names of the screens the menus open beside those of the work menu.
 namespace menus {
-inline const QString kProductionUnit1 = QStringLiteral("dat1\\form\\super");
-inline const QString kWaybillSeries = QStringLiteral("form\\gara_song");
-inline const QString kWaybillList = QStringLiteral("FORM\\SUJUNG");
-inline const QString kSingleWaybill = QStringLiteral("FORM\\nolo_SONG");
-inline const QString kPrintItems = QStringLiteral("FORM\\Hoching");
-inline const QString kProgramEditor = QStringLiteral("FORM\\EDIT0");
 }  // namespace menus
 
 // Opens the printer and page set-up dialog over `parent` ("Page Setup...").

@@ -2,7 +2,7 @@
 // The update check at start-up: when the published version differs from the one
 // recorded in SampleApp.ini, record it, tell the operator, start the updater and
 // end; after an update, show the updater's notes in update.dat once.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "DialogFixture.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/DialogScreens.h"
 #include "masterdata/PickProtocol.h"
@@ -246,7 +247,7 @@ void PickProtocolTest::siteMarkerFileAndConsole()
 
     // Deferred panel steps run only when a flag asks for them.
     int runs = 0;
-    f.ctx->screens.add(QStringLiteral("prg\\prt_chk"), [&](AppContext&) { ++runs; });
+    f.ctx->screens.add(keys::printCheck1, [&](AppContext&) { ++runs; });
     closingSteps(*f.ctx, PickDialog::Client);
     QCOMPARE(runs, 0);
     f.ctx->state.다음차1 = 1;

@@ -1,5 +1,6 @@
 // The ribbon main window, its style designer and the side-bar work menu, offscreen.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
+#include "context/RegistryKeys.h"
 #include "common/Cp949.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/Ribbon.h"
@@ -280,7 +281,7 @@ private slots:
         Station st;
         bool flagWhileOpen = false;
         bool closesNormally = true;
-        st.provide(workmenu::kConsole, [&] {
+        st.provide(keys::console, [&] {
             flagWhileOpen = st.ctx.folder.exists(workmenu::kConsoleFlag);
             if (closesNormally) st.ctx.folder.erase(workmenu::kConsoleFlag);
         });
@@ -299,7 +300,7 @@ private slots:
         QFile::remove(flag);
         s.sideButton(QStringLiteral("Command1"))->click();
         s.sideButton(QStringLiteral("Command1"))->click();
-        QCOMPARE(st.opened, (QStringList{workmenu::kConsole, workmenu::kConsole}));
+        QCOMPARE(st.opened, (QStringList{keys::console, keys::console}));
         QCOMPARE(st.openedAt.first(), QPoint(540, 195));
         QVERIFY(flagWhileOpen);
         QCOMPARE(st.prompter.shown().size(), 1);
@@ -338,8 +339,8 @@ private slots:
         QFETCH(QStringList, markers);
         QFETCH(bool, shown);
         Station st;
-        st.provide(workmenu::kProduction1);
-        st.provide(workmenu::kProduction2);
+        st.provide(keys::production1);
+        st.provide(keys::production2);
         for (const QString& m : markers) writeFile(st.file(m), {});
         Shown s(st);
         for (const QString& b : {QStringLiteral("Command6"), QStringLiteral("Command7")})
@@ -352,7 +353,7 @@ private slots:
         }
         s.sideButton(QStringLiteral("Command6"))->click();
         s.sideButton(QStringLiteral("Command7"))->click();
-        QCOMPARE(st.opened, (QStringList{workmenu::kProduction1, workmenu::kProduction2}));
+        QCOMPARE(st.opened, (QStringList{keys::production1, keys::production2}));
         QCOMPARE(st.openedAt.last(), QPoint(540, 195));
         QCOMPARE(st.prompter.shown().size(), 0);
 
@@ -371,14 +372,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("newPicture");
-        QTest::newRow("clients and sites") << QString() << "Command2" << workmenu::kSiteRegister << false;
-        QTest::newRow("products") << QString() << "Command3" << workmenu::kProductRegister << false;
-        QTest::newRow("vehicles and staff") << QString() << "Command4" << workmenu::kCarRegister << false;
-        QTest::newRow("reports") << QString() << "Command5" << workmenu::kReports << false;
-        QTest::newRow("page 기초관리: 현장기초") << "Ribbontab1" << "site" << workmenu::kSiteRegister << false;
-        QTest::newRow("page 기초관리: car") << "Ribbontab1" << "car" << workmenu::kCarRegister << true;
-        QTest::newRow("page 기초관리: 규격") << "Ribbontab1" << "product" << workmenu::kProductRegister << true;
-        QTest::newRow("page 일보") << "Ribbontab2" << "reports" << workmenu::kReports << false;
+        QTest::newRow("clients and sites") << QString() << "Command2" << keys::siteRegister << false;
+        QTest::newRow("products") << QString() << "Command3" << keys::productRegister << false;
+        QTest::newRow("vehicles and staff") << QString() << "Command4" << keys::carRegister << false;
+        QTest::newRow("reports") << QString() << "Command5" << keys::reports << false;
+        QTest::newRow("page 기초관리: 현장기초") << "Ribbontab1" << "site" << keys::siteRegister << false;
+        QTest::newRow("page 기초관리: car") << "Ribbontab1" << "car" << keys::carRegister << true;
+        QTest::newRow("page 기초관리: 규격") << "Ribbontab1" << "product" << keys::productRegister << true;
+        QTest::newRow("page 일보") << "Ribbontab2" << "reports" << keys::reports << false;
     }
     void buttonsOpenTheirScreens()
     {
@@ -537,7 +538,7 @@ private slots:
 
         // FORMS\main without the style object: a warning, and no window.
         registerMainWindow(ctx.screens);
-        QVERIFY(ctx.screens.open(kMainWindowScreen, ctx));
+        QVERIFY(ctx.screens.open(keys::mainWindow, ctx));
         QCOMPARE(prompter.last().title, QStringLiteral("아스콘 출하관리"));
         QCOMPARE(prompter.last().icon, prompt::Icon::Exclamation);
         QVERIFY(!openMainWindow(ctx));

@@ -1,4 +1,4 @@
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "shell/ChoiceDialog.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "common/Cp949.h"
 #include "platform/tables/Cursor.h"
 #include "shell/DayLog.h"

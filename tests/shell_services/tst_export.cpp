@@ -1,4 +1,4 @@
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/office/NetworkDrive.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"

@@ -1,4 +1,5 @@
-#include "common/AppContext.h"
+#include "context/AppContext.h"
+#include "context/RegistryKeys.h"
 #include "platform/tables/DataSession.h"
 #include "shell/SideBarMenu.h"
 #include "shell/SystemMenuBar.h"
@@ -74,8 +75,8 @@ void MenusTest::init()
     prompter_.clear();
     opened_.clear();
     ctx_ = std::make_unique<AppContext>(dir_.path(), prompter_, clock_);
-    for (const QString& name : {shell::workmenu::kSiteRegister, shell::menus::kSingleWaybill, shell::menus::kProgramEditor,
-                                shell::menus::kPrintItems})
+    for (const QString& name : {keys::siteRegister, keys::singleWaybill, keys::programEditor,
+                                keys::printItems})
         ctx_->screens.add(name, [this, name](AppContext&) { opened_.append(name); });
 }
 
@@ -117,7 +118,7 @@ void MenusTest::entriesOpenTheirScreens()
     QVERIFY(prompter_.shown().isEmpty());  // the blank entry does nothing
 
     action(window.menuBar(), QStringLiteral("기초자료관리"), QStringLiteral("거래처현장관리"))->trigger();
-    QCOMPARE(opened_, QStringList{shell::workmenu::kSiteRegister});
+    QCOMPARE(opened_, QStringList{keys::siteRegister});
 
     action(window.menuBar(), QStringLiteral("각종일보출력"), QStringLiteral("공 정 관 리"))->trigger();
     QCOMPARE(prompter_.last().title, QStringLiteral("작업중지"));
@@ -151,7 +152,7 @@ void MenusTest::adHocButtonFollowsTheSetting()
         QTest::mouseClick(adHoc, Qt::LeftButton);
         QTest::mouseClick(adHoc, Qt::RightButton);
         if (setting == u"Y") {
-            QCOMPARE(opened_, (QStringList{shell::menus::kSingleWaybill, shell::menus::kProgramEditor}));
+            QCOMPARE(opened_, (QStringList{keys::singleWaybill, keys::programEditor}));
             QCOMPARE(ctx_->state.임의발행, 1);
             QCOMPARE(ctx_->state.수정발행, 0);
         } else {
@@ -223,7 +224,7 @@ void MenusTest::settingsAreEditedAndClosingRestores()
     QCOMPARE(ctx_->data().area(shell::kPlantSettingsArea)->trimmed(u"비고1"), QStringLiteral("야간 출하"));
 
     QTest::mouseClick(form->button(QStringLiteral("표시사항")), Qt::LeftButton);
-    QCOMPARE(opened_, QStringList{shell::menus::kPrintItems});
+    QCOMPARE(opened_, QStringList{keys::printItems});
     QCOMPARE(ctx_->state.form_chk.data(), form);
 
     // Text still being typed when the form closes is stored too.

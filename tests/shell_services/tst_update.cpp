@@ -1,4 +1,4 @@
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "common/Cp949.h"
 #include "platform/office/IniFile.h"
 #include "shell/UpdateCheck.h"

@@ -1,7 +1,7 @@
 // The connection routines: server choice, the failure policy, reconnecting.
 #include "OdbcSetup.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "shell/Connect.h"
 #include "shell/Frame.h"

@@ -1,5 +1,5 @@
 // The local data set-up: views and local tables in their numbered areas.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"

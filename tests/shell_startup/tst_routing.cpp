@@ -1,7 +1,7 @@
 // The table-routing routine on the embedded files and through ODBC.
 #include "OdbcSetup.h"
 
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
 #include "platform/tables/DataSession.h"

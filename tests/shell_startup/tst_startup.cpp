@@ -1,6 +1,6 @@
 // The three start-ups, step by step on a test context, and the real executables
 // in a working folder of their own.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "shell/Startup.h"

@@ -2,7 +2,7 @@
 // A fresh context on a temporary working folder with the embedded sales and
 // shipment databases on nhnd and nhnd1, a scripted prompter and a fixed clock.
 // Header only: a test using it links the libraries of the context.
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
 #include "platform/tables/DataSession.h"

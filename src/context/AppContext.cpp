@@ -1,4 +1,4 @@
-#include "common/AppContext.h"
+#include "context/AppContext.h"
 
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"

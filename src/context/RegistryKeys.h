@@ -1,0 +1,45 @@
+#pragma once
+// Every name the system opens a screen or a program by. The registering side and
+// the opening side both use these, so a name is spelt in one place only.
+#include <QString>
+
+namespace keys {
+
+// The ribbon edition's main window and the side-bar work menu.
+inline const QString mainWindow = QStringLiteral("FORMS\\main");
+inline const QString console = QStringLiteral("FORMS\\rodod");
+inline const QString siteRegister = QStringLiteral("FORMS\\현장기초");
+inline const QString productRegister = QStringLiteral("FORMS\\규격");
+inline const QString carRegister = QStringLiteral("FORMS\\car");
+inline const QString reports = QStringLiteral("FORMS\\rview");
+inline const QString production1 = QStringLiteral("FORMS\\super");
+inline const QString production2 = QStringLiteral("FORMS\\super2");
+// Pick lists browse1..browse8 register as FORMS\<name>.
+inline QString pickList(const QString& name) { return QStringLiteral("FORMS\\") + name; }
+
+// The main screens of the other editions.
+inline const QString statusScreen = QStringLiteral("FORM\\nolo");
+inline const QString readymixConsole = QStringLiteral("FORM\\RCHUL");
+
+// The system menus and the settings sub-menu.
+inline const QString productionUnit1 = QStringLiteral("dat1\\form\\super");
+inline const QString waybillSeries = QStringLiteral("form\\gara_song");
+inline const QString waybillList = QStringLiteral("FORM\\SUJUNG");
+inline const QString singleWaybill = QStringLiteral("FORM\\nolo_SONG");
+inline const QString printItems = QStringLiteral("FORM\\Hoching");
+inline const QString programEditor = QStringLiteral("FORM\\EDIT0");
+
+// Pick-and-edit dialogs and pickers.
+inline const QString clientDialog = QStringLiteral("FORM\\GER");
+inline const QString siteDialog = QStringLiteral("FORM\\HYUN");
+inline const QString aggregateDialog = QStringLiteral("FORM\\GOL");
+inline const QString cementDialog = QStringLiteral("FORM\\SIMENT");
+inline const QString admixtureDialog = QStringLiteral("FORM\\HONHWA");
+inline const QString vehicleDialog = QStringLiteral("FORM\\car");
+inline const QString mixPicker = QStringLiteral("FORM\\BHAP");
+
+// Programs run by name: the deferred print steps of the two units.
+inline const QString printCheck1 = QStringLiteral("prg\\prt_chk");
+inline const QString printCheck2 = QStringLiteral("prg\\prt_chk2");
+
+}  // namespace keys
