@@ -7,6 +7,7 @@
 #include "common/Prompter.h"
 #include "common/Random.h"
 #include "common/WorkFolder.h"
+#include "context/ModalRunner.h"
 
 #include <QHash>
 #include <QString>
@@ -56,12 +57,18 @@ public:
     Prompter& prompter() const { return *prompter_; }
     void setPrompter(Prompter& p) { prompter_ = &p; }
     Clock& clock() const { return *clock_; }
+    // The runner every modal window goes through; set by the start-up (the real
+    // one runs exec()) or by a test fixture (a scripted one).
+    void setModalRunner(ModalRunner& r) { modals_ = &r; }
+    bool hasModalRunner() const { return modals_ != nullptr; }
+    int runModal(QObject& window, const QString& name) const;
     tables::DataSession& data() const { return *data_; }
     sql::Connections& sql() const { return *sql_; }
 
 private:
     Prompter* prompter_;
     Clock* clock_;
+    ModalRunner* modals_ = nullptr;
     std::unique_ptr<tables::DataSession> data_;
     std::unique_ptr<sql::Connections> sql_;
 };

@@ -2,6 +2,7 @@
 #include "context/RegistryKeys.h"
 
 #include "context/AppContext.h"
+#include "platform/ui/ExecModalRunner.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/QtPrompter.h"
@@ -65,6 +66,8 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
     QtPrompter prompter;
     SystemClock clock;
     AppContext ctx(QDir::currentPath(), prompter, clock);
+    ui::ExecModalRunner modals;
+    ctx.setModalRunner(modals);
     if (setup) setup(ctx);
     Frame frame;
     bool quit = false;

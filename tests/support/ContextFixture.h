@@ -10,19 +10,48 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
 
+// Runs modal windows from a script: each test queues what the next modal of a
+// name does. A modal that nothing scripted fails the test that opened it.
+class ScriptedModalRunner : public ModalRunner {
+public:
+    using Script = std::function<int(QObject& window)>;
+    void on(const QString& name, Script script) { scripts_.append({name, std::move(script)}); }
+    int run(QObject& window, const QString& name) override
+    {
+        ran_ << name;
+        for (qsizetype i = 0; i < scripts_.size(); ++i) {
+            if (scripts_[i].first.compare(name, Qt::CaseInsensitive) != 0) continue;
+            Script s = std::move(scripts_[i].second);
+            scripts_.removeAt(i);
+            return s(window);
+        }
+        QTest::qFail(qPrintable(QStringLiteral("unscripted modal window: ") + name), __FILE__, __LINE__);
+        return 0;
+    }
+    const QStringList& ran() const { return ran_; }
+    int pending() const { return int(scripts_.size()); }
+
+private:
+    QList<QPair<QString, Script>> scripts_;
+    QStringList ran_;
+};
+
 struct ContextFixture {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    ScriptedModalRunner modals;
     FixedClock clock{QDateTime(QDate(2026, 12, 26), QTime(9, 0))};
     std::unique_ptr<AppContext> ctx;
 
     explicit ContextFixture(Edition edition = Edition::Ribbon)
     {
         ctx = std::make_unique<AppContext>(dir.path(), prompter, clock);
+        ctx->setModalRunner(modals);
         initialize(ctx->state, edition, clock.today(), 1);
         ctx->state.nhnd = sql::connectEmbedded(ctx->sql(), ctx->folder, sql::Database::Sales);
         ctx->state.nhnd1 = sql::connectEmbedded(ctx->sql(), ctx->folder, sql::Database::Shipment);
