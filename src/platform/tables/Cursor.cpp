@@ -460,6 +460,22 @@ void Cursor::scan(const std::function<void(Cursor&)>& fn)
     for (goTop(); !eof_; skip()) fn(*this);
 }
 
+std::vector<int> Cursor::visibleRecords() const
+{
+    const_cast<Cursor*>(this)->sync();
+    std::vector<int> out;
+    const int n = positions();
+    for (int p = 0; p < n; ++p)
+        if (const int r = recnoAt(p); visible(r)) out.push_back(r);
+    return out;
+}
+
+void Cursor::readRecord(int recno, const std::function<void(const Cursor&)>& fn) const
+{
+    ReadingScope reading(const_cast<Cursor*>(this)->readingRecno_, recno);
+    fn(*this);
+}
+
 QVariant Cursor::value(int f) const
 {
     int r = readingRecno_ ? readingRecno_ : recno_;

@@ -106,6 +106,11 @@ public:
     // Calls `fn` on every visible record in order, from the top. Leaves EOF.
     void scan(const std::function<void(Cursor&)>& fn);
 
+    // Physical numbers of the visible records in the current order; the pointer stays.
+    std::vector<int> visibleRecords() const;
+    // Calls `fn` with the value reads pointed at record `recno`; the pointer stays.
+    void readRecord(int recno, const std::function<void(const Cursor&)>& fn) const;
+
     // ---- values of the current record (EOF reads blank values)
     QVariant value(int field) const;
     QVariant value(QStringView name) const { return value(field(name)); }
