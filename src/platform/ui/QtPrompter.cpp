@@ -1,5 +1,7 @@
 #include "platform/ui/QtPrompter.h"
 
+#include "platform/tables/Cursor.h"
+#include "platform/ui/CursorTableModel.h"
 #include "platform/ui/RibbonStyle.h"
 #include "platform/ui/StyledMessageBox.h"
 
@@ -10,7 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,25 +26,34 @@ Answer QtPrompter::ask(const Box& box)
 
 int QtPrompter::pick(const PickList& list)
 {
+    // The rows as a memory cursor of text fields, one a column.
+    tables::Structure structure;
+    QList<ui::GridColumn> columns;
+    for (int c = 0; c < list.headers.size(); ++c) {
+        const QString name = QStringLiteral("C%1").arg(c + 1);
+        structure.append({name, tables::FieldType::Memo, 10, 0});
+        columns.append({list.headers[c], name, 100, ui::Mask::text(ui::Mask::Trim::None)});
+    }
+    tables::MemoryCursor rows(structure);
+    for (const QStringList& r : list.rows) rows.appendRow(QVariantList(r.begin(), r.end()));
+    if (!list.rows.isEmpty()) rows.go(qBound(0, list.current, int(list.rows.size()) - 1) + 1);
+
     QDialog dlg(parent_);
     dlg.setWindowTitle(list.title);
-    auto* table = new QTableWidget(int(list.rows.size()), int(list.headers.size()), &dlg);
-    table->setHorizontalHeaderLabels(list.headers);
+    auto* table = new QTableView(&dlg);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int r = 0; r < list.rows.size(); ++r)
-        for (int c = 0; c < list.headers.size() && c < list.rows[r].size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(list.rows[r][c]));
-    if (!list.rows.isEmpty()) table->selectRow(qBound(0, list.current, int(list.rows.size()) - 1));
+    auto* model = new ui::CursorTableModel(&rows, columns, &dlg);
+    ui::bindGrid(table, model);
     auto* lay = new QVBoxLayout(&dlg);
     lay->addWidget(table);
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dlg, &QDialog::accept);
+    QObject::connect(table, &QTableView::doubleClicked, &dlg, &QDialog::accept);
     dlg.resize(640, 400);
     if (style_) style_->apply(&dlg);
     dlg.exec();
     if (list.rows.isEmpty()) return -1;
-    return table->currentRow();
+    return model->cursorRow();
 }
 
 int QtPrompter::choose(const Choice& choice)

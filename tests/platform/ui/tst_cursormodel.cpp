@@ -1,6 +1,7 @@
 // The grid model over a cursor: rows, masks, colours, the record pointer, edits.
 #include "platform/tables/Table.h"
 #include "platform/ui/CursorTableModel.h"
+#include "platform/ui/QtPrompter.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -84,6 +85,12 @@ QStringList columnTexts(const QAbstractItemModel& m, int column)
     QStringList out;
     for (int r = 0; r < m.rowCount(); ++r) out << m.index(r, column).data().toString();
     return out;
+}
+
+QString modalTitle()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    return w ? w->windowTitle() : QString();
 }
 
 }  // namespace
@@ -376,6 +383,38 @@ private slots:
         QVERIFY(model.setData(model.index(2, 1), QStringLiteral("하나상사")));
         QCOMPARE(model.rowOfRecno(3), 3);
         QCOMPARE(columnTexts(model, 1), (QStringList{"", "가나상사", "마바산업", "하나상사"}));
+    }
+
+    void promptersPickList()
+    {
+        QtPrompter prompter;
+        prompt::PickList list{QStringLiteral("고르기"), {"코드", "이름"}, {{"01", " 첫째 "}, {"02"}, {"03", "셋째"}}, 1};
+        QString failure;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* view = dlg ? dlg->findChild<QTableView*>() : nullptr;
+            if (!view || modalTitle() != QStringLiteral("고르기")) return;
+            poll.stop();
+            QAbstractItemModel* m = view->model();
+            if (m->rowCount() != 3 || m->index(0, 1).data().toString() != QStringLiteral(" 첫째 ") ||
+                m->index(1, 1).data().toString() != QString() || view->currentIndex().row() != 1)
+                failure = QStringLiteral("rows shown wrong");
+            view->setCurrentIndex(m->index(2, 0));
+            dlg->accept();
+        });
+        poll.start();
+        QTimer guard;  // a pick list that never shows up closes and fails
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&] {
+            failure = QStringLiteral("no pick list");
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) w->reject();
+        });
+        guard.start(5000);
+        const int chosen = prompter.pick(list);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(chosen, 2);
     }
 };
 
