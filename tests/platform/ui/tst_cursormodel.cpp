@@ -87,6 +87,14 @@ QStringList columnTexts(const QAbstractItemModel& m, int column)
     return out;
 }
 
+// Data rows: the case over a memory cursor and over a table file.
+void bothSources()
+{
+    QTest::addColumn<bool>("onFile");
+    QTest::newRow("memory cursor") << false;
+    QTest::newRow("table file") << true;
+}
+
 QString modalTitle()
 {
     QWidget* w = QApplication::activeModalWidget();
@@ -98,12 +106,7 @@ QString modalTitle()
 class TestCursorModel : public QObject {
     Q_OBJECT
 private slots:
-    void rowsFollowTheCursor_data()
-    {
-        QTest::addColumn<bool>("onFile");
-        QTest::newRow("memory cursor") << false;
-        QTest::newRow("table file") << true;
-    }
+    void rowsFollowTheCursor_data() { bothSources(); }
     void rowsFollowTheCursor()
     {
         QFETCH(bool, onFile);
@@ -314,12 +317,7 @@ private slots:
         QVERIFY(view.isColumnHidden(0));
     }
 
-    void edits_data()
-    {
-        QTest::addColumn<bool>("onFile");
-        QTest::newRow("memory cursor") << false;
-        QTest::newRow("table file") << true;
-    }
+    void edits_data() { bothSources(); }
     void edits()
     {
         QFETCH(bool, onFile);
