@@ -35,9 +35,13 @@ std::string unescape(const std::string& text)
     return out;
 }
 
-PtySimulator::PtySimulator(Command command, std::function<void()> tick)
-    : command_(std::move(command)), tick_(std::move(tick))
+PtySimulator::PtySimulator(Command command, Frame frame) : command_(std::move(command)), frame_(std::move(frame)) {}
+
+int runSimulator(int argc, char** argv, PtySimulator::Command command, PtySimulator::Frame frame)
 {
+    PtySimulator simulator(std::move(command), std::move(frame));
+    if (!simulator.start()) return 1;
+    return simulator.run(std::vector<std::string>(argv + 1, argv + argc));
 }
 
 PtySimulator::~PtySimulator()
@@ -128,6 +132,12 @@ bool PtySimulator::handle(const std::string& line, std::string& why)
         write(unescape(rest));
         return true;
     }
+    if (word == "send") {
+        std::string bytes;
+        for (int n = rest.empty() ? 1 : std::atoi(rest.c_str()); n > 0; --n) bytes += frame_();
+        write(bytes);
+        return true;
+    }
     if (word == "split") {
         split_ = std::atoi(rest.c_str());
         return true;
@@ -185,7 +195,7 @@ int PtySimulator::run(const std::vector<std::string>& initial)
             }
         }
         if (periodMs_ > 0 && Clock::now() >= nextTick) {
-            tick_();
+            write(frame_());
             nextTick = Clock::now() + std::chrono::milliseconds(periodMs_);
         }
     }

@@ -13,9 +13,11 @@ namespace sim {
 class PtySimulator {
 public:
     using Command = std::function<bool(const std::string& word, const std::string& rest, std::string& why)>;
+    using Frame = std::function<std::string()>;
 
-    // `command` handles a device's own commands; `tick` writes one periodic frame.
-    PtySimulator(Command command, std::function<void()> tick);
+    // `command` handles a device's own commands; `frame` gives the frame that "send"
+    // and the periodic writes put on the line.
+    PtySimulator(Command command, Frame frame);
     ~PtySimulator();
 
     // Opens the pair with the slave in raw mode and prints its path. False on failure.
@@ -34,13 +36,16 @@ private:
     void drainMaster();
 
     Command command_;
-    std::function<void()> tick_;
+    Frame frame_;
     int master_ = -1;
     int slave_ = -1;
     int periodMs_ = 0;
     int split_ = -1;
     unsigned garbageSeed_ = 12345;
 };
+
+// A simulator's main: starts the line and runs the commands of the arguments, then stdin.
+int runSimulator(int argc, char** argv, PtySimulator::Command command, PtySimulator::Frame frame);
 
 // Text with \r, \n, \t, \\ and \xNN escapes turned into their bytes.
 std::string unescape(const std::string& text);

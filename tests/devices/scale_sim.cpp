@@ -32,9 +32,9 @@ std::string frame()
 
 int main(int argc, char** argv)
 {
-    sim::PtySimulator* line = nullptr;
-    sim::PtySimulator simulator(
-        [&](const std::string& word, const std::string& rest, std::string& why) {
+    return sim::runSimulator(
+        argc, argv,
+        [](const std::string& word, const std::string& rest, std::string& why) {
             if (word == "weight") {
                 weight = std::atoll(rest.c_str());
             } else if (word == "header") {
@@ -45,18 +45,11 @@ int main(int argc, char** argv)
                 header = rest;
             } else if (word == "unit") {
                 unit = rest;
-            } else if (word == "send") {
-                std::string bytes;
-                for (int n = rest.empty() ? 1 : std::atoi(rest.c_str()); n > 0; --n) bytes += frame();
-                line->write(bytes);
             } else {
                 why = "unknown command " + word;
                 return false;
             }
             return true;
         },
-        [&] { line->write(frame()); });
-    line = &simulator;
-    if (!simulator.start()) return 1;
-    return simulator.run(std::vector<std::string>(argv + 1, argv + argc));
+        frame);
 }

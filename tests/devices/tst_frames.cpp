@@ -51,6 +51,14 @@ QString noise(int n, quint32 seed)
     return s.left(n);
 }
 
+// The text cut into pieces of changing sizes, as reads of a busy line come.
+QList<QStringView> pieces(const QString& text)
+{
+    QList<QStringView> out;
+    for (qsizetype at = 0, step = 1; at < text.size(); at += step, step = step % 97 + 13) out << QStringView(text).mid(at, step);
+    return out;
+}
+
 }  // namespace
 
 class FrameTests : public QObject {
@@ -60,10 +68,9 @@ private slots:
     void scaleFrames();
     void scaleFrameSplitAtEveryByte_data();
     void scaleFrameSplitAtEveryByte();
-    void scaleNoiseStaysWithinCap();
     void thermometerFrames_data();
     void thermometerFrames();
-    void thermometerNoiseStaysWithinCap();
+    void noiseStaysWithinCap();
     void panelLogTexts_data();
     void panelLogTexts();
 };
@@ -170,29 +177,6 @@ void FrameTests::scaleFrameSplitAtEveryByte()
     QCOMPARE(runScale(bytes).reading, reading);
 }
 
-void FrameTests::scaleNoiseStaysWithinCap()
-{
-    const QString junk = noise(10000, 7);
-    // In pieces of changing size, and in one read.
-    QString collected;
-    for (qsizetype at = 0, step = 1; at < junk.size(); at += step, step = step % 97 + 13) {
-        const ScaleFeed f = feedScale(collected, QStringView(junk).mid(at, step));
-        QVERIFY(!f.tonnes);
-        QVERIFY(f.text.size() <= kCollectedCap);
-        QVERIFY(collected.size() <= kCollectedCap);
-    }
-    QString once;
-    ScaleFeed f = feedScale(once, junk);
-    QVERIFY(!f.tonnes);
-    QVERIFY(f.text.size() <= kCollectedCap);
-    QVERIFY(once.size() <= kCollectedCap);
-    // A frame at the end of a long read still counts.
-    once.clear();
-    f = feedScale(once, junk + kFrame);
-    QCOMPARE(shown(f.tonnes), QStringLiteral("2.820"));
-    QVERIFY(f.text.size() <= kCollectedCap);
-}
-
 void FrameTests::thermometerFrames_data()
 {
     QTest::addColumn<QStringList>("pieces");
@@ -254,19 +238,34 @@ void FrameTests::thermometerFrames()
     QCOMPARE(lines, log);
 }
 
-void FrameTests::thermometerNoiseStaysWithinCap()
+void FrameTests::noiseStaysWithinCap()
 {
-    const QString junk = noise(10000, 11);
-    QString collected;
-    for (qsizetype at = 0, step = 1; at < junk.size(); at += step, step = step % 89 + 7) {
-        const ThermometerFeed f = feedThermometer(collected, QStringView(junk).mid(at, step));
-        QVERIFY(!f.complete);
-        QVERIFY(f.text.size() <= kCollectedCap);
+    const QString junk = noise(10000, 7);
+    // In pieces of changing size: neither parser reads anything or outgrows its cap.
+    QString scale, thermometer;
+    for (QStringView piece : pieces(junk)) {
+        const ScaleFeed s = feedScale(scale, piece);
+        QVERIFY(!s.tonnes);
+        QVERIFY(s.text.size() <= kCollectedCap);
+        QVERIFY(scale.size() <= kCollectedCap);
+        const ThermometerFeed t = feedThermometer(thermometer, piece);
+        QVERIFY(!t.complete);
+        QVERIFY(t.text.size() <= kCollectedCap);
     }
-    QVERIFY(collected.size() <= kCollectedCap);
+    QVERIFY(thermometer.size() <= kCollectedCap);
     // The cap keeps the tail from an STX, so a frame that began in it still reads.
-    const ThermometerFeed f = feedThermometer(collected, stx() + "T1170.0 degC" + etx());
-    QCOMPARE(shown(f.degrees), QStringLiteral("170"));
+    QCOMPARE(shown(feedThermometer(thermometer, stx() + "T1170.0 degC" + etx()).degrees), QStringLiteral("170"));
+
+    // In one read, and with a frame at its end, which still counts.
+    QString once;
+    ScaleFeed f = feedScale(once, junk);
+    QVERIFY(!f.tonnes);
+    QVERIFY(f.text.size() <= kCollectedCap);
+    QVERIFY(once.size() <= kCollectedCap);
+    once.clear();
+    f = feedScale(once, junk + kFrame);
+    QCOMPARE(shown(f.tonnes), QStringLiteral("2.820"));
+    QVERIFY(f.text.size() <= kCollectedCap);
 }
 
 void FrameTests::panelLogTexts_data()
