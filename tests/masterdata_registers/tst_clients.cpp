@@ -1,9 +1,9 @@
 #include "RegisterFixture.h"
 
-#include "masterdata/ClientRegister.h"
+#include "masterdata/screens/ClientRegisterScreen.h"
 #include "masterdata/PickLists.h"
 #include "masterdata/RenameCascade.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
