@@ -2,8 +2,8 @@
 
 #include "context/AppContext.h"
 #include "masterdata/DialogScreens.h"
-#include "masterdata/RegisterScreens.h"
-#include "masterdata/VehicleScreens.h"
+#include "masterdata/screens/RegisterScreens.h"
+#include "masterdata/screens/VehicleScreens.h"
 
 void registerScreens(AppContext& ctx)
 {

@@ -53,6 +53,8 @@ public:
     ScreenRegistry screens;
     // The shared style object of the ribbon edition (set by its start-up; null elsewhere).
     RibbonStyle* ribbonStyle = nullptr;
+    // The program's folder on the shared drive, where CARENG looks for another station's lock; empty: <sha_d>\CHUL.
+    QString sharedProgramFolder;
 
     Prompter& prompter() const { return *prompter_; }
     void setPrompter(Prompter& p) { prompter_ = &p; }

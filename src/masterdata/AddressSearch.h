@@ -1,18 +1,11 @@
 #pragma once
 // The address search zipcode: finds rows of the local postcode table MADBF\zipcode
-// by road name or postcode and writes a lot-number or road-name address and the
-// postcode into the 주소 and 우편번호 boxes of the screen that opened it.
+// by road name or postcode and makes the lot-number and road-name addresses that
+// the screen (screens/AddressSearchScreen.h) writes back.
 #include "context/AppContext.h"
 
-#include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QString>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace masterdata {
 
@@ -32,50 +25,5 @@ QList<ZipRow> searchByPostcode(AppContext& ctx, const QString& text);
 QString lotAddress(const ZipRow& r);
 // 시도 시군구 읍면동 길명 건물명, then " (읍면동)" when the town's name holds 동.
 QString roadAddress(const ZipRow& r);
-
-class AddressSearchScreen : public QDialog {
-    Q_OBJECT
-public:
-    // `target` holds the boxes 주소 and 우편번호 that a confirmation fills; it is
-    // disabled while the search is open.
-    AddressSearchScreen(AppContext& ctx, QWidget* target, QWidget* parent = nullptr);
-    ~AddressSearchScreen() override;
-
-    QLineEdit* roadBox() const { return road_; }
-    QLineEdit* postcodeBox() const { return postcode_; }
-    QLineEdit* lotBox() const { return lot_; }
-    QLineEdit* roadAddressBox() const { return roadAddress_; }
-    QLineEdit* chosenPostcode() const { return chosen_; }
-    QTableWidget* grid() const { return grid_; }
-    QPushButton* button(const QString& name) const;
-
-    void searchRoad();
-    void searchPostcode();
-    void selectRow(int row);
-    void confirmLot();
-    void confirmRoad();
-
-protected:
-    void done(int r) override;
-
-private:
-    void show(const QList<ZipRow>& rows, bool byRoad);
-    void writeBack(const QString& address);
-
-    AppContext& ctx_;
-    QPointer<QWidget> target_;
-    QLineEdit* road_ = nullptr;
-    QLineEdit* postcode_ = nullptr;
-    QLineEdit* lot_ = nullptr;
-    QLineEdit* roadAddress_ = nullptr;
-    QLineEdit* chosen_ = nullptr;
-    QTableWidget* grid_ = nullptr;
-    QList<ZipRow> rows_;
-};
-
-using zipcode = AddressSearchScreen;
-
-// The program of that name: takes a screen and does nothing.
-inline void 우편번호검색(QWidget*) {}
 
 }  // namespace masterdata

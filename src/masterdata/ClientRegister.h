@@ -1,26 +1,16 @@
 #pragma once
 // The client and site register 현장기초: clients of tovr110 and the sites of the
 // selected client in tovr165. The work is done by the plain functions below; the
-// screen gathers its controls' values, calls them and shows the results.
+// screen (screens/ClientRegisterScreen.h) gathers its controls' values, calls them
+// and shows the results.
 #include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-class RibbonStyle;
-
 namespace masterdata {
-
-class TextBox;
 
 struct ClientValues {
     QString code, cname, mgcode = QStringLiteral("1"), cno, name, jmno, addr, uptae, jong, tel, hp, fax, email, remk;
@@ -60,9 +50,10 @@ bool modifyClient(AppContext& ctx, ClientValues v);
 // client to show afterwards. False when not confirmed.
 bool deleteClient(AppContext& ctx, const QString& code, const QString& name, const tables::Cursor* list, QString* select);
 // Rows of the list whose name contains the text (case-insensitive), into im_ger,
-// then browse1. Returns the chosen code; empty when nothing matched.
-QString searchClient(AppContext& ctx, const QString& text, tables::Cursor& list, QWidget* host = nullptr,
-                     RibbonStyle* style = nullptr);
+// the cursor of browse1. False, after the message, when nothing matched.
+bool findClients(AppContext& ctx, const QString& text, tables::Cursor& list);
+// The client of im_ger's current row; empty when there is none.
+QString chosenClient(AppContext& ctx);
 
 // ---- sites
 // The client's sites joined with its client row, in site-code order.
@@ -79,75 +70,8 @@ void showShippedSites(AppContext& ctx, const QString& clientCode);
 // The price-cut unit held after selecting a site whose d17_jogun is `stored`.
 QString heldPriceCutUnit(const QString& stored, const QString& before);
 
-class ClientRegisterScreen : public QDialog {
-    Q_OBJECT
-public:
-    explicit ClientRegisterScreen(AppContext& ctx, RibbonStyle* style = nullptr, QWidget* parent = nullptr);
-    ~ClientRegisterScreen() override;
-
-    // Controls by name (the panel's captions in the code).
-    TextBox* box(const QString& name) const;
-    QComboBox* combo(const QString& name) const;
-    QCheckBox* check(const QString& name) const;
-    QPushButton* button(const QString& name) const;
-    QRadioButton* vatOption(int n) const;  // 1 별도, 2 포함
-    QTableWidget* clientGrid() const { return clientGrid_; }
-    QTableWidget* siteGrid() const { return siteGrid_; }
-    const tables::MemoryCursor* clientList() const { return clients_.get(); }
-    const tables::MemoryCursor* siteList() const { return sites_.get(); }
-    const SiteValues& heldSite() const { return held_; }
-
-    // Operations of the screen, as its controls run them.
-    void selectClientRow(int row);
-    void selectSiteRow(int row);
-    void sortBy(int column);
-    void search();
-    void newClient();
-    void registerClientClicked();
-    void modifyClientClicked();
-    void deleteClientClicked();
-    void newSite();
-    void registerSiteClicked();
-    void modifySiteClicked();
-    void deleteSiteClicked();
-    void shippedSitesClicked();
-    void closeScreen();
-
-    ClientValues panelValues() const;
-
-protected:
-    void done(int r) override;
-    void focusInEvent(QFocusEvent* e) override;
-
-private:
-    void buildUi();
-    void loadStaff();
-    void reloadClients(const QString& orderKey, const QString& selectCode);
-    void fillClientGrid();
-    void fillClientPanel(const ClientValues& v);
-    void loadSites(const QString& clientCode);
-    void fillSiteGrid();
-    void clearSitePanel(bool withClient);
-    int clientRowOf(const QString& code) const;
-    void markRow(QTableWidget* grid, int row);
-    SiteValues siteValues(bool modification) const;
-
-    AppContext& ctx_;
-    RibbonStyle* style_;
-    std::unique_ptr<tables::MemoryCursor> clients_;
-    std::unique_ptr<tables::MemoryCursor> sites_;
-    std::vector<int> clientRecnos_;
-    QTableWidget* clientGrid_ = nullptr;
-    QTableWidget* siteGrid_ = nullptr;
-    QString selectedClient_;
-    QString selectedMg_;
-    QString clientStaffCode_;
-    QString siteStaffCode_;
-    SiteValues held_;
-    bool filling_ = false;
-    bool closed_ = false;
-};
-
-using 현장기초 = ClientRegisterScreen;
+// A field of a register row as the panel shows it: text trimmed, numbers without
+// trailing zeros; empty when the row has no such field.
+QString valueText(const tables::Cursor& c, const QString& field);
 
 }  // namespace masterdata

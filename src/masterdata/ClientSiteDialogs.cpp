@@ -2,7 +2,7 @@
 
 #include "masterdata/Lookups.h"
 #include "masterdata/SearchBoxes.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"

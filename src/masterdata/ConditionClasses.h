@@ -4,7 +4,7 @@
 // their boxes from the lookups, the display-mode panel (표시방법), the period date
 // boxes, the product-kind and firm choices, a base form, a label and a test page.
 #include "context/AppContext.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "masterdata/MaterialDialogs.h"
 
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"

@@ -1,22 +1,16 @@
 #pragma once
 // The product and specification register 규격: the products of tovr140 with their
-// names, kinds, temperatures, prices, material quantities and KS flag.
+// names, kinds, temperatures, prices, material quantities and KS flag. The screen
+// is screens/ProductRegisterScreen.h.
+#include "common/Decimal.h"
 #include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 
-#include <QDialog>
 #include <QMap>
 #include <QString>
 
 #include <memory>
 #include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class RibbonStyle;
 
 namespace masterdata {
 
@@ -38,6 +32,8 @@ std::unique_ptr<tables::MemoryCursor> readProductList(AppContext& ctx);
 QString nextProductCode(tables::Cursor& list);
 // A listed code matches a typed one when, without blanks, it begins with it.
 bool productCodeMatches(const QString& listed, const QString& typed);
+// A typed number: blanks around it and thousands commas dropped, its leading digits read.
+Decimal readNumber(const QString& text);
 // "KS" or "비KS" for a stored flag (no value counts as KS).
 QString ksText(const QVariant& stored);
 
@@ -49,51 +45,5 @@ bool registerProduct(AppContext& ctx, const ProductValues& v, tables::Cursor* li
 bool modifyProduct(AppContext& ctx, const ProductValues& v);
 // Deletion after the question. *select gets the code to make current afterwards.
 bool deleteProduct(AppContext& ctx, const QString& typedCode, tables::Cursor* list, QString* select);
-
-class ProductRegisterScreen : public QDialog {
-    Q_OBJECT
-public:
-    explicit ProductRegisterScreen(AppContext& ctx, RibbonStyle* style = nullptr, QWidget* parent = nullptr);
-
-    QLineEdit* box(const QString& name) const;
-    QComboBox* ksBox() const { return ks_; }
-    QCheckBox* check(const QString& name) const;
-    QPushButton* button(const QString& name) const;
-    QTableWidget* grid() const { return grid_; }
-    const tables::MemoryCursor* list() const { return list_.get(); }
-    // Row of the list that is highlighted (-1: none).
-    int highlighted() const { return highlighted_; }
-
-    void showRow(int row);
-    void newProduct();
-    void registerClicked();
-    void modifyClicked();
-    void deleteClicked();
-    void closeClicked();
-    ProductValues boxValues() const;
-
-protected:
-    void done(int r) override;
-    void focusInEvent(QFocusEvent* e) override;
-
-private:
-    void buildUi();
-    void reload(const QString& code);
-    void cellEdited(int row, int column);
-
-    AppContext& ctx_;
-    RibbonStyle* style_;
-    std::unique_ptr<tables::MemoryCursor> list_;
-    std::vector<int> recnos_;
-    // Values typed into the list's cells, by record and column; the list is a local copy.
-    QMap<QPair<int, QString>, QString> edits_;
-    QTableWidget* grid_ = nullptr;
-    QComboBox* ks_ = nullptr;
-    int highlighted_ = -1;
-    bool filling_ = false;
-    bool finished_ = false;
-};
-
-using 규격 = ProductRegisterScreen;
 
 }  // namespace masterdata

@@ -2,7 +2,7 @@
 // The client and site search boxes 거래처명 and 현장명, the list window serch
 // behind them, and the date containers 시작일자 and 끝일자.
 #include "context/AppContext.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 
 #include <QDate>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "masterdata/AddressSearch.h"
+#include "masterdata/screens/AddressSearchScreen.h"
 #include "platform/tables/Table.h"
 
 #include <QLineEdit>

@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CascadeTests)
+QTEST_GUILESS_MAIN(CascadeTests)
 #include "tst_cascade.moc"

@@ -1,8 +1,8 @@
 #include "RegisterFixture.h"
 
 #include "masterdata/PickLists.h"
-#include "masterdata/RegisterScreens.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/RegisterScreens.h"
+#include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/Table.h"
 #include "platform/ui/TitleBar.h"
@@ -65,7 +65,7 @@ private slots:
         setPickListRunner([&](PickListDialog& d) {
             d.show();
             shownRows = d.grid()->rowCount();
-            QTest::qWaitForWindowExposed(&d);
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
             for (int i = 0; i < moves; ++i) press(d.grid(), Qt::Key_Down);
             if (how == "enter") press(d.grid(), Qt::Key_Return);
             if (how == "esc") press(d.grid(), Qt::Key_Escape);

@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "masterdata/ProductRegister.h"
+#include "masterdata/screens/ProductRegisterScreen.h"
 #include "platform/sql/SessionBridge.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "VehicleFixture.h"
 
-#include "masterdata/DriverRegister.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/DriverRegisterScreen.h"
+#include "masterdata/screens/TextBox.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -29,8 +29,6 @@ void typeDriver(DriverRegister& s, const QString& code, const QString& name)
 class DriverTests : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { setSharedProgramFolder({}); }
-
     void emptyListProposes002AndNumbersTheFirstRow()
     {
         VehicleFixture f;
@@ -253,7 +251,7 @@ private slots:
         QFETCH(bool, closes);
         VehicleFixture f;
         QTemporaryDir shared;
-        setSharedProgramFolder(shared.path());
+        f.ctx->sharedProgramFolder = shared.path();
         testsupport::writeFile(shared.path() + "/기사.$$$", {});
         testsupport::writeFile(f.dir.path() + "/기사.$$$", {});
         f.ctx->state.sha_d = drive;

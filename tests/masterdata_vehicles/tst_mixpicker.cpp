@@ -3,7 +3,7 @@
 #include "common/Cp949.h"
 #include "masterdata/MixPicker.h"
 #include "masterdata/StaffRegister.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 #include "platform/tables/Table.h"
 
 #include <QLabel>

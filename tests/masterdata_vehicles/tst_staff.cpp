@@ -1,7 +1,7 @@
 #include "VehicleFixture.h"
 
-#include "masterdata/StaffRegister.h"
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/SalesStaffRegister.h"
+#include "masterdata/screens/TextBox.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -183,7 +183,7 @@ private slots:
         f.addStaff("020", "나");
         f.addStaff("030", "다");
         f.prompter.answer(answer);
-        look_sales(*f.ctx, lookCode, 0, nullptr, "Text1");
+        look_sales(*f.ctx, lookCode, 0, "Text1");
         const auto& shown = f.prompter.last();
         QCOMPARE(shown.kind, QString("pick"));
         QCOMPARE(shown.title, QString(">  담 당 자 자료  <"));

@@ -2,9 +2,9 @@
 
 #include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
-#include "masterdata/TextBox.h"
-#include "masterdata/VehicleRegister.h"
-#include "masterdata/VehicleScreens.h"
+#include "masterdata/screens/TextBox.h"
+#include "masterdata/screens/VehicleStaffRegister.h"
+#include "masterdata/screens/VehicleScreens.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "masterdata/TextBox.h"
+#include "masterdata/screens/TextBox.h"
 
 #include <QFocusEvent>
 #include <QRegularExpression>

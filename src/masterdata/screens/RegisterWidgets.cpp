@@ -1,4 +1,4 @@
-#include "masterdata/RegisterWidgets.h"
+#include "masterdata/screens/RegisterWidgets.h"
 
 #include <QBrush>
 #include <QColor>

@@ -7,6 +7,7 @@
 
 namespace masterdata {
 
+// The system's `text` class.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -33,8 +34,5 @@ private:
     QColor background_ = Qt::white;
     bool korean_ = false;
 };
-
-// Alias under the class library's own name.
-using text = TextBox;
 
 }  // namespace masterdata

@@ -1,10 +1,10 @@
-#include "masterdata/VehicleScreens.h"
+#include "masterdata/screens/VehicleScreens.h"
 #include "context/RegistryKeys.h"
 
-#include "masterdata/DriverRegister.h"
 #include "masterdata/MixPicker.h"
-#include "masterdata/StaffRegister.h"
-#include "masterdata/VehicleRegister.h"
+#include "masterdata/screens/DriverRegisterScreen.h"
+#include "masterdata/screens/SalesStaffRegister.h"
+#include "masterdata/screens/VehicleStaffRegister.h"
 
 namespace masterdata {
 

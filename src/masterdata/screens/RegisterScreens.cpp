@@ -1,9 +1,9 @@
-#include "masterdata/RegisterScreens.h"
+#include "masterdata/screens/RegisterScreens.h"
 #include "context/RegistryKeys.h"
 
-#include "masterdata/ClientRegister.h"
 #include "masterdata/PickLists.h"
-#include "masterdata/ProductRegister.h"
+#include "masterdata/screens/ClientRegisterScreen.h"
+#include "masterdata/screens/ProductRegisterScreen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,11 +15,11 @@ void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidge
     QPointer<QWidget> window(host);
     screens.add(keys::siteRegister, [style, window](AppContext& ctx) {
         ClientRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
-        screen.exec();
+        ctx.runModal(screen, keys::siteRegister);
     });
     screens.add(keys::productRegister, [style, window](AppContext& ctx) {
         ProductRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
-        screen.exec();
+        ctx.runModal(screen, keys::productRegister);
     });
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("browse%1").arg(n);

@@ -1,0 +1,527 @@
+#include "masterdata/screens/VehicleStaffRegister.h"
+
+#include "masterdata/screens/RegisterWidgets.h"
+
+#include "common/Cp949.h"
+#include "context/RegistryKeys.h"
+#include "masterdata/CarNumber.h"
+#include "masterdata/EditMode.h"
+#include "masterdata/screens/TextBox.h"
+#include "platform/tables/DataSession.h"
+#include "shell/DataRouting.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+namespace {
+
+const char* const kCarList = "im_car1";
+const char* const kStaffList = "sales_disp";
+
+// A box that takes up to `positions` code-page positions (a Korean syllable takes two).
+class PositionLimit : public QValidator {
+public:
+    PositionLimit(int positions, QObject* parent) : QValidator(parent), positions_(positions) {}
+    State validate(QString& input, int&) const override
+    {
+        return cp949::width(input) <= positions_ ? Acceptable : Invalid;
+    }
+
+private:
+    int positions_;
+};
+
+void say(AppContext& ctx, const QString& text, prompt::Icon icon = prompt::Icon::Information)
+{
+    ctx.prompter().tell(QString(), text, icon);
+}
+
+}  // namespace
+
+VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("car"));
+    setWindowTitle(QStringLiteral("차량 및 담당자관리"));
+    setModal(true);
+
+    auto* root = new QVBoxLayout(this);
+    auto* logo = new QWidget(this);
+    logo->setObjectName(QStringLiteral("myapplogo"));
+    auto* logoLayout = new QVBoxLayout(logo);
+    auto* logoTitle = new QLabel(QStringLiteral("차량및 영업담당자관리"), logo);
+    logoTitle->setObjectName(QStringLiteral("title"));
+    QFont big = logoTitle->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    logoTitle->setFont(big);
+    auto* logoSub = new QLabel(QString(), logo);
+    logoSub->setObjectName(QStringLiteral("subtitle"));
+    logoLayout->addWidget(logoTitle);
+    logoLayout->addWidget(logoSub);
+    root->addWidget(logo);
+    auto* firm = new QLabel(ctx.state.tform7, this);
+    firm->setObjectName(QStringLiteral("tform7"));
+    root->addWidget(firm);
+
+    auto* sides = new QHBoxLayout;
+    root->addLayout(sides);
+
+    auto makeButton = [this](const QString& name, const QString& caption, void (VehicleStaffRegister::*fn)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, fn);
+        commands_ << b;
+        return b;
+    };
+
+    // Vehicle side.
+    auto* carGroup = new QGroupBox(QStringLiteral("차량 관리"), this);
+    auto* carLayout = new QGridLayout(carGroup);
+    combo1_ = new QComboBox(carGroup);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->addItems({QStringLiteral("차 량 번호로 정렬"), QStringLiteral("기사이름으로정렬")});
+    connect(combo1_, &QComboBox::activated, this, &VehicleStaffRegister::sortChanged);
+    carLayout->addWidget(combo1_, 0, 0, 1, 4);
+    grid1_ = new QTableWidget(0, 6, carGroup);
+    grid1_->setObjectName(QStringLiteral("Grid1"));
+    grid1_->setHorizontalHeaderLabels({QStringLiteral("코드"), QStringLiteral("기사명"), QStringLiteral("공차"),
+                                       QStringLiteral("차량번호"), QStringLiteral("연락처"), QStringLiteral("적재량")});
+    grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (filling_ || row < 0) return;
+        chooseCarRow(row);
+        if (column != 0) grid1_->setCurrentCell(row, 0);
+    });
+    grid1_->installEventFilter(this);
+    carLayout->addWidget(grid1_, 1, 0, 1, 4);
+    const QStringList carLabels{QStringLiteral("코드"),     QStringLiteral("기사명"), QStringLiteral("공차중량"),
+                                QStringLiteral("차량번호"), QStringLiteral("연락처"), QStringLiteral("적재량")};
+    for (int i = 0; i < 6; ++i) {
+        auto* box = new TextBox(QStringLiteral("Text%1").arg(i + 3), carGroup);
+        carBoxes_ << box;
+        carLayout->addWidget(new QLabel(carLabels[i], carGroup), 2 + i / 2, (i % 2) * 2);
+        carLayout->addWidget(box, 2 + i / 2, (i % 2) * 2 + 1);
+    }
+    carBoxes_[0]->setMaxLength(4);
+    carBoxes_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,4}")), this));
+    carBoxes_[1]->setMaxLength(8);
+    carBoxes_[1]->setValidator(new PositionLimit(8, this));
+    carBoxes_[1]->setKoreanInput(true);
+    carBoxes_[2]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *[0-9]{0,3}(\\.[0-9]{0,2})? *")), this));
+    carBoxes_[3]->setMaxLength(20);
+    carBoxes_[3]->setValidator(new PositionLimit(20, this));
+    carBoxes_[4]->setInputMask(QStringLiteral("XXX-XXXX-XXXX"));
+    carBoxes_[5]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}(\\.[0-9]{0,2})?")), this));
+    carBoxes_[5]->setMaxLength(5);
+    auto* carButtons = new QHBoxLayout;
+    carButtons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("등록"), &VehicleStaffRegister::registerCar));
+    carButtons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("삭제"), &VehicleStaffRegister::deleteCar));
+    carButtons->addWidget(makeButton(QStringLiteral("Command4"), QStringLiteral("수정"), &VehicleStaffRegister::editCar));
+    carButtons->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("닫기"), &VehicleStaffRegister::finish));
+    carLayout->addLayout(carButtons, 5, 0, 1, 4);
+    sides->addWidget(carGroup, 3);
+
+    // Staff side.
+    auto* staffGroup = new QGroupBox(QStringLiteral("영업담당자등록"), this);
+    auto* staffLayout = new QGridLayout(staffGroup);
+    grid2_ = new QTableWidget(0, 4, staffGroup);
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    grid2_->setHorizontalHeaderLabels(
+        {QStringLiteral("담당자코드"), QStringLiteral("담당자명"), QStringLiteral("사원번호"), QStringLiteral("비고")});
+    grid2_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(grid2_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!filling_ && row >= 0) chooseStaffRow(row);
+    });
+    connect(grid2_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VehicleStaffRegister::staffHeaderClicked);
+    staffLayout->addWidget(grid2_, 0, 0, 1, 2);
+    staffCode_ = new TextBox(QStringLiteral("담당자코드"), staffGroup);
+    staffCode_->setMaxLength(3);
+    staffName_ = new TextBox(QStringLiteral("담당자명"), staffGroup);
+    staffName_->setKoreanInput(true);
+    staffRemark_ = new TextBox(QStringLiteral("비고"), staffGroup);
+    staffRemark_->setKoreanInput(true);
+    staffLayout->addWidget(new QLabel(QStringLiteral("담당자코드"), staffGroup), 1, 0);
+    staffLayout->addWidget(staffCode_, 1, 1);
+    staffLayout->addWidget(new QLabel(QStringLiteral("담당자명"), staffGroup), 2, 0);
+    staffLayout->addWidget(staffName_, 2, 1);
+    staffLayout->addWidget(new QLabel(QStringLiteral("비고"), staffGroup), 3, 0);
+    staffLayout->addWidget(staffRemark_, 3, 1);
+    auto* staffButtons = new QHBoxLayout;
+    staffButtons->addWidget(makeButton(QStringLiteral("Command6"), QStringLiteral("등록"), &VehicleStaffRegister::registerStaff));
+    staffButtons->addWidget(makeButton(QStringLiteral("Command7"), QStringLiteral("삭제"), &VehicleStaffRegister::deleteStaffMember));
+    staffButtons->addWidget(makeButton(QStringLiteral("Command10"), QStringLiteral("수정"), &VehicleStaffRegister::editStaff));
+    staffButtons->addWidget(makeButton(QStringLiteral("Command8"), QStringLiteral("닫기"), &VehicleStaffRegister::finish));
+    staffLayout->addLayout(staffButtons, 4, 0, 1, 2);
+    sides->addWidget(staffGroup, 2);
+
+    // Opening: code order, both lists read.
+    ctx_.state.finame = objectName();
+    combo1_->setCurrentIndex(0);
+    ctx_.state.order_key = QStringLiteral("cno");
+    emptyCarBoxes();
+    reloadCars();
+    reloadStaff();
+}
+
+VehicleStaffRegister::~VehicleStaffRegister()
+{
+    if (!finished_) {
+        ctx_.state.work = 0;
+        ctx_.state.finame.clear();
+    }
+}
+
+TextBox* VehicleStaffRegister::carBox(int n) const { return carBoxes_.value(n - 3); }
+
+QPushButton* VehicleStaffRegister::command(const QString& name) const
+{
+    for (QPushButton* b : commands_)
+        if (b->objectName() == name) return b;
+    return nullptr;
+}
+
+void VehicleStaffRegister::reloadCars()
+{
+    readCars(ctx_, QString::fromLatin1(kCarList), ctx_.state.order_key);
+    fillCars();
+}
+
+void VehicleStaffRegister::reloadStaff()
+{
+    readStaff(ctx_, QString::fromLatin1(kStaffList));
+    fillStaff();
+}
+
+void VehicleStaffRegister::fillCars()
+{
+    filling_ = true;
+    grid1_->setRowCount(0);
+    carRecnos_.clear();
+    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kCarList))) {
+        c->scan([&](tables::Cursor& r) {
+            const int row = grid1_->rowCount();
+            grid1_->insertRow(row);
+            const QStringList cells{rightTrimmed(r.text(u"cno")), rightTrimmed(r.text(u"name")), r.number(u"bincar").toString(2),
+                                    rightTrimmed(r.text(u"rem")), rightTrimmed(r.text(u"cellphone")), rightTrimmed(r.text(u"belong"))};
+            for (int i = 0; i < cells.size(); ++i) grid1_->setItem(row, i, new QTableWidgetItem(cells[i]));
+            carRecnos_ << r.recno();
+        });
+        c->goTop();
+    }
+    if (grid1_->rowCount() > 0) grid1_->setCurrentCell(0, 0);
+    filling_ = false;
+}
+
+void VehicleStaffRegister::fillStaff()
+{
+    filling_ = true;
+    grid2_->setRowCount(0);
+    staffRecnos_.clear();
+    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList))) {
+        c->scan([&](tables::Cursor& r) {
+            const int row = grid2_->rowCount();
+            grid2_->insertRow(row);
+            const QStringList cells{rightTrimmed(r.text(u"d15_code")), rightTrimmed(r.text(u"d15_name")),
+                                    rightTrimmed(r.text(u"d15_swno")), rightTrimmed(r.text(u"d15_remk"))};
+            for (int i = 0; i < cells.size(); ++i) {
+                auto* item = new QTableWidgetItem(cells[i]);
+                if (i == 0) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                grid2_->setItem(row, i, item);
+            }
+            staffRecnos_ << r.recno();
+        });
+        c->goTop();
+    }
+    filling_ = false;
+    if (marked_ >= 0) {
+        const int m = marked_;
+        marked_ = -1;
+        staffHeaderClicked(m);
+    }
+}
+
+void VehicleStaffRegister::chooseCarRow(int row)
+{
+    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kCarList));
+    if (!c || row < 0 || row >= carRecnos_.size()) return;
+    c->go(carRecnos_[row]);
+    ctx_.state.car_recno = carRecnos_[row];
+    carBoxes_[0]->setText(rightTrimmed(c->text(u"cno")));
+    carBoxes_[1]->setText(c->text(u"name").trimmed());
+    carBoxes_[2]->setText(c->number(u"bincar").toString(2));
+    carBoxes_[3]->setText(c->text(u"rem").trimmed());
+    carBoxes_[4]->setText(c->text(u"cellphone").trimmed());
+    carBoxes_[5]->setText(c->text(u"belong").trimmed());
+}
+
+void VehicleStaffRegister::chooseStaffRow(int row)
+{
+    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList));
+    if (!c || row < 0 || row >= staffRecnos_.size()) return;
+    c->go(staffRecnos_[row]);
+    ctx_.state.now_recno = staffRecnos_[row];
+    // The listed copy, which typing in the grid may have changed.
+    auto cell = [&](int column) { return grid2_->item(row, column) ? grid2_->item(row, column)->text() : QString(); };
+    staffCode_->setText(cell(0));
+    staffName_->setText(cell(1));
+    staffRemark_->setText(cell(3));
+}
+
+void VehicleStaffRegister::sortChanged(int index)
+{
+    ctx_.state.order_key = index == 1 ? QStringLiteral("name") : QStringLiteral("cno");
+    reloadCars();
+}
+
+void VehicleStaffRegister::emptyCarBoxes()
+{
+    carBoxes_[0]->clear();
+    carBoxes_[1]->clear();
+    carBoxes_[2]->setText(QStringLiteral("0.00"));
+    carBoxes_[3]->clear();
+    carBoxes_[4]->clear();
+    carBoxes_[5]->setText(QStringLiteral("0"));
+}
+
+int VehicleStaffRegister::firstCarRow(const QString& cno) const
+{
+    for (int row = 0; row < grid1_->rowCount(); ++row)
+        if (sameCarNumber(grid1_->item(row, 0)->text(), cno)) return row;
+    return -1;
+}
+
+int VehicleStaffRegister::staffRowOfCode(const QString& code) const
+{
+    for (int row = 0; row < grid2_->rowCount(); ++row)
+        if (grid2_->item(row, 0)->text().trimmed() == code.trimmed()) return row;
+    return -1;
+}
+
+void VehicleStaffRegister::focusCarRow(int row)
+{
+    if (row >= 0) {
+        grid1_->setCurrentCell(row, 0);
+        chooseCarRow(row);
+    }
+    grid1_->setFocus();
+}
+
+void VehicleStaffRegister::focusStaffRow(int row)
+{
+    if (row >= 0) {
+        grid2_->setCurrentCell(row, 0);
+        chooseStaffRow(row);
+    }
+    grid2_->setFocus();
+}
+
+void VehicleStaffRegister::registerCar()
+{
+    const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
+                                carBoxes_[4]->text(), carBoxes_[5]->text());
+    bool taken = carBoxes_[0]->text().trimmed().isEmpty();
+    if (!taken) {
+        shell::데이타처리(ctx_, QStringLiteral("*"), QStringLiteral("car"), {}, QStringLiteral("im_car"), QStringLiteral("R"));
+        if (tables::Cursor* view = ctx_.data().area(QStringLiteral("im_car"))) {
+            const QString name = e.name.trimmed();
+            taken = view->locate([&](const tables::Cursor& r) {
+                return sameCarNumber(r.text(u"cno"), e.cno) && r.text(u"name").trimmed().startsWith(name);
+            });
+        }
+    }
+    if (taken) {
+        say(ctx_, QStringLiteral("이미 등록된 코드이거나 차량번호가 공란 입니다!"), prompt::Icon::Stop);
+        return;
+    }
+    const StoreResult r = insertCar(ctx_, e.columns());
+    if (r == StoreResult::Duplicate) {
+        say(ctx_, QStringLiteral("이미 등록된 코드이거나 차량번호가 공란 입니다!"), prompt::Icon::Stop);
+        return;
+    }
+    if (r != StoreResult::Done) {
+        say(ctx_, QStringLiteral("입력 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    say(ctx_, QStringLiteral("입력 완료!"));
+    reloadCars();
+    focusCarRow(firstCarRow(e.cno));
+    emptyCarBoxes();
+}
+
+void VehicleStaffRegister::editCar()
+{
+    const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
+                                carBoxes_[4]->text(), carBoxes_[5]->text());
+    if (!ctx_.prompter().confirm(QStringLiteral("수정 확인"), e.cno + QStringLiteral("를 수정 합니까?"))) return;
+    // The rows of the pair as the server holds them, whatever form their number was stored in.
+    shell::데이타처리(ctx_, QStringLiteral("*"), QStringLiteral("car"), {}, QStringLiteral("im_car"), QStringLiteral("R"));
+    QList<QPair<QString, QString>> keys;
+    if (tables::Cursor* view = ctx_.data().area(QStringLiteral("im_car")))
+        view->scan([&](tables::Cursor& r) {
+            if (sameCarNumber(r.text(u"cno"), e.cno) && r.text(u"name").trimmed() == e.name.trimmed())
+                keys.append({r.text(u"cno"), r.text(u"name")});
+        });
+    for (const auto& k : keys)
+        if (updateCar(ctx_, k.first, k.second, e.columns()) == StoreResult::Failed) {
+            say(ctx_, QStringLiteral("수정 실패!"), prompt::Icon::Stop);
+            return;
+        }
+    say(ctx_, QStringLiteral("수정 완료!"));
+    reloadCars();
+    focusCarRow(firstCarRow(e.cno));
+    emptyCarBoxes();
+}
+
+void VehicleStaffRegister::deleteCar()
+{
+    const QString code = carBoxes_[0]->text().trimmed();
+    const QString name = carBoxes_[1]->text().trimmed();
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral(" 를 삭제 합니까?"))) return;
+    const int current = grid1_->currentRow();
+    QString noted;
+    if (current >= 0) noted = grid1_->item(current > 0 ? current - 1 : 0, 0)->text();
+    QList<QPair<QString, QString>> keys;
+    if (tables::Cursor* list = ctx_.data().area(QString::fromLatin1(kCarList)))
+        list->scan([&](tables::Cursor& r) {
+            if (sameCarNumber(r.text(u"cno"), code) && r.text(u"name").trimmed() == name)
+                keys.append({r.text(u"cno"), r.text(u"name")});
+        });
+    bool deleted = false;
+    for (const auto& k : keys) {
+        const StoreResult r = ::masterdata::deleteCar(ctx_, k.first, k.second);
+        if (r == StoreResult::Failed) {
+            say(ctx_, QStringLiteral("삭제 실패!"), prompt::Icon::Stop);
+            return;
+        }
+        deleted = deleted || r == StoreResult::Done;
+    }
+    if (!deleted) {
+        say(ctx_, QStringLiteral("삭제된 자료가 없습니다!"), prompt::Icon::Stop);
+        return;
+    }
+    say(ctx_, QStringLiteral("삭제 완료!"));
+    reloadCars();
+    focusCarRow(noted.isEmpty() ? -1 : firstCarRow(noted));
+}
+
+void VehicleStaffRegister::registerStaff()
+{
+    const QString code = staffCode_->text();
+    const QString name = staffName_->text();
+    const QString remark = staffRemark_->text();
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"),
+                                 code + u'[' + name.trimmed() + QStringLiteral("] 를 입력 합니까?")))
+        return;
+    if (staffRowOfCode(code) >= 0) {
+        say(ctx_, QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
+        return;
+    }
+    const StoreResult r = insertStaff(ctx_, code, name, remark);
+    if (r == StoreResult::Duplicate) {
+        say(ctx_, QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
+        return;
+    }
+    if (r != StoreResult::Done) {
+        say(ctx_, QStringLiteral("입력 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    say(ctx_, QStringLiteral("입력 완료!"));
+    reloadStaff();
+    focusStaffRow(staffRowOfCode(code));
+}
+
+void VehicleStaffRegister::deleteStaffMember()
+{
+    const QString code = staffCode_->text().trimmed();
+    const int row = staffRowOfCode(code);
+    if (row < 0) return;
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
+    const QString noted = grid2_->item(row > 0 ? row - 1 : 0, 0)->text();
+    QString stored = grid2_->item(row, 0)->text();
+    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList))) {
+        c->go(staffRecnos_[row]);
+        stored = c->text(u"d15_code");
+    }
+    const StoreResult r = ::masterdata::deleteStaff(ctx_, stored);
+    if (r == StoreResult::Failed) {
+        say(ctx_, QStringLiteral("삭제 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    if (r == StoreResult::NothingFound) {
+        say(ctx_, QStringLiteral("삭제된 자료가 없습니다!"), prompt::Icon::Stop);
+    } else {
+        say(ctx_, QStringLiteral("삭제 완료!"));
+    }
+    reloadStaff();
+    focusStaffRow(staffRowOfCode(noted));
+}
+
+void VehicleStaffRegister::editStaff()
+{
+    const QString code = staffCode_->text();
+    if (code.trimmed().isEmpty()) {
+        say(ctx_, QStringLiteral("담당자코드를 입력 하세요!"), prompt::Icon::Stop);
+        return;
+    }
+    if (!ctx_.prompter().confirm(QStringLiteral("수정 확인"), code + QStringLiteral("를 수정 합니까?"))) return;
+    if (updateStaff(ctx_, code, staffName_->text(), staffRemark_->text()) != StoreResult::Done) {
+        say(ctx_, QStringLiteral("수정 실패!"), prompt::Icon::Stop);
+        return;
+    }
+    say(ctx_, QStringLiteral("수정 완료!"));
+    reloadStaff();
+    focusStaffRow(staffRowOfCode(code));
+}
+
+void VehicleStaffRegister::staffHeaderClicked(int column)
+{
+    markGridColumn(grid2_, marked_, false);
+    marked_ = column;
+    markGridColumn(grid2_, marked_, true);
+}
+
+void VehicleStaffRegister::finish() { close(); }
+
+bool VehicleStaffRegister::eventFilter(QObject* watched, QEvent* event)
+{
+    // F2 in the vehicle list: the mode switch of the dialog open under ED_name.
+    if (watched == grid1_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        if (auto* dlg = qobject_cast<PickEditDialog*>(ctx_.state.ed_name.data())) grid_color(4, dlg);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void VehicleStaffRegister::closeEvent(QCloseEvent* event)
+{
+    ctx_.state.work = 0;
+    ctx_.state.finame.clear();
+    finished_ = true;
+    QDialog::closeEvent(event);
+}
+
+void openVehicleStaffRegister(AppContext& ctx)
+{
+    VehicleStaffRegister screen(ctx);
+    screen.move(ctx.state.vleft, ctx.state.vtop);
+    ctx.runModal(screen, keys::carRegister);
+}
+
+}  // namespace masterdata
