@@ -1,7 +1,7 @@
 #include "masterdata/ClientRegister.h"
 
 #include "masterdata/AddressSearch.h"
-#include "masterdata/PickLists.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/RenameCascade.h"
 #include "masterdata/TextBox.h"
 #include "platform/sql/Connections.h"

@@ -2,7 +2,7 @@
 #include "context/RegistryKeys.h"
 
 #include "masterdata/ClientRegister.h"
-#include "masterdata/PickLists.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/ProductRegister.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 
 #include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
-#include "masterdata/EditMode.h"
+#include "masterdata/screens/EditMode.h"
 #include "masterdata/TextBox.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"

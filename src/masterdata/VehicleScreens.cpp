@@ -2,7 +2,7 @@
 #include "context/RegistryKeys.h"
 
 #include "masterdata/DriverRegister.h"
-#include "masterdata/MixPicker.h"
+#include "masterdata/screens/MixPicker.h"
 #include "masterdata/StaffRegister.h"
 #include "masterdata/VehicleRegister.h"
 

@@ -1,7 +1,7 @@
 #include "RegisterFixture.h"
 
 #include "masterdata/ClientRegister.h"
-#include "masterdata/PickLists.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/RenameCascade.h"
 #include "masterdata/TextBox.h"
 
@@ -44,8 +44,6 @@ void addSite(RegisterFixture& f, const QString& client, const QString& site, con
 class ClientTests : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetPickListRunner(); }
-
     void clientNumbering_data()
     {
         QTest::addColumn<QStringList>("codes");
@@ -296,7 +294,7 @@ private slots:
         ClientRegisterScreen s(*f.ctx);
         s.show();
         QStringList listed;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             for (int i = 0; i < d.grid()->rowCount(); ++i) listed << d.grid()->item(i, 1)->text().trimmed();
             QTest::keyClick(d.grid(), Qt::Key_Down);
             QTest::keyClick(d.grid(), Qt::Key_Return);
