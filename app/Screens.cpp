@@ -1,7 +1,7 @@
 #include "Screens.h"
 
 #include "context/AppContext.h"
-#include "masterdata/DialogScreens.h"
+#include "masterdata/screens/DialogScreens.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
 

@@ -3,26 +3,30 @@
 using namespace prompt;
 
 namespace {
-Answer firstButton(Buttons b)
+ScriptedPrompter::Failure& defaultFailure()
 {
-    switch (b) {
-    case Buttons::Ok:
-    case Buttons::OkCancel: return Answer::Ok;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    case Buttons::YesNoCancel:
-    case Buttons::YesNo: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
-    }
-    return Answer::Ok;
+    static ScriptedPrompter::Failure f;
+    return f;
 }
 }  // namespace
+
+void ScriptedPrompter::setDefaultFailure(Failure f) { defaultFailure() = std::move(f); }
+
+ScriptedPrompter::ScriptedPrompter() : failure_(defaultFailure()) {}
+
+void ScriptedPrompter::fail(const QString& what)
+{
+    ++unscripted_;
+    if (failure_) failure_(what);
+}
 
 Answer ScriptedPrompter::ask(const Box& box)
 {
     shown_.append({QStringLiteral("box"), box.title, box.text, box.buttons, box.icon, box.timeoutMs, {}});
     if (script_.empty()) {
-        ++unscripted_;
-        return firstButton(box.buttons);
+        if (box.buttons == Buttons::Ok) return Answer::Ok;
+        fail(QStringLiteral("unscripted question: %1 / %2").arg(box.title, box.text));
+        return Answer::Closed;
     }
     int a = script_.front();
     script_.pop_front();
@@ -35,8 +39,8 @@ int ScriptedPrompter::pick(const PickList& list)
     for (const QStringList& r : list.rows) s.options << r.join(u'|');
     shown_.append(s);
     if (script_.empty()) {
-        ++unscripted_;
-        return list.rows.isEmpty() ? -1 : list.current;
+        fail(QStringLiteral("unscripted pick list: ") + list.title);
+        return -1;
     }
     int a = script_.front();
     script_.pop_front();
@@ -47,8 +51,8 @@ int ScriptedPrompter::choose(const Choice& choice)
 {
     shown_.append({QStringLiteral("choice"), choice.title, choice.text, Buttons::Ok, Icon::None, 0, choice.options});
     if (script_.empty()) {
-        ++unscripted_;
-        return choice.options.isEmpty() ? -1 : choice.current;
+        fail(QStringLiteral("unscripted choice: %1 / %2").arg(choice.title, choice.text));
+        return -1;
     }
     int a = script_.front();
     script_.pop_front();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace prompt {
 
@@ -60,9 +61,19 @@ public:
     }
 };
 
-// Answers from a script and records what was shown. Used by tests.
+// Answers from a script and records what was shown. Used by tests. A notice (a box
+// with only OK) needs no script; a question, a pick or a choice that nothing
+// scripted answers "nothing" (Closed, -1) and calls the failure hook.
 class ScriptedPrompter : public Prompter {
 public:
+    // Called with a description of each unscripted question, pick or choice.
+    using Failure = std::function<void(const QString& what)>;
+    // The hook every prompter made afterwards starts with; test programs set it to
+    // fail the running test.
+    static void setDefaultFailure(Failure f);
+    ScriptedPrompter();
+    void setFailure(Failure f) { failure_ = std::move(f); }
+
     struct Shown {
         QString kind;  // "box", "pick" or "choice"
         QString title;
@@ -87,11 +98,14 @@ public:
     const Shown& last() const { return shown_.back(); }
     QStringList texts() const;
     int pending() const { return int(script_.size()); }
-    // Boxes that found no scripted answer (they got the first button).
+    // Questions, picks and choices that found no scripted answer.
     int unscripted() const { return unscripted_; }
     void clear() { shown_.clear(); script_.clear(); unscripted_ = 0; }
 
 private:
+    void fail(const QString& what);
+
+    Failure failure_;
     std::deque<int> script_;
     QList<Shown> shown_;
     int unscripted_ = 0;

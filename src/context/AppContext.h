@@ -1,16 +1,20 @@
 #pragma once
 // One context per run, handed to every screen and program: the program-wide
-// state, the data session (work areas), the SQL handles, the working folder,
-// the prompter, the clock, a seeded random source and the screen registry.
+// state, the dialog values, the data session (work areas), the SQL handles, the
+// working folder, the prompter, the clock, a seeded random source, the modal
+// runner and the screen and program registries.
 #include "common/Clock.h"
 #include "common/ProgramState.h"
 #include "common/Prompter.h"
 #include "common/Random.h"
 #include "common/WorkFolder.h"
+#include "context/DialogValues.h"
 #include "context/ModalRunner.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -27,17 +31,27 @@ public:
     using Opener = std::function<void(AppContext&)>;
     void add(const QString& name, Opener opener) { openers_.insert(name.toLower(), std::move(opener)); }
     bool has(const QString& name) const { return openers_.contains(name.toLower()); }
-    // Runs the opener; false when no screen of that name is registered.
-    bool open(const QString& name, AppContext& ctx) const
-    {
-        auto it = openers_.constFind(name.toLower());
-        if (it == openers_.cend()) return false;
-        (*it)(ctx);
-        return true;
-    }
+    // Runs the opener. A name nothing registered tells the operator so (and the log);
+    // false then.
+    bool open(const QString& name, AppContext& ctx) const;
 
 private:
     QHash<QString, Opener> openers_;
+};
+
+// Programs run by name (deferred steps, routines of later subsystems), each taking
+// its arguments as texts, filled in at start-up like the screens.
+class ProgramRegistry {
+public:
+    using Program = std::function<QVariant(AppContext&, const QStringList& args)>;
+    void add(const QString& name, Program program) { programs_.insert(name.toLower(), std::move(program)); }
+    bool has(const QString& name) const { return programs_.contains(name.toLower()); }
+    // Runs the program and returns its result. A name nothing registered tells the
+    // operator so (and the log) and gives an invalid value.
+    QVariant run(const QString& name, AppContext& ctx, const QStringList& args = {}) const;
+
+private:
+    QHash<QString, Program> programs_;
 };
 
 class AppContext {
@@ -50,7 +64,9 @@ public:
     ProgramState state;
     WorkFolder folder;
     RandomSource random;
+    DialogValues dialogs;
     ScreenRegistry screens;
+    ProgramRegistry programs;
     // The shared style object of the ribbon edition (set by its start-up; null elsewhere).
     RibbonStyle* ribbonStyle = nullptr;
     // The program's folder on the shared drive, where CARENG looks for another station's lock; empty: <sha_d>\CHUL.

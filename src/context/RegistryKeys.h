@@ -41,5 +41,11 @@ inline const QString mixPicker = QStringLiteral("FORM\\BHAP");
 // Programs run by name: the deferred print steps of the two units.
 inline const QString printCheck1 = QStringLiteral("prg\\prt_chk");
 inline const QString printCheck2 = QStringLiteral("prg\\prt_chk2");
+// The order-number routine make_docu of the report subsystem (class, date yyyy.mm.dd).
+inline const QString makeDocu = QStringLiteral("prg\\make_docu");
+
+// Modal windows that open through the modal runner under these names only.
+inline const QString transportFirms = QStringLiteral("운반회사");
+inline const QString mixBrowse = QStringLiteral("mixbrow");
 
 }  // namespace keys

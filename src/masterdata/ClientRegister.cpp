@@ -1,5 +1,6 @@
 #include "masterdata/ClientRegister.h"
 
+#include "masterdata/AddressSearch.h"
 #include "masterdata/RenameCascade.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"

@@ -1,17 +1,11 @@
 #include "masterdata/Lookups.h"
 
-#include "masterdata/PickProtocol.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "shell/LocalData.h"
 
-#include <QDialog>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLocale>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -59,69 +53,6 @@ QString creditText(const Decimal& d)
     c.setNumberOptions(QLocale::DefaultNumberOptions);
     return QStringLiteral("%1").arg(c.toString(qlonglong(d.toInt())), 11);
 }
-
-FirmListRunner& firmRunner()
-{
-    static FirmListRunner runner;
-    return runner;
-}
-
-// The default transport-firm list: an editable grid over the firms, F1 adds one.
-class FirmList : public QDialog {
-public:
-    explicit FirmList(tables::Cursor& firms) : firms_(firms)
-    {
-        setWindowTitle(QStringLiteral("> 운 반 회 사  <"));
-        auto* lay = new QVBoxLayout(this);
-        grid_ = new QTableWidget(this);
-        grid_->setColumnCount(2);
-        grid_->setHorizontalHeaderLabels({QStringLiteral(" 거래처코드  "), QStringLiteral(" 거래처명 ")});
-        grid_->installEventFilter(this);
-        lay->addWidget(grid_);
-        fill();
-        connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
-            if (filling_) return;
-            firms_.go(recnos_.value(row));
-            firms_.replace(col == 0 ? u"d11_code" : u"d11_cname", grid_->item(row, col)->text());
-        });
-        connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-            if (!filling_ && row >= 0) firms_.go(recnos_.value(row));
-        });
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-            addTransportFirm(firms_);
-            fill();
-            return true;
-        }
-        return QDialog::eventFilter(o, e);
-    }
-
-private:
-    void fill()
-    {
-        filling_ = true;
-        const int keep = firms_.recno();
-        grid_->setRowCount(0);
-        recnos_.clear();
-        firms_.scan([&](tables::Cursor& c) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            grid_->setItem(r, 0, new QTableWidgetItem(c.trimmed(u"d11_code")));
-            grid_->setItem(r, 1, new QTableWidgetItem(c.trimmed(u"d11_cname")));
-            recnos_ << c.recno();
-        });
-        firms_.go(keep);
-        const int row = int(recnos_.indexOf(keep));
-        if (row >= 0) grid_->setCurrentCell(row, 1);
-        filling_ = false;
-    }
-    tables::Cursor& firms_;
-    QTableWidget* grid_;
-    QList<int> recnos_;
-    bool filling_ = false;
-};
 
 }  // namespace
 
@@ -268,7 +199,7 @@ void look_bhap(AppContext& ctx, const QString& code, const QString& name, int ke
 
 void look_gername(AppContext& ctx, const QString& name, const QString& cls)
 {
-    QString alias = dialogValues(ctx).GER_DBF.trimmed();
+    QString alias = ctx.dialogs.GER_DBF.trimmed();
     if (alias.isEmpty() || !ctx.data().area(alias)) alias = QStringLiteral("im_ger");
     tables::Cursor* t = ctx.data().area(alias);
     if (!t) return;
@@ -354,9 +285,7 @@ void addTransportFirm(tables::Cursor& firms)
                         {QStringLiteral("d11_cname"), QString()}});
 }
 
-void setFirmListRunner(FirmListRunner runner) { firmRunner() = std::move(runner); }
-
-void 운반회사(AppContext& ctx, QObject* form)
+std::unique_ptr<tables::MemoryCursor> transportFirms(AppContext& ctx)
 {
     shell::requery(ctx, QStringLiteral("im_Ger"));
     auto firms = std::make_unique<tables::MemoryCursor>(
@@ -371,13 +300,7 @@ void 운반회사(AppContext& ctx, QObject* form)
         for (const QStringList& r : rows) firms->appendRow({r[0], r[1]});
     }
     firms->goTop();
-    if (firmRunner()) firmRunner()(*firms);
-    else {
-        FirmList list(*firms);
-        list.exec();
-    }
-    writeControl(form, QStringLiteral("Text10"), firms->trimmed(u"d11_code"));
-    writeControl(form, QStringLiteral("Text9"), firms->trimmed(u"d11_cname"));
+    return firms;
 }
 
 }  // namespace masterdata

@@ -1,15 +1,15 @@
 #pragma once
 // Lookups of clients, sites, products and material suppliers by a code or a piece
 // of a name. The look_ger, look_hyun and look_bhap family leave a search cursor
-// selected; look_gername, look_ger_jaje and 운반회사 let the operator choose in a
-// browse window (through the prompter's pick list; closing always chooses).
+// selected; look_gername and look_ger_jaje let the operator choose in a browse
+// window (through the prompter's pick list; closing always chooses). The
+// transport-firm list 운반회사 is screens/TransportFirms.h.
 #include "context/AppContext.h"
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 
-class QObject;
 namespace tables { class Cursor; class MemoryCursor; }
 
 namespace masterdata {
@@ -31,14 +31,11 @@ void look_ger_jaje(AppContext& ctx, const QString& name, int keyCode = 13);
 // when it is missing.
 int ensureSupplierTable(AppContext& ctx);
 
-// Transport firms: browses the clients of class 6 in an editable list in which F1
-// adds a firm, and writes the choice into the form's Text10 and Text9.
-void 운반회사(AppContext& ctx, QObject* form);
-// F1 of that list: appends a firm with the next code beginning with '6'.
+// The transport firms: the clients of class 6 in code order, as a list of its own
+// (what is added to it is not stored).
+std::unique_ptr<tables::MemoryCursor> transportFirms(AppContext& ctx);
+// F1 of the firm list: appends a firm with the next code beginning with '6'.
 void addTransportFirm(tables::Cursor& firms);
-// How the transport-firm list waits for the operator; tests drive it.
-using FirmListRunner = std::function<void(tables::Cursor& firms)>;
-void setFirmListRunner(FirmListRunner runner);
 
 // The pattern that finds a text anywhere in a value, its wildcards taken literally
 // (used with ESCAPE '!').

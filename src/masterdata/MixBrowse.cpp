@@ -1,22 +1,10 @@
 #include "masterdata/MixBrowse.h"
 
 #include "platform/tables/DataSession.h"
-#include "shell/LocalData.h"
-
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
 namespace {
-
-MixBrowseRunner& browseRunner()
-{
-    static MixBrowseRunner runner;
-    return runner;
-}
 
 bool sameNumber(const tables::Cursor& c, const Decimal& want) { return c.number(u"msx") == want; }
 
@@ -30,50 +18,6 @@ QString nextMixCode(const QString& category, const QString& last)
     return category + QString::number(serial).rightJustified(3, u'0');
 }
 
-void bhap_추가(AppContext& ctx, MixEntryDialog& dialog)
-{
-    try {
-        if (const shell::ViewDef* v = shell::viewByAlias(QStringLiteral("im_baehap"))) shell::openView(ctx, *v);
-    } catch (const tables::Error& e) {
-        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
-        return;
-    }
-    tables::Cursor* products = ctx.data().area(QStringLiteral("im_baehap"));
-    if (!products) return;
-    ctx.data().select(QStringLiteral("im_baehap"));
-    products->setOrder([](const tables::Cursor& c) { return c.text(u"d14_code").trimmed(); });
-
-    QString start = dialog.text3 ? dialog.text3->text().trimmed() : QString();
-    if (start.isEmpty()) {
-        products->goBottom();
-        const bool any = !products->eof();
-        start = QString::number((any ? products->trimmed(u"d14_code").toLongLong() : 0) + 1).rightJustified(4, u'0');
-        if (dialog.text4) dialog.text4->setText(any ? products->trimmed(u"d14_name") : QString());
-        if (dialog.text5) dialog.text5->setText(any ? products->number(u"MINONDO1").toString() : QStringLiteral("0"));
-        if (dialog.text6) dialog.text6->setText(any ? products->number(u"MAXONDO1").toString() : QStringLiteral("0"));
-    }
-    const QString category = start.left(1).trimmed();
-    QString last;
-    products->scan([&](tables::Cursor& c) {
-        const QString code = c.trimmed(u"d14_code");
-        if (!category.isEmpty() && code.startsWith(category)) last = code;
-    });
-    const QString code = nextMixCode(category, last);
-    if (dialog.text3) dialog.text3->setText(code);
-    const bool taken = !code.isEmpty() &&
-                       products->locate([&](const tables::Cursor& c) { return c.trimmed(u"d14_code") == code; });
-    if (code.isEmpty()) ctx.state.input_chk = 0;  // the category is full
-    else if (taken) {
-        ctx.state.input_chk = 0;
-        ctx.prompter().tell(QString(), QStringLiteral("이미 등록된 코드입니다"));
-    } else {
-        ctx.state.input_chk = 1;
-    }
-    dialog.f_code = code;
-    if (dialog.reloadList) dialog.reloadList();
-    if (dialog.form) dialog.form->update();
-}
-
 QList<MixColumn> mixBrowseColumns(const QStringList& g)
 {
     const auto S = [](const char* t) { return QString::fromUtf8(t); };
@@ -85,63 +29,9 @@ QList<MixColumn> mixBrowseColumns(const QStringList& g)
             {S("ADM3"), S(" A4 ")},      {S("MBSA"), S(" 고형분율 ")}, {S("UTW"), S(" 중량 ")}};
 }
 
-MixBrowseWindow::MixBrowseWindow(tables::Cursor& designs, const QList<MixColumn>& columns, const QString& title, QWidget* parent)
-    : QDialog(parent), designs_(designs), columns_(columns)
-{
-    setWindowTitle(title);
-    auto* lay = new QVBoxLayout(this);
-    grid_ = new QTableWidget(this);
-    grid_->setColumnCount(int(columns.size()));
-    QStringList headers;
-    for (const MixColumn& c : columns) headers << c.heading;
-    grid_->setHorizontalHeaderLabels(headers);
-    lay->addWidget(grid_);
-    filling_ = true;
-    designs.scan([&](tables::Cursor& d) {
-        const int r = grid_->rowCount();
-        grid_->insertRow(r);
-        recnos_ << d.recno();
-        for (int c = 0; c < columns_.size(); ++c) {
-            const QString& f = columns_[c].field;
-            auto* it = new QTableWidgetItem((!f.isEmpty() && d.fieldIndex(f) >= 0) ? d.text(f).trimmed() : QString());
-            if (f.isEmpty() || d.fieldIndex(f) < 0) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r, c, it);
-        }
-    });
-    designs.goTop();
-    filling_ = false;
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
-        if (filling_) return;
-        goRow(row);
-        const QString& f = columns_[col].field;
-        try {
-            if (!designs_.eof() && designs_.fieldIndex(f) >= 0) designs_.replace(f, grid_->item(row, col)->text());
-        } catch (const tables::Error&) {
-            // A locked or damaged table keeps its value; the cell shows it again.
-            filling_ = true;
-            grid_->item(row, col)->setText(designs_.text(f).trimmed());
-            filling_ = false;
-        }
-    });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_ && row >= 0) goRow(row);
-    });
-}
-
-void MixBrowseWindow::goRow(int row)
-{
-    if (row >= 0 && row < recnos_.size()) designs_.go(recnos_[row]);
-}
-
-void setMixBrowseRunner(MixBrowseRunner runner) { browseRunner() = std::move(runner); }
-
-void mixbrow(AppContext& ctx, const QString& mixNumber)
+std::optional<MixDesignBrowse> selectMixDesigns(AppContext& ctx, const QString& mixNumber)
 {
     tables::DataSession& data = ctx.data();
-    const int entry = data.currentArea();
-    auto back = [&] {
-        if (data.area(entry)) data.select(entry);
-    };
     tables::Cursor* designs = data.area(53);
     const Decimal want = Decimal::leading(mixNumber.trimmed());
     bool any = false;
@@ -149,8 +39,7 @@ void mixbrow(AppContext& ctx, const QString& mixNumber)
         designs->scan([&](tables::Cursor& c) { any = any || sameNumber(c, want); });
     if (!any) {
         ctx.prompter().tell(QString(), mixNumber + QStringLiteral("번 데이타가 없습니다!"));
-        back();
-        return;
+        return std::nullopt;
     }
     designs->setFilter([want](const tables::Cursor& c) { return sameNumber(c, want); });
     QStringList aggregates;
@@ -169,10 +58,7 @@ void mixbrow(AppContext& ctx, const QString& mixNumber)
     });
     designs->goTop();
     const QString title = QStringLiteral(" > ") + mixNumber + QStringLiteral("번 배합재료량 직접입력   [종료=ESC키 ]  < ");
-    MixBrowseWindow window(*designs, mixBrowseColumns(aggregates), title);
-    if (browseRunner()) browseRunner()(window);
-    else window.exec();
-    back();
+    return MixDesignBrowse{designs, mixBrowseColumns(aggregates), title};
 }
 
 }  // namespace masterdata

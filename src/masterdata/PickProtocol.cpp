@@ -1,24 +1,13 @@
 #include "masterdata/PickProtocol.h"
-#include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QTableWidget>
-#include <QWidget>
-
-#include <map>
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
 
 namespace masterdata {
 
 namespace {
-
-std::map<const AppContext*, DialogValues>& valueSets()
-{
-    static std::map<const AppContext*, DialogValues> sets;
-    return sets;
-}
 
 constexpr int kPlanArea = 10;
 constexpr int kBufferArea = 18;
@@ -138,7 +127,7 @@ QString fieldKeyText(const tables::Cursor& c, const char* field)
 // Record number of the plan row a mode-0 pick goes into; 0 when there is none.
 int planTarget(AppContext& ctx, tables::Cursor& plans)
 {
-    const DialogValues& dv = dialogValues(ctx);
+    const DialogValues& dv = ctx.dialogs;
     // A pick that finds no row leaves the caller's plan where it stood.
     const int at = plans.eof() ? 0 : plans.recno();
     auto none = [&] {
@@ -169,18 +158,7 @@ void replaceIfThere(tables::Cursor& c, const QString& field, const QVariant& v)
     if (f >= 0) c.replace(f, v);
 }
 
-QWidget* topLevelNamed(const QString& name)
-{
-    if (!qApp) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
-    return nullptr;
-}
-
 }  // namespace
-
-DialogValues& dialogValues(AppContext& ctx) { return valueSets()[&ctx]; }
-void forgetDialogValues(const AppContext& ctx) { valueSets().erase(&ctx); }
 
 PickDecision decidePick(const PickCase& c, const PickedRow& row)
 {
@@ -234,7 +212,7 @@ PickCase pickCaseOf(const AppContext& ctx, PickDialog dialog)
 void keepPlanRow(AppContext& ctx)
 {
     tables::Cursor* plans = ctx.data().area(kPlanArea);
-    DialogValues& dv = dialogValues(ctx);
+    DialogValues& dv = ctx.dialogs;
     if (!plans || plans->eof()) {
         ctx.state.recpos = 0;
         dv.planKey.reset();
@@ -264,16 +242,20 @@ bool writeControl(QObject* form, const QString& path, const QString& value)
 {
     if (!form) return false;
     const QStringList parts = path.split(u'.', Qt::SkipEmptyParts);
-    // A grid cell of the current row: grid<n>.column<k>.text1.
+    // A grid cell of the current row: grid<n>.column<k>.text1. A grid is a control
+    // holding its item model and selection model as direct children.
     if (parts.size() == 3 && parts[1].startsWith(u"column", Qt::CaseInsensitive)) {
-        if (auto* grid = qobject_cast<QTableWidget*>(findControl(form, parts[0]))) {
-            const int col = parts[1].mid(6).toInt() - 1;
-            const int row = grid->currentRow();
-            if (row < 0 || col < 0 || col >= grid->columnCount()) return false;
-            QTableWidgetItem* item = grid->item(row, col);
-            if (!item) grid->setItem(row, col, item = new QTableWidgetItem);
-            item->setText(value);
-            return true;
+        if (QObject* grid = findControl(form, parts[0])) {
+            auto* model = grid->findChild<QAbstractItemModel*>(QString(), Qt::FindDirectChildrenOnly);
+            QItemSelectionModel* selection = nullptr;
+            for (auto* s : grid->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly))
+                if (model && s->model() == model) selection = s;
+            if (selection) {
+                const int col = parts[1].mid(6).toInt() - 1;
+                const int row = selection->currentIndex().row();
+                if (row < 0 || col < 0 || col >= model->columnCount()) return false;
+                return model->setData(model->index(row, col), value);
+            }
         }
     }
     QObject* c = findControl(form, path);
@@ -339,35 +321,6 @@ PickOutcome completePick(AppContext& ctx, PickDialog dialog, const PickedRow& ro
 bool waybillOperationRunning(const ProgramState& s)
 {
     return s.임의발행 == 1 || s.수정발행 == 1 || s.송장입력수정 == 1 || s.회차발행 == 1 || s.재발행 == 1 || s.삭제복구 == 1;
-}
-
-void openingSteps(AppContext& ctx, PickDialog dialog)
-{
-    if (dialog != PickDialog::Site) return;
-    if (!waybillOperationRunning(ctx.state))
-        if (QWidget* console = topLevelNamed(QStringLiteral("rodod"))) console->setEnabled(false);
-    if (ctx.state.ch_nolo.trimmed().compare(u"CHUL", Qt::CaseInsensitive) == 0) {
-        QFile f(ctx.folder.resolve(u"HYUN.$$$"));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("Ye_R");
-    }
-}
-
-void closingSteps(AppContext& ctx, PickDialog dialog)
-{
-    ProgramState& s = ctx.state;
-    const bool shipping = s.ch_nolo.trimmed().compare(u"CHUL", Qt::CaseInsensitive) == 0;
-    if (dialog == PickDialog::Client && shipping) ctx.folder.erase(u"GER.$$$");
-    if (dialog == PickDialog::Site) {
-        if (shipping) ctx.folder.erase(u"HYUN.$$$");
-        if (!waybillOperationRunning(s))
-            if (QWidget* console = topLevelNamed(QStringLiteral("rodod"))) console->setEnabled(true);
-    }
-    if (dialog == PickDialog::Aggregate || dialog == PickDialog::Cement || dialog == PickDialog::Admixture)
-        if (auto* w = qobject_cast<QWidget*>(s.form_chk.data())) w->setEnabled(true);
-    if (shipping && dialog != PickDialog::Aggregate && dialog != PickDialog::Vehicle) {
-        if (s.prt_flag == 1 || s.다음차1 == 1) ctx.screens.open(keys::printCheck1, ctx);
-        if (s.prt_flag2 == 1 || s.다음차2 == 1) ctx.screens.open(keys::printCheck2, ctx);
-    }
 }
 
 }  // namespace masterdata

@@ -1,17 +1,15 @@
 #pragma once
 // The pick protocol of the older pick-and-edit dialogs (client, site, aggregate,
-// cement, admixture): what a pick writes for the caller's mode, where it writes it,
-// and the steps every dialog runs when it closes. The decision is a plain function;
-// applying it touches the shared work areas and the calling form's controls.
+// cement, admixture): what a pick writes for the caller's mode and where it writes
+// it. The decision is a plain function; applying it touches the shared work areas
+// and the calling form's controls (found by name, written through their properties
+// and item models). The dialogs' opening and closing steps are in screens/PickSteps.h.
 #include "context/AppContext.h"
 #include "common/Decimal.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-#include <optional>
 
 class QObject;
 
@@ -19,30 +17,14 @@ namespace masterdata {
 
 enum class PickDialog { Client, Site, Aggregate, Cement, Admixture, Vehicle };
 
-// The plan row a pick goes into: date, plan code, entity and plant.
-struct PlanKey {
-    QDate date;
-    QString code;
-    QString entity;
-    QString plant;
+// A column of a pick-and-edit dialog's list.
+struct GridColumn {
+    QString header;
+    QString field;        // empty: a column without source
+    int width = 80;
+    bool readOnly = false;  // never editable
+    bool hidden = false;
 };
-
-// Program-wide values of the dialogs and condition classes that the state record
-// does not carry. One set per context.
-struct DialogValues {
-    QString retval;
-    int ger_recno = 0;
-    int hyu_recno = 0;
-    QString GER_DBF;  // alias of the client table look_gername shows (im_ger when empty)
-    QString s_11CODE, s_16CODE;
-    QString start_d11code, end_d11code;
-    QDate Start_Date, c_date, Last_Date, C_DATE;
-    std::optional<PlanKey> planKey;  // the plan row a mode-0 pick writes into
-    bool showDeleted = false;        // the dialogs' deleted-rows display
-};
-DialogValues& dialogValues(AppContext& ctx);
-// Drops the context's values (a context that closes).
-void forgetDialogValues(const AppContext& ctx);
 
 // The row a dialog picked.
 struct PickedRow {
@@ -101,10 +83,6 @@ QObject* findControl(QObject* form, const QString& path);
 // cell). False when the control is not there.
 bool writeControl(QObject* form, const QString& path, const QString& value);
 
-// Steps of opening and closing that are not the dialog's own: marker files, the
-// caller's enabled state, the deferred panel steps.
-void openingSteps(AppContext& ctx, PickDialog dialog);
-void closingSteps(AppContext& ctx, PickDialog dialog);
 // True while one of the six waybill-operation flags is 1.
 bool waybillOperationRunning(const ProgramState& s);
 

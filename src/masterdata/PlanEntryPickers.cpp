@@ -1,49 +1,17 @@
 #include "masterdata/PlanEntryPickers.h"
+#include "context/RegistryKeys.h"
 
-#include "masterdata/PickLists.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"
 #include "shell/DataRouting.h"
 
-#include <QAbstractSpinBox>
-#include <QCheckBox>
-#include <QDir>
-#include <QDoubleSpinBox>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <QTimer>
-#include <QWidget>
-
 #include <map>
 
 namespace masterdata {
 
 namespace {
-
-QLineEdit* field(QWidget* container, const QString& name)
-{
-    if (!container) return nullptr;
-    if (container->objectName() == name) return qobject_cast<QLineEdit*>(container);
-    return container->findChild<QLineEdit*>(name);
-}
-
-void setField(QWidget* container, const QString& name, const QString& value)
-{
-    if (QLineEdit* e = field(container, name)) e->setText(value);
-}
-
-void zeroQuantity(QWidget* container)
-{
-    if (!container) return;
-    if (QLineEdit* e = field(container, QStringLiteral("예정량"))) {
-        e->setText(QStringLiteral("0"));
-        return;
-    }
-    if (auto* d = container->findChild<QDoubleSpinBox*>(QStringLiteral("예정량"))) d->setValue(0);
-    if (auto* i = container->findChild<QSpinBox*>(QStringLiteral("예정량"))) i->setValue(0);
-}
 
 std::unique_ptr<tables::MemoryCursor> emptyOf(const QStringList& fields)
 {
@@ -54,15 +22,10 @@ std::unique_ptr<tables::MemoryCursor> emptyOf(const QStringList& fields)
 
 }  // namespace
 
-void 출하예정입력(AppContext& ctx, QWidget* form, QWidget* container, QWidget* box, const QString& mode,
-                  const QString& /*edition*/, const QString& clientCode, RibbonStyle* style)
+std::optional<PlanEntryPick> 출하예정입력(AppContext& ctx, const QString& mode, const QString& typed, const QString& clientCode)
 {
-    QTimer* timer = form ? form->findChild<QTimer*>(QStringLiteral("Timer3")) : nullptr;
-    if (timer) timer->stop();
     const bool sites = mode.trimmed().compare(QStringLiteral("hyun"), Qt::CaseInsensitive) == 0;
-    QLineEdit* source = field(container, sites ? QStringLiteral("현장명") : QStringLiteral("거래처명"));
-    if (!source) source = qobject_cast<QLineEdit*>(box);
-    const QString pattern = u'%' + (source ? source->text().trimmed() : QString()) + u'%';
+    const QString pattern = u'%' + typed.trimmed() + u'%';
 
     const QString alias = sites ? QStringLiteral("im_hyun") : QStringLiteral("im_ger");
     const int r = sites ? sql::selectInto(ctx.sql(), ctx.state.nhnd,
@@ -76,23 +39,12 @@ void 출하예정입력(AppContext& ctx, QWidget* form, QWidget* container, QWid
                                        : QStringList{"d11_code", "d11_cname", "d15_name"}));
     tables::Cursor* c = ctx.data().area(alias);
     const bool empty = !c || c->visibleCount() == 0;
-    openPickList(ctx, sites ? QStringLiteral("browse2") : QStringLiteral("browse1"), form, style);
+    ctx.screens.open(keys::pickList(sites ? QStringLiteral("browse2") : QStringLiteral("browse1")), ctx);
 
-    // An empty list leaves the operator's typed values alone.
-    if (!empty && c && !c->eof()) {
-        if (!sites) {
-            setField(container, QStringLiteral("거래처코드"), c->trimmed(u"d11_code"));
-            setField(container, QStringLiteral("거래처명"), c->trimmed(u"d11_cname"));
-            if (QLineEdit* next = field(container, QStringLiteral("현장코드"))) next->setFocus();
-        } else {
-            setField(container, QStringLiteral("현장코드"), c->trimmed(u"d16_code"));
-            setField(container, QStringLiteral("현장명"), c->trimmed(u"d16_cname"));
-            setField(container, QStringLiteral("비고"), c->trimmed(u"d16_tele"));
-            auto* modifying = container ? container->findChild<QCheckBox*>(QStringLiteral("예정수정")) : nullptr;
-            if (!modifying || !modifying->isChecked()) zeroQuantity(container);
-        }
-    }
-    if (timer) timer->start();
+    // An empty list chooses nothing.
+    if (empty || !c || c->eof()) return std::nullopt;
+    if (!sites) return PlanEntryPick{c->trimmed(u"d11_code"), c->trimmed(u"d11_cname"), {}};
+    return PlanEntryPick{c->trimmed(u"d16_code"), c->trimmed(u"d16_cname"), c->trimmed(u"d16_tele")};
 }
 
 void ensureClientSiteView(AppContext& ctx)
@@ -105,7 +57,7 @@ void ensureClientSiteView(AppContext& ctx)
         "FROM tovr110 g LEFT JOIN tovr165 h ON h.d11_code = g.d11_code"));
 }
 
-bool 출하예정입력1(AppContext& ctx, const QString& search, QWidget* target, const QString& mode)
+std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString& search, const QString& mode)
 {
     ensureClientSiteView(ctx);
     const QString text = search.trimmed();
@@ -145,11 +97,11 @@ bool 출하예정입력1(AppContext& ctx, const QString& search, QWidget* target
         t.goTop();
     } catch (const tables::Error& e) {
         ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
-        return false;
+        return std::nullopt;
     }
     if (rows.empty()) {
         ctx.prompter().tell(QStringLiteral("확인"), QStringLiteral("찾는거래처가 없습니다!"), prompt::Icon::Question);
-        return false;
+        return std::nullopt;
     }
     prompt::PickList list;
     list.title = QStringLiteral(" > 거래처 자료  < ");
@@ -166,11 +118,7 @@ bool 출하예정입력1(AppContext& ctx, const QString& search, QWidget* target
         t->goTop();
         t->skip(chosen);
     }
-    const QString codeName = field(target, QStringLiteral("거래처코드")) ? QStringLiteral("거래처코드") : QStringLiteral("Text18");
-    const QString nameName = field(target, QStringLiteral("거래처명")) ? QStringLiteral("거래처명") : QStringLiteral("Text19");
-    setField(target, codeName, order[chosen]->code);
-    setField(target, nameName, order[chosen]->client);
-    return true;
+    return PlanEntryPick{order[chosen]->code, order[chosen]->client, {}};
 }
 
 }  // namespace masterdata

@@ -1,27 +1,31 @@
 #pragma once
-// Client and site pickers of the plan entry: part of a name and Enter lists the
-// matching clients or sites in browse1 or browse2 and writes the choice into the
-// caller's plan-entry fields (found by name in the container).
+// Client and site pickers of the plan entry: part of a name lists the matching
+// clients or sites and the operator chooses one. The plan-entry boxes they fill are
+// in screens/PlanEntryBoxes.h.
 #include "context/AppContext.h"
 
 #include <QString>
 
-class QWidget;
-class RibbonStyle;
+#include <optional>
 
 namespace masterdata {
 
-// mode 'ger' (clients) or 'hyun' (sites of `clientCode`); `edition` is not used.
-// A list that shows no row writes nothing back.
-void 출하예정입력(AppContext& ctx, QWidget* form, QWidget* container, QWidget* box, const QString& mode,
-                  const QString& edition = {}, const QString& clientCode = {}, RibbonStyle* style = nullptr);
+// The row chosen: the client's or the site's code and name, and for a site its phone.
+struct PlanEntryPick {
+    QString code, name, tel;
+};
+
+// mode 'ger': the clients whose name holds `typed`, in browse1; 'hyun': the sites of
+// `clientCode` whose name holds it, in browse2. The list opens through the context's
+// screen registry (FORMS\browse1, FORMS\browse2). None when the list showed no row.
+std::optional<PlanEntryPick> 출하예정입력(AppContext& ctx, const QString& mode, const QString& typed,
+                                          const QString& clientCode = {});
 
 // The ready-mix client picker over the client-and-site list 거래처정보: rows whose
 // client name ('ger') or site name ('hyun') contains the text, public-sector
 // clients and "NULL" sites left out, one row per client and site name, into
-// temp\imhyun_disp; the choice goes to the target's 거래처코드 and 거래처명 (or,
-// on the ready-mix plan panel, Text18 and Text19). False when nothing matched.
-bool 출하예정입력1(AppContext& ctx, const QString& search, QWidget* target, const QString& mode = QStringLiteral("ger"));
+// temp\imhyun_disp, chosen in the prompter's pick list. None when nothing matched.
+std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString& search, const QString& mode = QStringLiteral("ger"));
 
 // Creates the client-and-site view 거래처정보 in the embedded sales database.
 void ensureClientSiteView(AppContext& ctx);

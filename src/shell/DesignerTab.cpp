@@ -63,9 +63,9 @@ void DesignerTab::press(const QString& button)
     else if (button == QLatin1String("default")) designer_->resetToDefault();
     else if (button == QLatin1String("Properties")) panel_->toggleBelow(group_->button(button));
     else if (button == QLatin1String("selectstyle")) {
-        // The drop-down style list belongs to another package.
-        if (!ctx_.screens.open(QStringLiteral("forms\\selectstyle"), ctx_))
-            ctx_.prompter().tell(QStringLiteral("작업중지"), QStringLiteral("사용할 수 없는 메뉴입니다."));
+        // The drop-down style list belongs to another package; until it registers, the
+        // registry says the menu is not available.
+        ctx_.screens.open(QStringLiteral("forms\\selectstyle"), ctx_);
     }
 }
 

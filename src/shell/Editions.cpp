@@ -114,7 +114,7 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
             const QString screen = which == Which::Status ? keys::statusScreen : keys::readymixConsole;
             outer.resize(frame.size());
             outer.show();
-            if (ctx.screens.open(screen, ctx)) outer.close();
+            if (ctx.screens.has(screen) && ctx.screens.open(screen, ctx)) outer.close();
         }
         if (anyWindowVisible() && !quit) rc = app.exec();
     }

@@ -20,12 +20,7 @@ bool productionShown(const WorkFolder& folder)
     return folder.exists(u"super.txt") || folder.exists(u"test.txt");
 }
 
-bool openScreen(AppContext& ctx, const QString& screen)
-{
-    if (ctx.screens.open(screen, ctx)) return true;
-    ctx.prompter().tell(QStringLiteral("작업중지"), QStringLiteral("사용할 수 없는 메뉴입니다."));
-    return false;
-}
+bool openScreen(AppContext& ctx, const QString& screen) { return ctx.screens.open(screen, ctx); }
 
 bool openConsole(AppContext& ctx)
 {

@@ -231,13 +231,26 @@ void CommonTests::scriptedPrompterRecordsAndAnswers()
     QCOMPARE(p.last().title, QStringLiteral("삭제 확인"));
     QCOMPARE(p.last().icon, prompt::Icon::Question);
     QCOMPARE(p.last().buttons, prompt::Buttons::YesNo);
-    // Unscripted boxes get their first button and are counted.
-    QVERIFY(p.confirm(QStringLiteral("t"), QStringLiteral("x")));
-    QCOMPARE(p.unscripted(), 1);
+    // A notice needs no script.
+    p.tell(QStringLiteral("t"), QStringLiteral("x"));
+    QCOMPARE(p.last().text, QStringLiteral("x"));
     p.answer(prompt::Answer::TimedOut);
     QCOMPARE(p.ask({"a", "b", prompt::Buttons::YesNo, prompt::Icon::Question, 3000}), prompt::Answer::TimedOut);
     QCOMPARE(p.last().timeoutMs, 3000);
+    p.answer(-1);
     QCOMPARE(p.pick({"list", {"code"}, {}, 0}), -1);
+    QCOMPARE(p.unscripted(), 0);
+
+    // An unscripted question, pick or choice answers nothing and calls the failure
+    // hook (which test programs set to fail the running test).
+    QStringList failures;
+    p.setFailure([&](const QString& what) { failures << what; });
+    QVERIFY(!p.confirm(QStringLiteral("삭제"), QStringLiteral("지울까요?")));
+    QCOMPARE(p.pick({"목록", {"code"}, {{"1"}}, 0}), -1);
+    QCOMPARE(p.choose({"선택", "고르세요", {"가", "나"}, 1}), -1);
+    QCOMPARE(failures, (QStringList{"unscripted question: 삭제 / 지울까요?", "unscripted pick list: 목록",
+                                    "unscripted choice: 선택 / 고르세요"}));
+    QCOMPARE(p.unscripted(), 3);
 }
 
 QTEST_GUILESS_MAIN(CommonTests)

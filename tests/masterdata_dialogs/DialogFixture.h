@@ -16,7 +16,6 @@
 
 struct DialogFixture : testsupport::ContextFixture {
     explicit DialogFixture(Edition edition = Edition::ReadyMix) : ContextFixture(edition) {}
-    ~DialogFixture() { masterdata::forgetDialogValues(*ctx); }
 
     void client(const QString& code, const QString& name, const QString& tel = {}, const QString& remk = {},
                 const QString& mg = QStringLiteral("1"))

@@ -1,7 +1,7 @@
 #include "DialogFixture.h"
 
-#include "masterdata/ClientSiteDialogs.h"
-#include "masterdata/SearchBoxes.h"
+#include "masterdata/screens/ClientSiteDialogs.h"
+#include "masterdata/screens/SearchBoxes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -112,7 +112,7 @@ void ClientSiteTest::clientPickByModeAndEnter()
     d.grid1()->setFocus();
     d.grid1()->setCurrentCell(1, 2);  // moving puts the code cell current in select mode
     QCOMPARE(d.grid1()->currentColumn(), 0);
-    QCOMPARE(dialogValues(*f.ctx).ger_recno, 2);
+    QCOMPARE(f.ctx->dialogs.ger_recno, 2);
     QCOMPARE(d.cellBackground(1, 1), modecolor::openHighlight());
     QTest::keyClick(d.grid1(), Qt::Key_Return);
     QCOMPARE(f.caller.box("TEXT18"), QStringLiteral("100085"));
@@ -138,7 +138,7 @@ void ClientSiteTest::clientSearchBoxes()
     QVERIFY(d.searchNameBox()->search());
     QCOMPARE(f.prompter.last().options, QStringList{QStringLiteral("100001|다산업")});
     QCOMPARE(d.grid1()->currentRow(), 0);
-    QCOMPARE(dialogValues(*f.ctx).ger_recno, d.source()->recno());
+    QCOMPARE(f.ctx->dialogs.ger_recno, d.source()->recno());
     QCOMPARE(d.cellBackground(0, 1), modecolor::openHighlight());
     d.pickButton()->click();
     QCOMPARE(f.caller.box("TEXT19"), QStringLiteral("다산업"));
@@ -334,7 +334,7 @@ void ClientSiteTest::keyHandlerCodes()
     gkey_chk(-1, 0, QStringLiteral("GER"), 1, &d);
     QVERIFY(!f.ctx->state.isediting);
     d.source()->goTop();
-    dialogValues(*f.ctx).ger_recno = d.source()->recno();
+    f.ctx->dialogs.ger_recno = d.source()->recno();
     gkey_chk(13, 0, QStringLiteral("GER"), 1, &d);
     QVERIFY(!d.isVisible());
     QCOMPARE(f.caller.box("TEXT18"), QStringLiteral("100001"));
@@ -378,7 +378,7 @@ void ClientSiteTest::siteListAndPick()
     QCOMPARE(f.gridText(d, 0, 1), QStringLiteral("현장C"));
     QCOMPARE(f.gridText(d, 0, 3), QStringLiteral("가건설"));
     QCOMPARE(f.gridText(d, 2, 0), QStringLiteral("0009"));
-    QCOMPARE(dialogValues(*f.ctx).hyu_recno, d.source()->recno());
+    QCOMPARE(f.ctx->dialogs.hyu_recno, d.source()->recno());
     QCOMPARE(d.cellBackground(0, 1), modecolor::openHighlight());
     QVERIFY(f.ctx->folder.exists(u"HYUN.$$$"));
 

@@ -1,7 +1,8 @@
 #include "DialogFixture.h"
+#include "context/RegistryKeys.h"
 
-#include "masterdata/ConditionClasses.h"
 #include "masterdata/Lookups.h"
+#include "masterdata/screens/ConditionClasses.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -121,15 +122,14 @@ void ConditionsTest::orderNumber()
     host.add("적용일자", QStringLiteral("2026.03.05"));
     QString seenClass;
     QDate seenDate;
-    setOrderNumberMaker([&](AppContext&, const QString& cls, const QDate& d) {
-        seenClass = cls;
-        seenDate = d;
-        return QStringLiteral("1260305001");
+    f.ctx->programs.add(keys::makeDocu, [&](AppContext&, const QStringList& args) {
+        seenClass = args.value(0);
+        seenDate = QDate::fromString(args.value(1), QStringLiteral("yyyy.MM.dd"));
+        return QVariant(QStringLiteral("1260305001"));
     });
     ProductPanel panel(*f.ctx, &host);
     panel.codeBox()->setText(QStringLiteral("0007"));
     panel.codeKey(13);
-    setOrderNumberMaker({});
     QCOMPARE(no->text(), QStringLiteral("1260305001"));
     QCOMPARE(seenClass, QStringLiteral("1"));
     QCOMPARE(seenDate, QDate(2026, 3, 5));
@@ -205,8 +205,8 @@ void ConditionsTest::periodBoxes()
     QCOMPARE(end.date(), QDate(2024, 5, 10));
     QCOMPARE(f.ctx->state.s_date.text(), QStringLiteral("2024.05.10"));
     QCOMPARE(f.ctx->state.e_date.text(), QStringLiteral("2024.05.10"));
-    QCOMPARE(dialogValues(*f.ctx).Last_Date, QDate(2024, 5, 10));
-    QCOMPARE(dialogValues(*f.ctx).c_date, QDate(2024, 5, 10));
+    QCOMPARE(f.ctx->dialogs.Last_Date, QDate(2024, 5, 10));
+    QCOMPARE(f.ctx->dialogs.c_date, QDate(2024, 5, 10));
 }
 
 void ConditionsTest::choices()

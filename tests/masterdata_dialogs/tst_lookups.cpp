@@ -1,8 +1,11 @@
 #include "DialogFixture.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/Lookups.h"
+#include "masterdata/screens/TransportFirms.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -167,13 +170,17 @@ void LookupsTest::transportFirms()
     auto* t9 = new QLineEdit(&form);
     t9->setObjectName(QStringLiteral("Text9"));
     QStringList listed;
-    setFirmListRunner([&](tables::Cursor& firms) {
-        firms.scan([&](tables::Cursor& c) { listed << c.trimmed(u"d11_code"); });
-        addTransportFirm(firms);  // F1
-        firms.replace(u"d11_cname", QStringLiteral("서해운송"));
+    f.modals.on(keys::transportFirms, [&](QObject& list) {
+        auto* grid = list.findChild<QTableWidget*>();
+        if (!grid) return 0;
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F1);
+        // The new firm is the current row; its name is typed into the list.
+        grid->item(grid->currentRow(), 1)->setText(QStringLiteral("서해운송"));
+        return 0;
     });
     운반회사(*f.ctx, &form);
-    setFirmListRunner({});
     QCOMPARE(listed, QStringList{"600003"});
     QCOMPARE(t10->text(), QStringLiteral("600004"));
     QCOMPARE(t9->text(), QStringLiteral("서해운송"));

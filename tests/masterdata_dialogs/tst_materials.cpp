@@ -1,6 +1,6 @@
 #include "DialogFixture.h"
 
-#include "masterdata/MaterialDialogs.h"
+#include "masterdata/screens/MaterialDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

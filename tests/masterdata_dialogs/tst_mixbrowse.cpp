@@ -1,6 +1,7 @@
 #include "DialogFixture.h"
+#include "context/RegistryKeys.h"
 
-#include "masterdata/MixBrowse.h"
+#include "masterdata/screens/MixBrowseWindow.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -88,13 +89,10 @@ void MixBrowseTest::browseMissingNumber()
     tables::Cursor* dp = d.get();
     f.ctx->data().open(53, QStringLiteral("MDESIGN"), std::move(d));
     f.ctx->data().select(3);
-    bool ran = false;
-    setMixBrowseRunner([&](MixBrowseWindow&) { ran = true; });
     mixbrow(*f.ctx, QStringLiteral("7"));
     QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("7번 데이타가 없습니다!")});
-    QVERIFY(!ran);
+    QCOMPARE(f.modals.ran(), QStringList());
     QVERIFY(!dp->hasFilter());
-    setMixBrowseRunner({});
 }
 
 void MixBrowseTest::browseCopiesAndEdits()
@@ -111,7 +109,7 @@ void MixBrowseTest::browseCopiesAndEdits()
     f.ctx->data().select(52);
     QString title;
     QStringList headers;
-    setMixBrowseRunner([&](MixBrowseWindow& w) {
+    f.modals.every<MixBrowseWindow>([&](MixBrowseWindow& w) {
         title = w.windowTitle();
         for (int c = 0; c < w.grid()->columnCount(); ++c) headers << w.grid()->horizontalHeaderItem(c)->text();
         QCOMPARE(w.grid()->rowCount(), 2);          // mix 1: "1" and "01"
@@ -120,7 +118,7 @@ void MixBrowseTest::browseCopiesAndEdits()
         w.grid()->item(1, 10)->setText(QStringLiteral("725"));  // S1
     });
     mixbrow(*f.ctx, QStringLiteral("1"));
-    setMixBrowseRunner({});
+    QCOMPARE(f.modals.ran(), QStringList{keys::mixBrowse});
     QCOMPARE(title, QStringLiteral(" > 1번 배합재료량 직접입력   [종료=ESC키 ]  < "));
     QCOMPARE(headers.size(), 23);
     QCOMPARE(headers.at(6), QStringLiteral(" G1 "));

@@ -1,8 +1,9 @@
 #include "DialogFixture.h"
 #include "context/RegistryKeys.h"
 
-#include "masterdata/DialogScreens.h"
+#include "masterdata/screens/DialogScreens.h"
 #include "masterdata/PickProtocol.h"
+#include "masterdata/screens/PickSteps.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,13 +275,13 @@ void PickProtocolTest::vehicleResultInEveryMode()
     f.ctx->state.head = 10;
     VehicleDialog d(*f.ctx);
     d.pickButton()->click();
-    QCOMPARE(dialogValues(*f.ctx).retval, QStringLiteral("3456 박기사"));
-    QCOMPARE(dialogValues(*f.ctx).retval.mid(5), QStringLiteral("박기사"));
+    QCOMPARE(f.ctx->dialogs.retval, QStringLiteral("3456 박기사"));
+    QCOMPARE(f.ctx->dialogs.retval.mid(5), QStringLiteral("박기사"));
     QCOMPARE(f.ctx->state.head, 0);
     positionVehicle(*f.ctx, QStringLiteral("99"));
     VehicleDialog d2(*f.ctx);
     d2.pickButton()->click();
-    QCOMPARE(dialogValues(*f.ctx).retval.left(4), QStringLiteral("  12"));
+    QCOMPARE(f.ctx->dialogs.retval.left(4), QStringLiteral("  12"));
 
     // After the mode button has switched to edit mode and back, the painted row and
     // the pick still follow the row the operator moves to.
@@ -293,7 +294,7 @@ void PickProtocolTest::vehicleResultInEveryMode()
     QCOMPARE(d3.cellBackground(1, 1), modecolor::highlight());
     QVERIFY(d3.cellBackground(0, 1) != modecolor::highlight());
     d3.pickButton()->click();
-    QCOMPARE(dialogValues(*f.ctx).retval, QStringLiteral("3456 박기사"));
+    QCOMPARE(f.ctx->dialogs.retval, QStringLiteral("3456 박기사"));
 }
 
 void PickProtocolTest::vehicleEditTouchesOneDriver()

@@ -1,6 +1,6 @@
 #include "DialogFixture.h"
 
-#include "masterdata/SearchBoxes.h"
+#include "masterdata/screens/SearchBoxes.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -54,13 +54,14 @@ void SearchBoxesTest::clientSearch()
     QCOMPARE(f.prompter.last().title, QStringLiteral(" 검 색  결  과   "));
     QCOMPARE(f.prompter.last().options, (QStringList{"100003|나래산업", "100001|한빛산업"}));
     QCOMPARE(f.ctx->data().area(7)->trimmed(u"d11_code"), QStringLiteral("100001"));
-    QCOMPARE(dialogValues(*f.ctx).ger_recno, f.ctx->data().area(7)->recno());
+    QCOMPARE(f.ctx->dialogs.ger_recno, f.ctx->data().area(7)->recno());
     QCOMPARE(found, 1);
     QVERIFY(grid->hasFocus());
     QCOMPARE(f.ctx->data().area(QStringLiteral("검색"))->visibleCount(), 2);
 
     // No match: a blank code, and the list has no current row.
     box.setText(QStringLiteral("없음"));
+    f.prompter.answer(-1);  // the empty list is closed
     QTest::keyClick(&box, Qt::Key_Return);
     QVERIFY(f.ctx->data().area(7)->eof());
 }
@@ -74,6 +75,7 @@ void SearchBoxesTest::siteSearch()
     QWidget host;
     SiteSearchBox box(*f.ctx, QStringLiteral("현장명1"), &host);
     box.setText(QStringLiteral("현장"));
+    f.prompter.answer(0);
     QVERIFY(box.search());
     QCOMPARE(f.prompter.last().options.first(), QStringLiteral("0002|도로현장"));
     QCOMPARE(f.ctx->data().area(8)->trimmed(u"d16_code"), QStringLiteral("0002"));

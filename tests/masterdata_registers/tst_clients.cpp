@@ -1,8 +1,11 @@
 #include "RegisterFixture.h"
 
 #include "context/RegistryKeys.h"
+#include "masterdata/ClientRegister.h"
 #include "masterdata/PickLists.h"
+#include "masterdata/RenameCascade.h"
 #include "masterdata/screens/ClientRegisterScreen.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/ProductRegisterScreen.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/TextBox.h"
@@ -20,7 +23,6 @@ using namespace masterdata;
 class ClientTests : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetPickListRunner(); }
 
     void registerClientThroughScreen()
     {
@@ -145,7 +147,7 @@ private slots:
         ClientRegisterScreen s(*f.ctx);
         s.show();
         QStringList listed;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             for (int i = 0; i < d.grid()->rowCount(); ++i) listed << d.grid()->item(i, 1)->text().trimmed();
             QTest::keyClick(d.grid(), Qt::Key_Down);
             QTest::keyClick(d.grid(), Qt::Key_Return);

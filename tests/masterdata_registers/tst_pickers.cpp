@@ -1,7 +1,8 @@
 #include "RegisterFixture.h"
 
-#include "masterdata/PickLists.h"
-#include "masterdata/PlanEntryPickers.h"
+#include "masterdata/screens/RegisterScreens.h"
+#include "masterdata/screens/PickListDialog.h"
+#include "masterdata/screens/PlanEntryBoxes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -60,19 +61,18 @@ void seed(RegisterFixture& f)
 class PickerTests : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { resetPickListRunner(); }
-
     void clientPick()
     {
         RegisterFixture f;
         seed(f);
+        registerRegisterScreens(f.ctx->screens);  // the pickers open their lists by name
         Page p;
         p.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&p.form));
         p.box("거래처명")->setText(" 건설 ");
         QStringList listed;
         bool timerOff = false;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             timerOff = !p.timer->isActive();
             for (int r = 0; r < d.grid()->rowCount(); ++r) listed << d.grid()->item(r, 0)->text().trimmed();
             QTest::keyClick(d.grid(), Qt::Key_Down);
@@ -114,6 +114,7 @@ private slots:
         QFETCH(QString, after);
         RegisterFixture f;
         seed(f);
+        registerRegisterScreens(f.ctx->screens);  // the pickers open their lists by name
         Page p(full);
         p.box("거래처코드")->setText("A001");
         p.box("거래처명")->setText("나다건설");
@@ -127,7 +128,7 @@ private slots:
         if (text.isEmpty()) p.box("현장명")->clear();
         QStringList seen;
         bool opened = false;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             opened = true;
             for (int r = 0; r < d.grid()->rowCount(); ++r) seen << d.grid()->item(r, 0)->text().trimmed();
             d.choose();
@@ -144,6 +145,7 @@ private slots:
         seed(f);
         QWidget panel;
         for (const char* n : {"Text18", "Text19"}) (new QLineEdit(&panel))->setObjectName(QString::fromUtf8(n));
+        f.prompter.answer(0);
         QVERIFY(출하예정입력1(*f.ctx, "현장", &panel, "hyun") == true);
         const auto& shown = f.prompter.last();
         QCOMPARE(shown.title, QStringLiteral(" > 거래처 자료  < "));

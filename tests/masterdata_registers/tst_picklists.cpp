@@ -1,6 +1,7 @@
 #include "RegisterFixture.h"
 
 #include "masterdata/PickLists.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
@@ -32,8 +33,6 @@ void press(QWidget* w, int key) { QTest::keyClick(w, Qt::Key(key)); }
 class PickListTests : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { resetPickListRunner(); }
-
     void closingLeavesHighlightedRowCurrent_data()
     {
         QTest::addColumn<int>("rows");
@@ -62,7 +61,7 @@ private slots:
         sql::placeCursor(f.ctx->data(), "im_ger", clients(rows));
         bool sawClose = false;
         int shownRows = -1;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             d.show();
             shownRows = d.grid()->rowCount();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -106,7 +105,7 @@ private slots:
         sql::placeCursor(f.ctx->data(), "c_차량", std::move(cars));
 
         QStringList seen;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             QStringList headers;
             for (int i = 0; i < d.grid()->columnCount(); ++i) headers << d.grid()->horizontalHeaderItem(i)->text();
             QStringList cells;
@@ -132,7 +131,7 @@ private slots:
         QWidget host;
         host.setGeometry(300, 40, 1480, 950);
         QPoint at, afterFocus;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             at = d.pos();
             QFocusEvent in(QEvent::FocusIn);
             QCoreApplication::sendEvent(&d, &in);
@@ -163,7 +162,7 @@ private slots:
         sql::placeCursor(f.ctx->data(), "im_ger", clients(1));
         f.ctx->state.msx1 = "2";
         QStringList codes;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             for (int r = 0; r < d.grid()->rowCount(); ++r) codes << d.grid()->item(r, 0)->text().trimmed();
             press(d.grid(), Qt::Key_Down);
             d.choose();
@@ -188,7 +187,7 @@ private slots:
         QVERIFY(f.ctx->screens.has("forms\\규격"));
         sql::placeCursor(f.ctx->data(), "ger_Search", clients(3));
         QString opened;
-        setPickListRunner([&](PickListDialog& d) {
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
             opened = d.spec().name;
             QTest::keyClick(d.grid(), Qt::Key_End, Qt::ControlModifier);
             d.choose();

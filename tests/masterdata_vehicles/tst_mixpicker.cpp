@@ -1,7 +1,8 @@
 #include "VehicleFixture.h"
 
 #include "common/Cp949.h"
-#include "masterdata/MixPicker.h"
+#include "context/RegistryKeys.h"
+#include "masterdata/screens/MixPicker.h"
 #include "masterdata/StaffRegister.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/tables/Table.h"
@@ -39,6 +40,17 @@ struct MixFixture : VehicleFixture {
         tables::Cursor* c = ctx->data().area(6);
         return c && !c->eof() ? c->trimmed(u"d14_code") : QString("<none>");
     }
+    // What the open picker does before it closes (none: it closes at once, as by
+    // its exit button).
+    std::function<void(MixPicker&)> drive;
+    QString pick()
+    {
+        modals.on(keys::mixPicker, [this](QObject& w) {
+            if (drive) drive(static_cast<MixPicker&>(w));
+            return 0;
+        });
+        return openMixPicker(*ctx);
+    }
     QString storedType(const QString& code)
     {
         return rows(ctx->state.nhnd, "select type from tovr140 where d14_code = '" + code + "'").value(0);
@@ -50,10 +62,6 @@ struct MixFixture : VehicleFixture {
 class MixPickerTests : public QObject {
     Q_OBJECT
 private slots:
-    // A picker that nobody drives closes at once, as by its exit button.
-    void init() { setMixPickerRunner([](MixPicker&) {}); }
-    void cleanup() { resetMixPickerRunner(); }
-
     void openingFindsTheStartingProduct_data()
     {
         QTest::addColumn<QString>("lookCode");
@@ -96,7 +104,7 @@ private slots:
         f.ctx->state.form_chk = &caller;
         f.ctx->state.look_code = "0041";
         f.ctx->state.isediting = true;
-        const QString result = openMixPicker(*f.ctx);
+        const QString result = f.pick();
         const QString text = cp949::padRight(u"아스콘 BB-2", 20) + "19mm-" + cp949::padRight(u"AP-5", 35) +
                              cp949::padRight(u"AB", 30);
         QCOMPARE(result, "0041  " + text);
@@ -126,7 +134,7 @@ private slots:
         MixFixture f;
         f.ctx->state.head = head;
         f.ctx->state.임의발행 = 1;
-        QCOMPARE(openMixPicker(*f.ctx).left(5), QString("0003 "));
+        QCOMPARE(f.pick().left(5), QString("0003 "));
         QCOMPARE(f.ctx->state.head, head);
     }
 
@@ -134,12 +142,12 @@ private slots:
     {
         MixFixture f;
         f.ctx->state.ccode = "old";
-        setMixPickerRunner([](MixPicker& p) {
+        f.drive = [](MixPicker& p) {
             p.searchBox()->setText("77");
             p.searchByCode();
             QCOMPARE(p.grid()->currentRow(), -1);
-        });
-        QCOMPARE(openMixPicker(*f.ctx), QString(96, u' '));
+        };
+        QCOMPARE(f.pick(), QString(96, u' '));
         QCOMPARE(f.ctx->state.ccode, QString());
         QCOMPARE(f.storedType("0003"), QString());
         QCOMPARE(f.current(), QString("<none>"));
@@ -149,14 +157,14 @@ private slots:
     {
         MixFixture f;
         f.ctx->state.look_code = "9";
-        QCOMPARE(openMixPicker(*f.ctx).left(5), QString("0003 "));
+        QCOMPARE(f.pick().left(5), QString("0003 "));
     }
 
     void enterInTheListChoosesItsRow()
     {
         MixFixture f;
         bool closed = false;
-        setMixPickerRunner([&](MixPicker& p) {
+        f.drive = [&](MixPicker& p) {
             p.show();
             QVERIFY(QTest::qWaitForWindowExposed(&p));
             p.grid()->setFocus();
@@ -165,8 +173,8 @@ private slots:
             QCOMPARE(p.searchBox()->text(), QString("1000"));
             QTest::keyClick(p.grid(), Qt::Key_Return);
             closed = p.released() && !p.isVisible();
-        });
-        QCOMPARE(openMixPicker(*f.ctx).left(5), QString("1000 "));
+        };
+        QCOMPARE(f.pick().left(5), QString("1000 "));
         QVERIFY(closed);
     }
 
@@ -195,11 +203,11 @@ private slots:
         MixFixture f;
         f.ctx->state.look_code = "0041";
         f.ctx->state.isediting = true;
-        setMixPickerRunner([](MixPicker& p) {
+        f.drive = [](MixPicker& p) {
             p.show();
             QTest::keyClick(&p, Qt::Key_Escape);
-        });
-        QCOMPARE(openMixPicker(*f.ctx).left(5), QString("0041 "));
+        };
+        QCOMPARE(f.pick().left(5), QString("0041 "));
     }
 
     void addingNumbersFromTheHighestCode_data()
@@ -294,6 +302,7 @@ private slots:
         t.appendRecord({{"d14_code", "0007"}, {"d14_name", "레미콘 25-21"}, {"HONHWA", "AE"}});
         t.appendRecord({{"d14_code", "0002"}, {"d14_name", "레미콘 25-18"}});
         f.ctx->state.look_code = "0007";
+        f.modals.on(keys::mixPicker, [](QObject&) { return 0; });
         QCOMPARE(openMixPicker(*f.ctx).left(6), QString("0007  "));
         QCOMPARE(f.ctx->state.hhonhwa.trimmed(), QString("AE"));
         f.ctx->data().close(6);
@@ -323,14 +332,14 @@ private slots:
         f.ctx->state.prt_flag = 1;
         f.ctx->state.다음차2 = 1;
         QStringList ran;
-        f.ctx->screens.add("PRT_CHK", [&](AppContext&) { ran << "PRT_CHK"; });
-        f.ctx->screens.add("PRT_CHK2", [&](AppContext&) { ran << "PRT_CHK2"; });
+        f.ctx->screens.add(keys::printCheck1, [&](AppContext&) { ran << "PRT_CHK"; });
+        f.ctx->screens.add(keys::printCheck2, [&](AppContext&) { ran << "PRT_CHK2"; });
         const QString path = f.dir.path() + "/BAEHAP.$$$";
-        setMixPickerRunner([&](MixPicker&) {
+        f.drive = [&](MixPicker&) {
             QCOMPARE(QFile::exists(path), flag);
             if (flag) QCOMPARE(testsupport::readFile(path), QByteArray("Ye_R"));
-        });
-        openMixPicker(*f.ctx);
+        };
+        f.pick();
         QVERIFY(!QFile::exists(path));
         QCOMPARE(ran, (flag ? QStringList{"PRT_CHK", "PRT_CHK2"} : QStringList{}));
     }

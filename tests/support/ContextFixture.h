@@ -16,11 +16,22 @@
 namespace testsupport {
 
 // Runs modal windows from a script: each test queues what the next modal of a
-// name does. A modal that nothing scripted fails the test that opened it.
+// name does, or what every modal window of a class does for the rest of the test.
+// A modal that nothing scripted fails the test that opened it.
 class ScriptedModalRunner : public ModalRunner {
 public:
     using Script = std::function<int(QObject& window)>;
     void on(const QString& name, Script script) { scripts_.append({name, std::move(script)}); }
+    // Every window of class W, whatever its name, runs `script` and returns 0.
+    template <class W>
+    void every(std::function<void(W&)> script)
+    {
+        standing_.append([script = std::move(script)](QObject& window) {
+            W* w = qobject_cast<W*>(&window);
+            if (w) script(*w);
+            return w != nullptr;
+        });
+    }
     int run(QObject& window, const QString& name) override
     {
         ran_ << name;
@@ -30,6 +41,8 @@ public:
             scripts_.removeAt(i);
             return s(window);
         }
+        for (const auto& s : standing_)
+            if (s(window)) return 0;
         QTest::qFail(qPrintable(QStringLiteral("unscripted modal window: ") + name), __FILE__, __LINE__);
         return 0;
     }
@@ -38,6 +51,7 @@ public:
 
 private:
     QList<QPair<QString, Script>> scripts_;
+    QList<std::function<bool(QObject&)>> standing_;
     QStringList ran_;
 };
 

@@ -4,6 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QtTest>
+
+#include "common/Prompter.h"
+
+namespace {
+
+// In every test program a question, pick or choice that the test did not script
+// fails the test function that raised it.
+[[maybe_unused]] const bool strictPrompts = [] {
+    ScriptedPrompter::setDefaultFailure([](const QString& what) { QTest::qFail(qPrintable(what), __FILE__, __LINE__); });
+    return true;
+}();
+
+}  // namespace
 
 namespace testsupport {
 

@@ -1,6 +1,7 @@
 #include "masterdata/screens/ClientRegisterScreen.h"
 
 #include "masterdata/PickLists.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/AddressSearchScreen.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/Connections.h"

@@ -1,8 +1,11 @@
 #include "masterdata/screens/RegisterScreens.h"
 #include "context/RegistryKeys.h"
 
+#include "masterdata/ClientRegister.h"
 #include "masterdata/PickLists.h"
+#include "masterdata/ProductRegister.h"
 #include "masterdata/screens/ClientRegisterScreen.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/ProductRegisterScreen.h"
 
 #include <QPointer>

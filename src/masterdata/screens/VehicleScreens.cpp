@@ -1,8 +1,11 @@
 #include "masterdata/screens/VehicleScreens.h"
 #include "context/RegistryKeys.h"
 
-#include "masterdata/MixPicker.h"
+#include "masterdata/DriverRegister.h"
+#include "masterdata/StaffRegister.h"
+#include "masterdata/VehicleRegister.h"
 #include "masterdata/screens/DriverRegisterScreen.h"
+#include "masterdata/screens/MixPicker.h"
 #include "masterdata/screens/SalesStaffRegister.h"
 #include "masterdata/screens/VehicleStaffRegister.h"
 

@@ -5,7 +5,7 @@
 #include "common/Cp949.h"
 #include "context/RegistryKeys.h"
 #include "masterdata/CarNumber.h"
-#include "masterdata/EditMode.h"
+#include "masterdata/screens/EditMode.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"

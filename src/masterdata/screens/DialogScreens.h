@@ -1,7 +1,8 @@
 #pragma once
 // The openers of the older editions' pick-and-edit dialogs, and the vehicle dialog
 // car that hands its pick back as a result text.
-#include "masterdata/EditMode.h"
+#include "masterdata/VehiclePick.h"
+#include "masterdata/screens/EditMode.h"
 
 class QPushButton;
 
@@ -32,12 +33,8 @@ private:
     QPushButton* pick_;
 };
 
-// The result text of a vehicle: the number as 4 characters, a blank, the driver.
-QString vehicleResult(const QString& carNumber, const QString& driver);
-// Positions work area 5 on the first vehicle whose number ends with the digits (the
-// first vehicle when they are empty or none matches), as the callers do.
-void positionVehicle(AppContext& ctx, const QString& digits);
-// Opens the vehicle dialog modally under ED_name and returns retval.
+// Opens the vehicle dialog under ED_name through the context's modal runner and
+// returns retval.
 QString openVehicleDialog(AppContext& ctx, const QString& digits = {});
 
 }  // namespace masterdata

@@ -1,4 +1,5 @@
-#include "masterdata/MaterialDialogs.h"
+#include "masterdata/screens/MaterialDialogs.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
@@ -17,68 +18,9 @@ namespace masterdata {
 
 namespace {
 
-QList<MaterialSpec> buildSpecs()
-{
-    const auto S = [](const char* t) { return QString::fromUtf8(t); };
-    return {
-        {PickDialog::Aggregate, 11, S("GOL"), S("GOLJAE"), S("GNO"), S("GOL"), S("골재관리"), S("골재"), S("골재코드"),
-         {{S("코드"), S("GNO"), 40}, {S("골 재 종 류"), S("GOL"), 270}, {QString(), QString(), 80, true, true},
-          {QString(), QString(), 80, true, true}},
-         2, S("추가할 골재 입력해주세요!!!"), S("GOL"), true},
-        {PickDialog::Cement, 12, S("SIMENT"), S("SIMENT"), S("SNO"), S("SIMENT"), S("시멘트관리"), S("시멘트"), S("시멘트코드"),
-         {{S("코드"), S("SNO"), 40}, {S("시멘트종류"), S("SIMENT"), 210}, {S("fly(%)"), S("FLY"), 55},
-          {S("slag(%)"), S("SLAG"), 55}, {S("S/C(%)"), S("sc"), 55}, {S("실리카흄(%)"), S("silc"), 90}},
-         6, S("추가할 시멘트 입력해주세요!!!"), S("SIMENT"), true},
-        {PickDialog::Admixture, 0, S("HONHWA"), S("HONHWA"), S("hNO"), S("HONHWA"), S("혼화제 관리"), S("혼화제"), S("혼화제코드"),
-         {{S("코드"), S("hNO"), 100}, {S("혼화제종류"), S("HONHWA"), 100}, {S("비고"), S("remk"), 100},
-          {QString(), QString(), 100, true, true}, {QString(), QString(), 100, true, true}, {QString(), QString(), 100, true, true}},
-         6, S("추가할 혼화제를 입력해주세요!!!"), S("HONHWA"), false},
-    };
-}
-
 void tell(AppContext& ctx, const QString& text) { ctx.prompter().tell(QString(), text); }
 
 }  // namespace
-
-const MaterialSpec& materialSpec(PickDialog kind)
-{
-    static const QList<MaterialSpec> specs = buildSpecs();
-    for (const MaterialSpec& s : specs)
-        if (s.kind == kind) return s;
-    return specs.front();
-}
-
-tables::Cursor* readMaterialSource(AppContext& ctx, const MaterialSpec& spec)
-{
-    std::unique_ptr<tables::MemoryCursor> rows;
-    // The table name comes from the fixed list above, never from input.
-    if (ctx.sql().select(ctx.state.nhnd, QStringLiteral("select * from %1 order by %2").arg(spec.table, spec.codeField),
-                         QVariantMap{}, rows) != 1)
-        return ctx.data().area(spec.alias);
-    int area = ctx.data().areaOf(spec.alias);
-    if (area <= 0) area = spec.area > 0 ? spec.area : ctx.data().firstFreeArea();
-    const int current = ctx.data().currentArea();
-    ctx.data().open(area, spec.alias, std::move(rows));
-    if (ctx.data().area(current)) ctx.data().select(current);
-    tables::Cursor* c = ctx.data().area(area);
-    const QString field = spec.codeField;
-    c->setOrder([field](const tables::Cursor& r) { return r.text(field).trimmed(); });
-    c->goTop();
-    return c;
-}
-
-QString proposeMaterialCode(const QStringList& codes)
-{
-    if (codes.isEmpty()) return QStringLiteral("01");
-    QString highest;
-    for (const QString& c : codes)
-        if (c.trimmed() > highest) highest = c.trimmed();
-    const int width = qMax(1, int(highest.size()));
-    const QString next = QString::number(highest.toLongLong() + 1).rightJustified(width, u'0');
-    // '99' is the last code: no wrap to '00'.
-    if (next.size() > width) return {};
-    return next;
-}
 
 MaterialDialog::MaterialDialog(AppContext& ctx, PickDialog kind, QWidget* parent)
     : PickEditDialog(ctx, kind, parent), spec_(materialSpec(kind))
@@ -299,7 +241,10 @@ void openMaterialDialog(AppContext& ctx, PickDialog kind)
 {
     MaterialDialog dlg(ctx, kind, qobject_cast<QWidget*>(ctx.state.form_chk.data()));
     ctx.state.ed_name = &dlg;
-    dlg.exec();
+    const QString name = kind == PickDialog::Cement      ? keys::cementDialog
+                         : kind == PickDialog::Admixture ? keys::admixtureDialog
+                                                         : keys::aggregateDialog;
+    ctx.runModal(dlg, name);
 }
 
 }  // namespace masterdata

@@ -1,8 +1,8 @@
-#include "masterdata/DialogScreens.h"
+#include "masterdata/screens/DialogScreens.h"
 #include "context/RegistryKeys.h"
 
-#include "masterdata/ClientSiteDialogs.h"
-#include "masterdata/MaterialDialogs.h"
+#include "masterdata/screens/ClientSiteDialogs.h"
+#include "masterdata/screens/MaterialDialogs.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"
 
@@ -22,19 +22,6 @@ void registerDialogScreens(ScreenRegistry& screens)
     screens.add(keys::cementDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Cement); });
     screens.add(keys::admixtureDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Admixture); });
     screens.add(keys::vehicleDialog, [](AppContext& ctx) { openVehicleDialog(ctx); });
-}
-
-QString vehicleResult(const QString& carNumber, const QString& driver)
-{
-    return carNumber.trimmed().rightJustified(4, u' ', true) + u' ' + driver.trimmed();
-}
-
-void positionVehicle(AppContext& ctx, const QString& digits)
-{
-    tables::Cursor* cars = ctx.data().area(5);
-    if (!cars) return;
-    const QString d = digits.trimmed();
-    if (d.isEmpty() || !cars->locate([&](const tables::Cursor& c) { return c.trimmed(u"cno").endsWith(d); })) cars->goTop();
 }
 
 VehicleDialog::VehicleDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ctx, PickDialog::Vehicle, parent)
@@ -79,7 +66,7 @@ void VehicleDialog::pickHighlighted()
         else if (hl > 0) c->go(hl);
     }
     // The result text is handed back in every mode, mode 10 included.
-    dialogValues(ctx).retval = (c && !c->eof()) ? vehicleResult(c->text(u"cno"), c->text(u"name")) : QString();
+    ctx.dialogs.retval = (c && !c->eof()) ? vehicleResult(c->text(u"cno"), c->text(u"name")) : QString();
     ctx.state.isediting = false;
     ctx.state.head = 0;
     closeDialog();
@@ -124,8 +111,8 @@ QString openVehicleDialog(AppContext& ctx, const QString& digits)
     positionVehicle(ctx, digits);
     VehicleDialog dlg(ctx, qobject_cast<QWidget*>(ctx.state.form_chk.data()));
     ctx.state.ed_name = &dlg;
-    dlg.exec();
-    return dialogValues(ctx).retval;
+    ctx.runModal(dlg, keys::vehicleDialog);
+    return ctx.dialogs.retval;
 }
 
 }  // namespace masterdata

@@ -1,7 +1,9 @@
-#include "masterdata/ClientSiteDialogs.h"
+#include "masterdata/screens/ClientSiteDialogs.h"
+#include "context/RegistryKeys.h"
 
 #include "masterdata/Lookups.h"
-#include "masterdata/SearchBoxes.h"
+#include "masterdata/screens/PickSteps.h"
+#include "masterdata/screens/SearchBoxes.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
@@ -30,19 +32,7 @@ const QString kClients = QStringLiteral("im_ger");
 const QString kSites = QStringLiteral("im_hyun");
 const QString kList = QStringLiteral("HSearch");
 
-bool allDigits(const QString& t)
-{
-    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-}
-
 void tell(AppContext& ctx, const QString& text) { ctx.prompter().tell(QString(), text); }
-
-int scalar(AppContext& ctx, const QString& stmt, const QVariantMap& v)
-{
-    std::unique_ptr<tables::MemoryCursor> c;
-    if (ctx.sql().select(ctx.state.nhnd, stmt, v, c) != 1 || !c || c->eof()) return -1;
-    return c->integer(c->structure()[0].name);
-}
 
 void orderByCode(tables::Cursor* c)
 {
@@ -58,80 +48,6 @@ QPushButton* button(const QString& caption, QWidget* parent)
 }
 
 }  // namespace
-
-// ---- plain work
-
-QString proposeClientCode(AppContext& ctx, const QString& box)
-{
-    const QString typed = box.trimmed();
-    if (typed.isEmpty()) return {};
-    const QChar cls = typed.at(0);
-    shell::requery(ctx, kClients);
-    QString highest;
-    if (tables::Cursor* c = ctx.data().area(kClients)) {
-        c->scan([&](tables::Cursor& r) {
-            const QString code = r.trimmed(u"d11_code");
-            if (code.startsWith(cls) && code > highest) highest = code;
-        });
-    }
-    if (highest.isEmpty()) highest = typed.leftJustified(6, u'0', true);
-    const QString next = QString::number(highest.toLongLong() + 1);
-    // A class whose serials are used up gets no code rather than one of the next class.
-    if (next.size() > 6 || !next.startsWith(cls)) return {};
-    return next;
-}
-
-bool clientCodeFree(AppContext& ctx, const QString& code)
-{
-    return scalar(ctx, QStringLiteral("select count(*) from tovr110 where d11_code = ?c"), {{QStringLiteral("c"), code}}) == 0;
-}
-
-QString siteDialogNextCode(AppContext& ctx, const QString& clientCode)
-{
-    const QString client = clientCode.trimmed();
-    if (client.isEmpty()) return QStringLiteral("0001");
-    QString last;
-    if (tables::Cursor* s = ctx.data().area(kSites)) {
-        const qint64 want = client.toLongLong();
-        const int keep = s->eof() ? 0 : s->recno();
-        s->scan([&](tables::Cursor& r) {
-            const QString c = r.trimmed(u"d11_code");
-            if (c == client || (allDigits(c) && allDigits(client) && c.toLongLong() == want)) last = r.trimmed(u"d16_code");
-        });
-        if (keep > 0) s->go(keep);
-    }
-    if (last.isEmpty()) return QStringLiteral("0001");
-    return QString::number(last.toLongLong() + 1).rightJustified(last.size(), u'0');
-}
-
-QString classValue(const ProgramState& s, const QString& value)
-{
-    const struct { const char* word; QString digit; } classes[] = {
-        {"민수", s.MG_민수}, {"관수", s.MG_관수}, {"개인", s.MG_개인}, {"수의", s.MG_수의}};
-    for (const auto& c : classes) {
-        const QString w = QString::fromUtf8(c.word);
-        if (value.contains(w)) return w + u':' + c.digit.trimmed();
-    }
-    return value;
-}
-
-QString proposeClassCode(AppContext& ctx, const QString& comboValue)
-{
-    const QString v = classValue(ctx.state, comboValue).trimmed();
-    if (v.isEmpty()) return {};
-    const QChar digit = v.back();
-    shell::requery(ctx, kClients);
-    QString highest;
-    if (tables::Cursor* c = ctx.data().area(kClients)) {
-        c->scan([&](tables::Cursor& r) {
-            const QString code = r.trimmed(u"d11_code");
-            if (code.startsWith(digit) && code > highest) highest = code;
-        });
-    }
-    const qint64 serial = highest.isEmpty() ? 0 : highest.right(5).toLongLong();
-    if (serial + 1 > 99999) return {};
-    return QString(digit) + QString::number(serial + 1).rightJustified(5, u'0');
-}
 
 // ---- client dialog
 
@@ -204,7 +120,7 @@ ClientDialog::ClientDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ct
     // Opening: the caller's client is highlighted, the list opens on LOOK_CODE.
     QString callerCode;
     if (tables::Cursor* c = source(); c && !c->eof()) callerCode = c->trimmed(u"D11_CODE");
-    DialogValues& dv = dialogValues(ctx);
+    DialogValues& dv = ctx.dialogs;
     dv.ger_recno = 0;
     reread(callerCode);
     if (tables::Cursor* c = source(); c && !c->eof() && !callerCode.isEmpty()) dv.ger_recno = c->recno();
@@ -233,7 +149,7 @@ void ClientDialog::reread(const QString& goCode)
     shell::requery(context(), kClients);
     tables::Cursor* c = source();
     if (!c) return;
-    c->setHideDeleted(!dialogValues(context()).showDeleted);
+    c->setHideDeleted(!context().dialogs.showDeleted);
     orderByCode(c);
     if (goCode.isEmpty() || !c->locate([&](const tables::Cursor& r) { return r.trimmed(u"D11_CODE") == goCode; })) {
         c->goBottom();
@@ -370,7 +286,7 @@ void ClientDialog::escape()
 
 void ClientDialog::toggleDeleted()
 {
-    DialogValues& dv = dialogValues(context());
+    DialogValues& dv = context().dialogs;
     dv.showDeleted = !dv.showDeleted;
     if (tables::Cursor* c = source()) c->setHideDeleted(!dv.showDeleted);
     fillGrid();
@@ -497,7 +413,7 @@ SiteDialog::SiteDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ctx, P
 
     // Opening.
     openingSteps(ctx, PickDialog::Site);
-    DialogValues& dv = dialogValues(ctx);
+    DialogValues& dv = ctx.dialogs;
     if (tables::Cursor* sites = ctx.data().area(8)) dv.hyu_recno = sites->eof() ? 0 : sites->recno();
     buildList();
     if (ctx.data().area(8)) ctx.data().select(8);
@@ -543,7 +459,7 @@ void SiteDialog::buildList()
             return r.trimmed(u"d16_code").startsWith(site) && r.trimmed(u"d11_code").startsWith(client);
         }))
         l->goTop();
-    dialogValues(ctx).hyu_recno = l->eof() ? 0 : l->recno();
+    ctx.dialogs.hyu_recno = l->eof() ? 0 : l->recno();
     applyOpeningStyle(modecolor::openHighlight());
     setLabel2(QString());
     fillGrid();
@@ -555,7 +471,7 @@ void SiteDialog::goToSite(const QString& clientCode, const QString& siteCode)
     tables::Cursor* l = source();
     if (!l) return;
     if (l->locate([&](const tables::Cursor& r) { return r.trimmed(u"d11_code") == clientCode && r.trimmed(u"d16_code") == siteCode; }))
-        dialogValues(context()).hyu_recno = l->recno();
+        context().dialogs.hyu_recno = l->recno();
     followSource();
     paintRows();
 }
@@ -566,7 +482,7 @@ void SiteDialog::leaveSearchCode()
     const QString typed = searchCode_->text().trimmed();
     if (!l || typed.isEmpty()) return;
     if (l->locate([&](const tables::Cursor& r) { return r.trimmed(u"d16_code").startsWith(typed); }))
-        dialogValues(context()).hyu_recno = l->recno();
+        context().dialogs.hyu_recno = l->recno();
     followSource();
     paintRows();
 }
@@ -588,7 +504,7 @@ void SiteDialog::pickHighlighted()
         closeDialog();
         return;
     }
-    const int hl = dialogValues(ctx).hyu_recno;
+    const int hl = ctx.dialogs.hyu_recno;
     if (hl > l->recordCount()) l->goBottom();
     else if (hl > 0) l->go(hl);
     if (l->eof()) {
@@ -732,7 +648,7 @@ void SiteDialog::clientNameKey(int keyCode)
 {
     AppContext& ctx = context();
     look_gername(ctx, keyCode == 13 ? clientName_->text().trimmed() : QString(), QString());
-    QString alias = dialogValues(ctx).GER_DBF.trimmed();
+    QString alias = ctx.dialogs.GER_DBF.trimmed();
     if (alias.isEmpty() || !ctx.data().area(alias)) alias = kClients;
     tables::Cursor* t = ctx.data().area(alias);
     if (t && !t->eof()) {
@@ -795,7 +711,7 @@ void SiteDialog::addSite()
     if (!site.isEmpty()) {
         // The code is checked as it will be stored.
         site = QString::number(site.toLongLong()).rightJustified(site.size(), u'0');
-        const bool taken = scalar(ctx, QStringLiteral("select count(*) from tovr165 where d11_code = ?c and d16_code = ?s"),
+        const bool taken = countOf(ctx, QStringLiteral("select count(*) from tovr165 where d11_code = ?c and d16_code = ?s"),
                                   {{QStringLiteral("c"), client}, {QStringLiteral("s"), site}}) != 0;
         if (taken) {
             ctx.state.input_chk = 0;
@@ -843,7 +759,7 @@ bool SiteDialog::storeCell(int recno, const QString& field, const QVariant& valu
 bool SiteDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == title_ && event->type() == QEvent::MouseButtonDblClick) {
-        DialogValues& dv = dialogValues(context());
+        DialogValues& dv = context().dialogs;
         dv.showDeleted = !dv.showDeleted;
         fillGrid();
         return true;
@@ -866,14 +782,14 @@ void openClientDialog(AppContext& ctx)
 {
     ClientDialog dlg(ctx, qobject_cast<QWidget*>(ctx.state.form_chk.data()));
     ctx.state.ed_name = &dlg;
-    dlg.exec();
+    ctx.runModal(dlg, keys::clientDialog);
 }
 
 void openSiteDialog(AppContext& ctx)
 {
     SiteDialog dlg(ctx, qobject_cast<QWidget*>(ctx.state.form_chk.data()));
     ctx.state.ed_name = &dlg;
-    dlg.exec();
+    ctx.runModal(dlg, keys::siteDialog);
 }
 
 }  // namespace masterdata

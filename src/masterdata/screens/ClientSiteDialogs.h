@@ -2,7 +2,8 @@
 // The older editions' client dialog ger ("거래처 관리") over work area 7 and site
 // dialog hyun ("현장명관리") over work area 8: pick a row for the caller (pick
 // protocol), or manage the list: add with a generated code, edit cells, delete.
-#include "masterdata/EditMode.h"
+#include "masterdata/ClientSiteCodes.h"
+#include "masterdata/screens/EditMode.h"
 
 #include <QString>
 
@@ -12,22 +13,6 @@ class QLineEdit;
 namespace masterdata {
 
 class NameSearchBox;
-
-// ---- plain work of the client dialog
-// The code proposed when the new-code box is left: the highest code of the box's
-// class plus one ('100000' for an empty class). Empty when the class is used up.
-QString proposeClientCode(AppContext& ctx, const QString& box);
-// True when no client has the code.
-bool clientCodeFree(AppContext& ctx, const QString& code);
-
-// ---- plain work of the site dialog
-// The next site code of a client from the site source (last of its rows plus one,
-// at that code's width; "0001" for none or an empty client code).
-QString siteDialogNextCode(AppContext& ctx, const QString& clientCode);
-// The client code proposed for a class combo value; empty when the class is used up.
-QString proposeClassCode(AppContext& ctx, const QString& comboValue);
-// The combo value rewritten as word, colon and the edition's class digit.
-QString classValue(const ProgramState& s, const QString& value);
 
 class ClientDialog : public PickEditDialog {
     Q_OBJECT
@@ -130,7 +115,7 @@ private:
 using ger = ClientDialog;
 using hyun = SiteDialog;
 
-// Open the dialogs modally under ED_name (FORM\GER, FORM\HYUN).
+// Open the dialogs under ED_name through the context's modal runner (FORM\GER, FORM\HYUN).
 void openClientDialog(AppContext& ctx);
 void openSiteDialog(AppContext& ctx);
 

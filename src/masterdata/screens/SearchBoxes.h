@@ -1,7 +1,8 @@
 #pragma once
-// The client and site search boxes 거래처명 and 현장명, the list window serch
-// behind them, and the date containers 시작일자 and 끝일자.
+// The client and site search boxes 거래처명 and 현장명 (over the list serch) and the
+// date containers 시작일자 and 끝일자.
 #include "context/AppContext.h"
+#include "masterdata/Serch.h"
 #include "masterdata/screens/TextBox.h"
 
 #include <QDate>
@@ -15,20 +16,6 @@ class QLineEdit;
 class QToolButton;
 
 namespace masterdata {
-
-// Where serch opens its window, in character cells of the desktop.
-struct SerchPlace {
-    int row = 0, column = 0;           // of the control
-    int top = 0, left = 0, bottom = 0, right = 0;
-};
-SerchPlace serchPlace(int screenWidth, int screenHeight, int controlLeft, int controlTop);
-
-// Lists the rows of `file_name` whose name column holds `l_value` in name order and
-// returns the code of the row chosen (blank when nothing matched). f_item holding
-// "d11" selects the client columns, "d16" the site columns. The result set stays
-// under the alias 검색.
-QString serch(AppContext& ctx, const QString& l_value, const QString& f_item, const QString& file_name,
-              QWidget* frm_name, const QString& obj_name);
 
 // Enter searches with the box's text; the code chosen becomes the current row of
 // IM_GER (client box) or IM_hyun (site box), the host's Grid1 takes the focus and

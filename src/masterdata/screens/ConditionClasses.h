@@ -26,10 +26,6 @@ public:
     virtual void 그리드_INI() {}
 };
 
-// The order-number routine make_docu of the report subsystem, registered at start-up.
-using OrderNumberMaker = std::function<QString(AppContext&, const QString& cls, const QDate& date)>;
-void setOrderNumberMaker(OrderNumberMaker maker);
-
 // A lookup box: Enter (13), F2 (-1), F5 (-4) and a double-click (as F2) go to `key`;
 // on receiving the focus it clears the form's msg and selects its whole text.
 class LookupBox : public TextBox {
@@ -59,7 +55,8 @@ public:
     void checkMember(const QString& name) const;
     // The form's 민관 (empty when it has none).
     QString cls() const;
-    // _주문번호작성: a new order number into the form's 순번.
+    // _주문번호작성: a new order number into the form's 순번, from the program
+    // prg\make_docu (class, date yyyy.mm.dd) that the report subsystem registers.
     void _주문번호작성();
 
 protected:

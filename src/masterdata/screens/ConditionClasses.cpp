@@ -1,4 +1,5 @@
-#include "masterdata/ConditionClasses.h"
+#include "masterdata/screens/ConditionClasses.h"
+#include "context/RegistryKeys.h"
 
 #include "common/Cp949.h"
 
@@ -16,12 +17,6 @@ namespace masterdata {
 
 namespace {
 
-OrderNumberMaker& orderMaker()
-{
-    static OrderNumberMaker maker;
-    return maker;
-}
-
 QColor lookupFocus() { return QColor(128, 255, 128); }
 
 QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
@@ -29,8 +24,6 @@ QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, pa
 QString withoutBlanks(const QString& t) { return QString(t).remove(u' '); }
 
 }  // namespace
-
-void setOrderNumberMaker(OrderNumberMaker maker) { orderMaker() = std::move(maker); }
 
 // ---- lookup box
 
@@ -129,8 +122,9 @@ void LookupPanel::_주문번호작성()
             break;
         }
     }
-    if (!member(QStringLiteral("민관")) || !orderMaker()) return;
-    setMemberText(QStringLiteral("순번"), orderMaker()(ctx_, cls(), date));
+    // The routine belongs to the report subsystem; until it registers, no number is made.
+    if (!member(QStringLiteral("민관")) || !ctx_.programs.has(keys::makeDocu)) return;
+    setMemberText(QStringLiteral("순번"), ctx_.programs.run(keys::makeDocu, ctx_, {cls(), dateText(date)}).toString());
 }
 
 SupplierPanel::SupplierPanel(AppContext& ctx, QWidget* parent) : LookupPanel(ctx, parent)
@@ -183,13 +177,13 @@ ClientSitePanel::ClientSitePanel(AppContext& ctx, QWidget* parent) : LookupPanel
     clientCode_->left = [this] {
         const QString v = clientCode_->text().trimmed();
         if (v.isEmpty()) return;
-        dialogValues(ctx_).s_11CODE = v;
+        ctx_.dialogs.s_11CODE = v;
         clientCodeKey(13);
     };
     siteCode_->left = [this] {
         const QString v = siteCode_->text().trimmed();
         if (v.isEmpty()) return;
-        dialogValues(ctx_).s_16CODE = v;
+        ctx_.dialogs.s_16CODE = v;
         siteCodeKey(13);
     };
 }
@@ -354,8 +348,8 @@ DisplayModePanel::DisplayModePanel(AppContext& ctx, QWidget* parent) : QWidget(p
     text9_->setText(QStringLiteral("ZZZZZZ"));
     text2_->setToolTip(QStringLiteral("'F2키 혹은 인쇄시작코드를 입력 하세요'"));
     text9_->setToolTip(QStringLiteral("'F2키 인쇄종료코드를 입력 하세요'"));
-    text2_->left = [this] { dialogValues(ctx_).start_d11code = text2_->text(); };
-    text9_->left = [this] { dialogValues(ctx_).end_d11code = text9_->text(); };
+    text2_->left = [this] { ctx_.dialogs.start_d11code = text2_->text(); };
+    text9_->left = [this] { ctx_.dialogs.end_d11code = text9_->text(); };
     auto* lay = new QGridLayout(this);
     lay->addWidget(label(QStringLiteral("전체/민관 "), this), 0, 0);
     lay->addWidget(combo2_, 0, 1);
@@ -398,7 +392,7 @@ PeriodDateBox* PeriodDateBox::other() const
 void PeriodDateBox::setVariables()
 {
     const QDate d = date();
-    DialogValues& dv = dialogValues(ctx_);
+    DialogValues& dv = ctx_.dialogs;
     if (kind_ == Kind::Start) {
         dv.Start_Date = d;
         dv.c_date = d;
@@ -424,7 +418,7 @@ void PeriodDateBox::check()
 
 void PeriodDateBox::keyPressEvent(QKeyEvent* event)
 {
-    dialogValues(ctx_).C_DATE = date();
+    ctx_.dialogs.C_DATE = date();
     TextBox::keyPressEvent(event);
 }
 

@@ -4,55 +4,21 @@
 // closes with one product chosen. The choice comes back as the result text (code,
 // one blank, the 90-position product text), as the positioned row of work area 6
 // with its `type` written, and as CCODE and HHONHWA.
-#include "context/AppContext.h"
+#include "masterdata/ProductSet.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 
-#include <functional>
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
-namespace tables { class Cursor; }
 
 namespace masterdata {
 
 class TextBox;
-
-inline constexpr int kMixPickerArea = 6;
-
-// The 90-position product text of the current row: name 20, the first five
-// positions of the size, bitumen material 35, filler or admixture 30.
-QString productText(const tables::Cursor& products);
-// The result of a pick: the stored code in 5 positions, one blank, the product text.
-// Without a row: 96 blanks.
-QString mixResult(const tables::Cursor* products);
-// Next product code: the highest code plus one in four digits ('0001' for none);
-// empty once the highest is 9999.
-QString nextMixCode(const tables::Cursor& products);
-
-// The product set of work area 6. Where the area holds a local table the rows are
-// the file's; otherwise the area is a view of the sales table tovr140, which is
-// read again on requery and receives every change made here.
-class ProductSet {
-public:
-    explicit ProductSet(AppContext& ctx) : ctx_(ctx) {}
-    tables::Cursor* cursor() const;
-    bool isView() const;
-    // Reads the set again and puts it in code order. False when the read failed.
-    bool requery();
-    void orderByCode();
-    // Writes a field of the current row (and of its tovr140 row). False when the store failed.
-    bool write(const QString& field, const QVariant& value);
-    bool append(const QString& code);
-    bool removeCurrent();
-
-private:
-    AppContext& ctx_;
-};
 
 class MixPicker : public QDialog {
     Q_OBJECT
@@ -115,13 +81,8 @@ private:
 };
 using bhap = MixPicker;
 
-// How an open picker waits for the operator: modal by default; tests install one
-// that drives the dialog and returns.
-using MixPickerRunner = std::function<void(MixPicker&)>;
-void setMixPickerRunner(MixPickerRunner runner);
-void resetMixPickerRunner();
-
-// Opens the picker under ED_name and returns its result text.
+// Opens the picker under ED_name through the context's modal runner (FORM\BHAP)
+// and returns its result text.
 QString openMixPicker(AppContext& ctx, const QString& sType = {}, QWidget* parent = nullptr);
 
 }  // namespace masterdata

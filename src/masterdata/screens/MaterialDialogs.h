@@ -2,37 +2,14 @@
 // The aggregate (gol), cement (siment) and admixture (honhwa) pick-and-edit
 // dialogs: one small master list with a 2-digit code over a table of the sales
 // database, read into its work area (GOL 11, SIMENT 12, HONHWA by alias).
-#include "masterdata/EditMode.h"
+#include "masterdata/Materials.h"
+#include "masterdata/screens/EditMode.h"
 
 #include <QString>
 
 class QLineEdit;
 
 namespace masterdata {
-
-struct MaterialSpec {
-    PickDialog kind;
-    int area;            // 0: the area holding the alias, else the first free one
-    QString alias;
-    QString table;
-    QString codeField, nameField;
-    QString windowTitle;
-    QString word;        // title label: word + " 선택" / " 관리"
-    QString codeLabel;
-    QList<GridColumn> columns;
-    int modeColumns;
-    QString refusal;     // the add button's refusal
-    QString keyWord;     // the key handler's word
-    bool proposeAfterAdd;
-};
-const MaterialSpec& materialSpec(PickDialog kind);
-
-// Reads the dialog's source from its table into its work area, ordered by code.
-// Returns the cursor (nullptr when the read failed).
-tables::Cursor* readMaterialSource(AppContext& ctx, const MaterialSpec& spec);
-// The code proposed for an empty code box: '01' for an empty source, else the
-// highest code plus one at its width; empty when the codes are used up.
-QString proposeMaterialCode(const QStringList& codes);
 
 class MaterialDialog : public PickEditDialog {
     Q_OBJECT
@@ -91,7 +68,8 @@ using gol = AggregateDialog;
 using siment = CementDialog;
 using honhwa = AdmixtureDialog;
 
-// Opens the dialog modally under ED_name (FORM\GOL, FORM\SIMENT, FORM\HONHWA).
+// Opens the dialog under ED_name through the context's modal runner (FORM\GOL,
+// FORM\SIMENT, FORM\HONHWA).
 void openMaterialDialog(AppContext& ctx, PickDialog kind);
 
 }  // namespace masterdata

@@ -1,13 +1,11 @@
-#include "masterdata/MixPicker.h"
+#include "masterdata/screens/MixPicker.h"
+#include "context/RegistryKeys.h"
 
-#include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
 #include "masterdata/StaffRegister.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
-#include "platform/tables/Table.h"
-#include "shell/DataRouting.h"
 
 #include <QFile>
 #include <QFocusEvent>
@@ -25,132 +23,13 @@ namespace masterdata {
 
 namespace {
 
-struct ListColumn {
-    const char* header;
-    const char* field;
-};
-// The list's columns; also the only fields an edit in the list may write.
-const ListColumn kColumns[] = {
-    {"코드", "d14_code"},           {"종류및규격", "d14_name"},   {"입도", "MISIZE"},
-    {"아스팔트종류", "MIMATE"},      {"채움재의종류", "HONHWA"},   {"최저온도값", "MINONDO1"},
-    {"최고온도값", "MAXONDO1"},
-};
-constexpr int kColumnCount = int(sizeof kColumns / sizeof kColumns[0]);
 const char* const kFlagFile = "BAEHAP.$$$";
-
-bool writableField(const QString& field)
-{
-    if (field.compare(u"type", Qt::CaseInsensitive) == 0) return true;
-    for (const ListColumn& c : kColumns)
-        if (field.compare(QString::fromUtf8(c.field), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
 
 QString codeOf(const tables::Cursor& c) { return c.text(u"d14_code"); }
 
 bool shippingStation(const AppContext& ctx) { return ctx.state.ch_nolo.trimmed().toUpper() == u"CHUL"; }
 
 }  // namespace
-
-QString productText(const tables::Cursor& p)
-{
-    return cp949::padRight(p.text(u"d14_name"), 20) + cp949::padRight(p.text(u"MISIZE"), 5) +
-           cp949::padRight(p.text(u"MIMATE"), 35) + cp949::padRight(p.text(u"HONHWA"), 30);
-}
-
-QString mixResult(const tables::Cursor* p)
-{
-    if (!p || p->eof()) return QString(96, u' ');
-    return cp949::padRight(codeOf(*p), 5) + u' ' + productText(*p);
-}
-
-QString nextMixCode(const tables::Cursor& products)
-{
-    auto& c = const_cast<tables::Cursor&>(products);
-    const int keep = c.recno();
-    int highest = 0;
-    c.scan([&](tables::Cursor& r) { highest = std::max(highest, int(Decimal::leading(r.text(u"d14_code").trimmed()).toInt())); });
-    c.go(keep);
-    if (highest >= 9999) return {};
-    return QStringLiteral("%1").arg(highest + 1, 4, 10, QChar(u'0'));
-}
-
-// ---------------------------------------------------------------- product set
-
-tables::Cursor* ProductSet::cursor() const { return ctx_.data().area(kMixPickerArea); }
-
-bool ProductSet::isView() const { return !ctx_.data().table(kMixPickerArea); }
-
-void ProductSet::orderByCode()
-{
-    if (tables::Cursor* c = cursor()) c->setOrder([](const tables::Cursor& r) { return r.text(u"d14_code"); });
-}
-
-bool ProductSet::requery()
-{
-    if (isView()) {
-        QString alias = ctx_.data().aliasOf(kMixPickerArea);
-        if (alias.isEmpty()) alias = QStringLiteral("im_baehap");
-        if (readInto(ctx_, ctx_.state.nhnd, QStringLiteral("select * from tovr140"), kMixPickerArea, alias) != sql::Done)
-            return false;
-    }
-    orderByCode();
-    if (tables::Cursor* c = cursor()) c->goTop();
-    return cursor() != nullptr;
-}
-
-bool ProductSet::write(const QString& field, const QVariant& value)
-{
-    tables::Cursor* c = cursor();
-    if (!c || c->eof() || !writableField(field)) return false;
-    const QString key = codeOf(*c);
-    try {
-        c->replace(field, value);
-    } catch (const tables::Error&) {
-        return false;
-    }
-    if (!isView()) return true;
-    const QString stmt = QStringLiteral("update tovr140 set %1 = ?v_value where d14_code = ?v_key").arg(field);
-    const QVariant stored = field.compare(u"d14_code", Qt::CaseInsensitive) == 0 || value.typeId() != QMetaType::QString
-                                ? c->value(field)
-                                : value;
-    if (shell::데이타처리(ctx_, stmt, QStringLiteral("tovr140"), {}, {}, QStringLiteral("U"),
-                       sql::lookupFrom({{QStringLiteral("v_value"), stored}, {QStringLiteral("v_key"), key}})) != sql::Done)
-        return false;
-    // The view's fields are as wide as the values read; read it again so that the row holds the whole text.
-    const QString now = field.compare(u"d14_code", Qt::CaseInsensitive) == 0 ? value.toString() : key;
-    if (!requery()) return false;
-    c = cursor();
-    return c->locate([&](const tables::Cursor& r) { return r.text(u"d14_code").trimmed() == now.trimmed(); });
-}
-
-bool ProductSet::append(const QString& code)
-{
-    if (!isView()) {
-        tables::Cursor* c = cursor();
-        if (!c) return false;
-        c->appendBlank();
-        c->replace(u"d14_code", code);
-        return true;
-    }
-    const int r = shell::데이타처리(ctx_, QStringLiteral("insert into tovr140 (d14_code) values (?v_code)"),
-                                 QStringLiteral("tovr140"), {}, {}, QStringLiteral("W"),
-                                 sql::lookupFrom({{QStringLiteral("v_code"), code}}));
-    return r == sql::Done && requery();
-}
-
-bool ProductSet::removeCurrent()
-{
-    tables::Cursor* c = cursor();
-    if (!c || c->eof()) return false;
-    if (!isView()) {
-        c->deleteRecord();
-        return true;
-    }
-    const int r = shell::데이타처리(ctx_, {}, QStringLiteral("tovr140"), QStringLiteral("d14_code = ?v_code"), {},
-                                 QStringLiteral("D"), sql::lookupFrom({{QStringLiteral("v_code"), codeOf(*c)}}));
-    return r == sql::Done && requery();
-}
 
 // ---------------------------------------------------------------- the picker
 
@@ -174,10 +53,11 @@ MixPicker::MixPicker(AppContext& ctx, const QString& sType, QWidget* parent)
     searchRow->addWidget(text1_);
     root->addLayout(searchRow);
 
-    grid1_ = new QTableWidget(0, kColumnCount, this);
+    const QList<MixListColumn>& columns = mixListColumns();
+    grid1_ = new QTableWidget(0, int(columns.size()), this);
     grid1_->setObjectName(QStringLiteral("Grid1"));
     QStringList headers;
-    for (const ListColumn& c : kColumns) headers << QString::fromUtf8(c.header);
+    for (const MixListColumn& c : columns) headers << QString::fromUtf8(c.header);
     grid1_->setHorizontalHeaderLabels(headers);
     grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid1_->installEventFilter(this);
@@ -262,8 +142,9 @@ void MixPicker::fill()
         c->scan([&](tables::Cursor& r) {
             const int row = grid1_->rowCount();
             grid1_->insertRow(row);
-            for (int i = 0; i < kColumnCount; ++i)
-                grid1_->setItem(row, i, new QTableWidgetItem(rightTrimmed(r.text(QString::fromUtf8(kColumns[i].field)))));
+            const QList<MixListColumn>& columns = mixListColumns();
+            for (int i = 0; i < columns.size(); ++i)
+                grid1_->setItem(row, i, new QTableWidgetItem(rightTrimmed(r.text(QString::fromUtf8(columns[i].field)))));
             recnos_ << r.recno();
         });
         if (keep > 0) c->go(keep);  // scan leaves EOF; a set without a current product stays so
@@ -316,7 +197,7 @@ void MixPicker::cellEdited(int row, int column)
     tables::Cursor* c = products_.cursor();
     if (!c || row < 0 || row >= recnos_.size() || !ctx_.state.isediting) return;
     c->go(recnos_[row]);
-    products_.write(QString::fromUtf8(kColumns[column].field), grid1_->item(row, column)->text());
+    products_.write(QString::fromUtf8(mixListColumns().value(column).field), grid1_->item(row, column)->text());
 }
 
 void MixPicker::searchByCode()
@@ -411,8 +292,8 @@ void MixPicker::release()
     if (ctx_.data().area(kMixPickerArea)) ctx_.data().select(kMixPickerArea);
     ctx_.folder.erase(QString::fromLatin1(kFlagFile));
     flagFile_ = false;
-    if (ctx_.state.prt_flag == 1 || ctx_.state.다음차1 == 1) ctx_.screens.open(QStringLiteral("PRT_CHK"), ctx_);
-    if (ctx_.state.prt_flag2 == 1 || ctx_.state.다음차2 == 1) ctx_.screens.open(QStringLiteral("PRT_CHK2"), ctx_);
+    if (ctx_.state.prt_flag == 1 || ctx_.state.다음차1 == 1) ctx_.screens.open(keys::printCheck1, ctx_);
+    if (ctx_.state.prt_flag2 == 1 || ctx_.state.다음차2 == 1) ctx_.screens.open(keys::printCheck2, ctx_);
 }
 
 bool MixPicker::eventFilter(QObject* watched, QEvent* event)
@@ -431,23 +312,11 @@ bool MixPicker::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- opening
 
-namespace {
-MixPickerRunner& runner()
-{
-    static MixPickerRunner r;
-    return r;
-}
-}  // namespace
-
-void setMixPickerRunner(MixPickerRunner r) { runner() = std::move(r); }
-void resetMixPickerRunner() { runner() = {}; }
-
 QString openMixPicker(AppContext& ctx, const QString& sType, QWidget* parent)
 {
     MixPicker picker(ctx, sType, parent);
     ctx.state.ed_name = &picker;
-    if (runner()) runner()(picker);
-    else picker.exec();
+    ctx.runModal(picker, keys::mixPicker);
     if (!picker.released()) picker.chooseAndClose();
     return picker.retval();
 }

@@ -29,14 +29,6 @@ inline QColor highlight() { return QColor(0, 255, 255); }
 inline QColor openHighlight() { return QColor(255, 128, 255); }  // client and site lists on opening
 }  // namespace modecolor
 
-struct GridColumn {
-    QString header;
-    QString field;        // empty: a column without source
-    int width = 80;
-    bool readOnly = false;  // never editable
-    bool hidden = false;
-};
-
 // Base of the client, site, aggregate, cement and admixture dialogs: the list
 // grid1 over the dialog's source, the title label label1, the mode button (its
 // caption is label2) and the pick, Esc and closing behaviour of the protocol.

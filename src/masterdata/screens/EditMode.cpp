@@ -1,4 +1,5 @@
-#include "masterdata/EditMode.h"
+#include "masterdata/screens/EditMode.h"
+#include "masterdata/screens/PickSteps.h"
 
 #include <QVBoxLayout>
 
@@ -47,8 +48,8 @@ void PickEditDialog::setLabel2(const QString& caption) { modeButton_->setText(ca
 int& PickEditDialog::highlightVar()
 {
     switch (kind_) {
-    case PickDialog::Client: return dialogValues(ctx_).ger_recno;
-    case PickDialog::Site: return dialogValues(ctx_).hyu_recno;
+    case PickDialog::Client: return ctx_.dialogs.ger_recno;
+    case PickDialog::Site: return ctx_.dialogs.hyu_recno;
     default: return ctx_.state.now_recno;
     }
 }
@@ -354,8 +355,8 @@ void grid_color(int columns, PickEditDialog* dlg, const QString& word)
     dlg->setActiveCellColour(editing ? modecolor::editCell() : modecolor::selectCell());
     int* var = &ctx.state.now_recno;
     const QString w = word.trimmed().toUpper();
-    if (w == u"GER") var = &dialogValues(ctx).ger_recno;
-    else if (w == u"HYUN") var = &dialogValues(ctx).hyu_recno;
+    if (w == u"GER") var = &ctx.dialogs.ger_recno;
+    else if (w == u"HYUN") var = &ctx.dialogs.hyu_recno;
     if (tables::Cursor* src = dlg->source()) *var = src->eof() ? 0 : src->recno();
     dlg->setRowRule({!editing, modecolor::highlight(), std::nullopt, var});
 }

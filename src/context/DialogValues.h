@@ -1,0 +1,27 @@
+#pragma once
+// Program-wide values of the pick-and-edit dialogs and the condition classes that
+// the state record does not carry. The context holds one set per run.
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The plan row a pick goes into: date, plan code, entity and plant.
+struct PlanKey {
+    QDate date;
+    QString code;
+    QString entity;
+    QString plant;
+};
+
+struct DialogValues {
+    QString retval;
+    int ger_recno = 0;
+    int hyu_recno = 0;
+    QString GER_DBF;  // alias of the client table look_gername shows (im_ger when empty)
+    QString s_11CODE, s_16CODE;
+    QString start_d11code, end_d11code;
+    QDate Start_Date, c_date, Last_Date, C_DATE;
+    std::optional<PlanKey> planKey;  // the plan row a mode-0 pick writes into
+    bool showDeleted = false;        // the dialogs' deleted-rows display
+};
