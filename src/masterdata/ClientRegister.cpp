@@ -11,7 +11,7 @@
 #include "platform/ui/StyledGrid.h"
 #include "platform/ui/TitleBar.h"
 #include "shell/DataRouting.h"
-#include "shell/DayLog.h"
+#include "shell/screens/FormLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

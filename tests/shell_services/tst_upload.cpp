@@ -336,5 +336,5 @@ void UploadTest::ownProceduresAreKept()
     QCOMPARE(called, 1);
 }
 
-QTEST_MAIN(UploadTest)
+QTEST_GUILESS_MAIN(UploadTest)
 #include "tst_upload.moc"
