@@ -1,4 +1,4 @@
 #include "Screens.h"
-#include "shell/Editions.h"
+#include "shell/screens/Editions.h"
 
 int main(int argc, char** argv) { return shell::runRibbonEdition(argc, argv, &registerScreens); }

@@ -1,12 +1,10 @@
 #pragma once
-// Small routines many screens share: the day log, the busy wait, the grid-width
-// dump for laying out screens, and the house fonts and colours of a form.
+// Small routines many screens share: the day log and the busy wait. The grid-width
+// dump and the house fonts and colours of a form are in screens/FormLook.h.
 #include "context/AppContext.h"
 
 #include <QString>
 #include <QTime>
-
-class QWidget;
 
 namespace shell {
 
@@ -19,24 +17,5 @@ QString dayLogLine(const QTime& time, const QString& text);
 
 // Waits `de_time` seconds (fractions allowed) without handling any event.
 void delay_time(double de_time);
-
-// Writes REPORT1.DOC with one set-up line per column of grid<gr_no> of `k_name`
-// and shows the widths in an untitled box. A grid or column that is not there
-// throws tables::Error.
-void grid_width(AppContext& ctx, int col_no, const QString& gr_no, QWidget* k_name);
-
-// Dynamic property by which the lookup library's condition classes (거래처현장,
-// 배합) make themselves known to text_backcol: the class name as its value.
-inline constexpr const char* kConditionClassProperty = "conditionClass";
-// Dynamic property by which an embossed label makes itself known.
-inline constexpr const char* kEmbossedLabelProperty = "embossedLabel";
-
-// House fonts and text-box colours for a form; sets `finame` to its name.
-void text_backcol(AppContext& ctx, QWidget* f_name3);
-
-// Fonts of the house style.
-QString houseFont();      // 맑은 고딕
-QString baseFont();       // 새굴림
-inline constexpr int kHouseFontSize = 10;
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
 // The run's error handler: a box that shows a failed step and asks whether to go
-// on, and the guard that catches at the edge of every event handler and start-up step.
-#include <QApplication>
+// on, and the guard that catches at the edge of every start-up step (and, through
+// the screens' GuardedApplication, of every event handler).
 #include <QString>
 
 #include <functional>
@@ -50,21 +50,5 @@ private:
 // (a table error included), 0 for anything else.
 inline constexpr int kExceptionErrorNumber = 1;
 inline constexpr int kUnknownErrorNumber = 0;
-
-// An application whose every event runs under the guard, once one is installed.
-class GuardedApplication : public QApplication {
-    Q_OBJECT
-
-public:
-    GuardedApplication(int& argc, char** argv);
-    // The guard stays in force for the rest of the run; null removes it.
-    void installGuard(ErrorGuard* guard) { guard_ = guard; }
-    ErrorGuard* guard() const { return guard_; }
-
-    bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    ErrorGuard* guard_ = nullptr;
-};
 
 }  // namespace shell

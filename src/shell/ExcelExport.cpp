@@ -8,7 +8,6 @@
 #include "platform/tables/Table.h"
 
 #include <QFileInfo>
-#include <QWidget>
 
 namespace shell {
 
@@ -79,11 +78,11 @@ DriveMapper systemDriveMapper()
     return m;
 }
 
-bool drive_연결(AppContext& ctx, QWidget* mainWindow) { return drive_연결(ctx, mainWindow, systemDriveMapper()); }
+bool drive_연결(AppContext& ctx, Frame* frame) { return drive_연결(ctx, frame, systemDriveMapper()); }
 
-bool drive_연결(AppContext& ctx, QWidget* mainWindow, const DriveMapper& mapper)
+bool drive_연결(AppContext& ctx, Frame* frame, const DriveMapper& mapper)
 {
-    if (mainWindow) mainWindow->setWindowTitle(QStringLiteral("Network Drive 연결중..."));
+    if (frame) frame->setCaption(QStringLiteral("Network Drive 연결중..."));
     auto drives = tables::Table::open(ctx.folder.resolve(u"TDBF\\DRIVE.DBF"), tables::OpenMode::Shared);
     // Reads the records first, so that a failure below leaves nothing open.
     struct Drive { QString computer, letter, share, query; };

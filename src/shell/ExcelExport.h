@@ -4,13 +4,12 @@
 // mapping the sales computer's shared folder as a network drive.
 #include "context/AppContext.h"
 #include "platform/office/Spreadsheet.h"
+#include "shell/Frame.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace shell {
 
@@ -43,10 +42,10 @@ int zipfiles(AppContext& ctx, const QString& zipfilename, const QString& sourced
 int unzipfiles(AppContext& ctx, const QString& zipfilename, const QString& targetdir);
 
 // The network drives of TDBF\DRIVE: connects every record whose kind begins with
-// 영업 and sets `sha_d` and `조회용`. `mainWindow` shows the progress caption (may be
-// null). Returns false when a share could not be connected: the message has been
-// shown and the program is to end.
-bool drive_연결(AppContext& ctx, QWidget* mainWindow);
+// 영업 and sets `sha_d` and `조회용`. `frame` (the main window follows it) shows the
+// progress caption (may be null). Returns false when a share could not be
+// connected: the message has been shown and the program is to end.
+bool drive_연결(AppContext& ctx, Frame* frame);
 
 // Mapping calls, replaceable in tests; by default the operating system's.
 struct DriveMapper {
@@ -54,6 +53,6 @@ struct DriveMapper {
     std::function<int(const QString& local, QString* why)> unmapForced;
 };
 DriveMapper systemDriveMapper();
-bool drive_연결(AppContext& ctx, QWidget* mainWindow, const DriveMapper& mapper);
+bool drive_연결(AppContext& ctx, Frame* frame, const DriveMapper& mapper);
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 #include "common/Prompter.h"
 #include "platform/tables/Cursor.h"
-#include "shell/ErrorHandler.h"
+#include "shell/screens/GuardedApplication.h"
 
 #include <QDialog>
 #include <QEventLoop>

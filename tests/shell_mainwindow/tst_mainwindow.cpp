@@ -10,10 +10,10 @@
 #include "platform/ui/StyleFile.h"
 #include "platform/ui/StyledMessageBox.h"
 #include "platform/ui/TitleBar.h"
-#include "shell/DesignerTab.h"
-#include "shell/MainProgram.h"
-#include "shell/MainWindow.h"
-#include "shell/SideBarMenu.h"
+#include "shell/screens/DesignerTab.h"
+#include "shell/screens/MainProgram.h"
+#include "shell/screens/MainWindow.h"
+#include "shell/screens/SideBarMenu.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

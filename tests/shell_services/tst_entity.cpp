@@ -179,5 +179,5 @@ void EntityTest::companyColumn()
     QCOMPARE(names, (QList<QString>{QStringLiteral("A"), QStringLiteral("B")}));
 }
 
-QTEST_MAIN(EntityTest)
+QTEST_GUILESS_MAIN(EntityTest)
 #include "tst_entity.moc"

@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 using tables::FieldType;
 
@@ -241,14 +240,14 @@ void ExportTest::drivesAreMapped()
         made.append(QStringLiteral("unmap ") + local);
         return next(why);
     };
-    QWidget main;
-    QCOMPARE(shell::drive_연결(*ctx_, &main, mapper), goOn);
-    QCOMPARE(main.windowTitle(), QStringLiteral("Network Drive 연결중..."));
+    shell::Frame frame;
+    QCOMPARE(shell::drive_연결(*ctx_, &frame, mapper), goOn);
+    QCOMPARE(frame.captions(), QStringList{QStringLiteral("Network Drive 연결중...")});
     QCOMPARE(made, calls);
     QCOMPARE(prompter_.shown().isEmpty() ? QString() : prompter_.last().text, shown);
     QCOMPARE(ctx_->state.sha_d, QStringLiteral("G:"));
     QCOMPARE(ctx_->state.조회용, QStringLiteral("Y"));
 }
 
-QTEST_MAIN(ExportTest)
+QTEST_GUILESS_MAIN(ExportTest)
 #include "tst_export.moc"

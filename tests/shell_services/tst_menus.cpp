@@ -1,10 +1,10 @@
 #include "context/AppContext.h"
 #include "context/RegistryKeys.h"
 #include "platform/tables/DataSession.h"
-#include "shell/SideBarMenu.h"
-#include "shell/SystemMenuBar.h"
+#include "shell/screens/SideBarMenu.h"
+#include "shell/screens/SystemMenuBar.h"
+#include "support/ContextFixture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -13,7 +13,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using tables::FieldType;
 
@@ -127,17 +126,23 @@ void MenusTest::entriesOpenTheirScreens()
 
 void MenusTest::pageSetupOpensTheDialog()
 {
+    testsupport::ScriptedModalRunner modals;
+    ctx_->setModalRunner(modals);
     QMainWindow window;
     shell::rnolo(*ctx_, &window);
     QString seen;
-    QTimer::singleShot(200, [&] {
-        if (auto* d = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) {
+    QWidget* over = nullptr;
+    modals.on(QStringLiteral("pageSetup"), [&](QObject& w) {
+        if (auto* d = qobject_cast<QPageSetupDialog*>(&w)) {
             seen = d->objectName();
-            d->reject();
+            over = d->parentWidget();
         }
+        return int(QDialog::Rejected);
     });
     action(window.menuBar(), QStringLiteral("&File"), QStringLiteral("Page Set&up..."))->trigger();
+    QCOMPARE(modals.ran(), QStringList{QStringLiteral("pageSetup")});
     QCOMPARE(seen, QStringLiteral("pageSetup"));
+    QVERIFY(over == &window);
 }
 
 void MenusTest::adHocButtonFollowsTheSetting()

@@ -174,5 +174,5 @@ void UpdateTest::missingUpdaterKeepsTheOldNumber()
     QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("Version")), QStringLiteral("1.20"));
 }
 
-QTEST_MAIN(UpdateTest)
+QTEST_GUILESS_MAIN(UpdateTest)
 #include "tst_update.moc"

@@ -1,4 +1,5 @@
 #include "context/AppContext.h"
+#include "platform/sql/BufferedCommit.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "shell/RowUpload.h"
@@ -237,7 +238,7 @@ void UploadTest::planChangesAreStoredRowByRow()
 
     std::unique_ptr<tables::MemoryCursor> read;
     QCOMPARE(db.select(h, QStringLiteral("SELECT * FROM yejung ORDER BY code"), QVariantMap{}, read), 1);
-    ctx_->data().open(10, QStringLiteral("plans"), shell::BufferedCursor::copyOf(*read));
+    ctx_->data().open(10, QStringLiteral("plans"), sql::BufferedCursor::copyOf(*read));
     ctx_->data().select(10);
     tables::Cursor& plans = *ctx_->data().current();
 
@@ -282,13 +283,13 @@ void UploadTest::newRowsAreInsertedOnce()
     // Plan 2 was already marked deleted when it was read.
     read->go(2);
     read->deleteRecord();
-    auto rows = shell::BufferedCursor::copyOf(*read);
+    auto rows = sql::BufferedCursor::copyOf(*read);
     rows->go(1);
     QVERIFY(!rows->isDeleted());
     rows->go(2);
     QVERIFY(rows->isDeleted());  // the copy keeps the mark on its own row
     const QStringList key{QStringLiteral("code")};
-    auto commit = [&](bool currentOnly) { return shell::commitBuffered(*ctx_, h, QStringLiteral("yejung"), key, *rows, currentOnly); };
+    auto commit = [&](bool currentOnly) { return sql::commitBuffered(ctx_->sql(), h, QStringLiteral("yejung"), key, *rows, currentOnly); };
     auto codes = [&] {
         return stored(h, QStringLiteral("SELECT group_concat(code, ' ') FROM (SELECT code FROM yejung ORDER BY code)")).toString();
     };
@@ -296,7 +297,7 @@ void UploadTest::newRowsAreInsertedOnce()
     // Recalling a row deleted as read writes nothing.
     rows->go(2);
     rows->recall();
-    const shell::BufferCommit recalled = commit(false);
+    const sql::BufferCommit recalled = commit(false);
     QCOMPARE(recalled.updated, 0);
     QVERIFY(recalled.conflicts.isEmpty());
 
@@ -310,7 +311,7 @@ void UploadTest::newRowsAreInsertedOnce()
     QCOMPARE(commit(true).inserted, 0);  // stored once, not again
     QCOMPARE(commit(false).inserted, 1);  // row 4, still waiting
     QCOMPARE(codes(), QStringLiteral("1 2 4 5"));
-    const shell::BufferCommit again = commit(false);
+    const sql::BufferCommit again = commit(false);
     QCOMPARE(again.inserted + again.updated + again.deleted, 0);
 
     // Row 3, recalled after all, is a new row to store.
@@ -335,5 +336,5 @@ void UploadTest::ownProceduresAreKept()
     QCOMPARE(called, 1);
 }
 
-QTEST_MAIN(UploadTest)
+QTEST_GUILESS_MAIN(UploadTest)
 #include "tst_upload.moc"

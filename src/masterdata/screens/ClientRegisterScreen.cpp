@@ -9,6 +9,7 @@
 #include "platform/ui/StyledGrid.h"
 #include "platform/ui/TitleBar.h"
 #include "shell/DayLog.h"
+#include "shell/screens/FormLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

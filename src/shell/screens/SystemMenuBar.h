@@ -1,7 +1,7 @@
 #pragma once
 // Installing the system menu with Qt's page set-up dialog. Kept in a header of its
 // own: a target that includes it links Qt6::PrintSupport.
-#include "shell/SystemMenus.h"
+#include "shell/screens/SystemMenus.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -17,14 +17,15 @@ public:
     QPrinter printer;
 };
 
-inline void openPageSetup(QWidget* parent)
+// The dialog runs through the context's modal runner as "pageSetup".
+inline void openPageSetup(AppContext& ctx, QWidget* parent)
 {
     PageSetupPrinter* holder = parent ? parent->findChild<PageSetupPrinter*>(QStringLiteral("pageSetupPrinter")) : nullptr;
     static PageSetupPrinter* spare = nullptr;
     if (!holder) holder = parent ? new PageSetupPrinter(parent) : (spare ? spare : (spare = new PageSetupPrinter(nullptr)));
     QPageSetupDialog dialog(&holder->printer, parent);
     dialog.setObjectName(QStringLiteral("pageSetup"));
-    dialog.exec();
+    ctx.runModal(dialog, QStringLiteral("pageSetup"));
 }
 
 // Replace the window's whole menu bar.

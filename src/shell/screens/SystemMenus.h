@@ -22,7 +22,7 @@ namespace menus {
 }  // namespace menus
 
 // Opens the printer and page set-up dialog over `parent` ("Page Setup...").
-using PageSetupOpener = std::function<void(QWidget* parent)>;
+using PageSetupOpener = std::function<void(AppContext& ctx, QWidget* parent)>;
 
 // The menu bar, built for `parent`. `withSeries` gives rnolo_s. rnolo and rnolo_s,
 // which install it with Qt's page set-up dialog, are in SystemMenuBar.h.

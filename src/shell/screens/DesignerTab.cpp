@@ -1,9 +1,9 @@
-#include "shell/DesignerTab.h"
+#include "shell/screens/DesignerTab.h"
 
 #include "context/AppContext.h"
 #include "platform/ui/RibbonStyle.h"
-#include "shell/MainProgram.h"
-#include "shell/MainWindow.h"
+#include "shell/screens/MainProgram.h"
+#include "shell/screens/MainWindow.h"
 
 namespace shell {
 

@@ -1,10 +1,10 @@
-#include "shell/MainProgram.h"
+#include "shell/screens/MainProgram.h"
 #include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/RibbonStyle.h"
-#include "shell/MainWindow.h"
+#include "shell/screens/MainWindow.h"
 
 #include <QEventLoop>
 

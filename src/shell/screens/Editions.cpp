@@ -1,4 +1,4 @@
-#include "shell/Editions.h"
+#include "shell/screens/Editions.h"
 #include "context/RegistryKeys.h"
 
 #include "context/AppContext.h"
@@ -6,10 +6,10 @@
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/QtPrompter.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MainProgram.h"
+#include "shell/screens/GuardedApplication.h"
+#include "shell/screens/MainProgram.h"
 #include "shell/Startup.h"
-#include "shell/SystemMenuBar.h"
+#include "shell/screens/SystemMenuBar.h"
 #include "shell/UpdateCheck.h"
 
 #include <QDir>

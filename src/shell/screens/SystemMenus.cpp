@@ -1,9 +1,9 @@
-#include "shell/SystemMenus.h"
+#include "shell/screens/SystemMenus.h"
 #include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
 #include "shell/EntityFilter.h"
-#include "shell/SideBarMenu.h"
+#include "shell/WorkMenu.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -32,8 +32,8 @@ QMenuBar* buildSystemMenu(AppContext& ctx, QWidget* parent, bool withSeries, Pag
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     QAction* setup = file->addAction(QStringLiteral("Page Set&up..."));
-    QObject::connect(setup, &QAction::triggered, bar, [pageSetup, parent] {
-        if (pageSetup) pageSetup(parent);
+    QObject::connect(setup, &QAction::triggered, bar, [pageSetup, parent, c] {
+        if (pageSetup) pageSetup(*c, parent);
     });
 
     auto entry = [c](QMenu* menu, const QString& caption, const QString& screen) {

@@ -1,4 +1,4 @@
-#include "shell/MainWindow.h"
+#include "shell/screens/MainWindow.h"
 
 #include "context/AppContext.h"
 #include "platform/ui/Captions.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/RibbonStyle.h"
 #include "platform/ui/SideBar.h"
 #include "platform/ui/TitleBar.h"
-#include "shell/DesignerTab.h"
-#include "shell/SideBarMenu.h"
+#include "shell/screens/DesignerTab.h"
+#include "shell/screens/SideBarMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
