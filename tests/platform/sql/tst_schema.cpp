@@ -1,6 +1,7 @@
-// Failures told apart, and numbering under contention.
+// Schema steps, register keys, failures told apart, and numbering under contention.
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
+#include "platform/sql/Schema.h"
 #include "platform/sql/WriteTransaction.h"
 
 #include <QElapsedTimer>
@@ -20,12 +21,170 @@ QString value(Connections& reg, int h, const QString& statement)
     return c->trimmed(c->structure().at(0).name);
 }
 
+// What the first release left in a folder: its tables and keys, no step table,
+// no register keys; with `view`, the client-and-site view that its picker made.
+void makeLandedFiles(const WorkFolder& wf, bool view)
+{
+    for (Database db : {Database::Sales, Database::Shipment}) {
+        Connections reg;
+        const int h = connectEmbedded(reg, wf, db);
+        QVERIFY2(h > 0, qPrintable(reg.lastError()));
+        std::unique_ptr<tables::MemoryCursor> ix;
+        QCOMPARE(reg.select(h, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ux!_%' ESCAPE '!' "
+                               "AND tbl_name NOT IN ('yejung', 'songjang')",
+                            QVariantMap{}, ix),
+                 1);
+        QStringList names;
+        ix->scan([&](tables::Cursor& r) { names.append(r.trimmed(u"name")); });
+        for (const QString& n : names) QCOMPARE(reg.execute(h, QStringLiteral("DROP INDEX \"%1\"").arg(n)), 1);
+        QCOMPARE(reg.execute(h, "DROP TABLE schema_step"), 1);
+        if (db == Database::Sales && !view) QCOMPARE(reg.execute(h, "DROP VIEW \"거래처정보\""), 1);
+    }
+}
+
 }  // namespace
 
 class SchemaTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each register refuses a second row of its key and takes one that differs in part.
+    void freshFilesReachTheLastStep_data()
+    {
+        QTest::addColumn<int>("database");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QVariantMap>("first");
+        QTest::addColumn<QVariantMap>("other");  // a row that differs in part of the key, or in another column
+        QTest::newRow("client") << int(Database::Sales) << "INSERT INTO tovr110 (d11_code, d11_cname) VALUES (?a, ?b)"
+                                << QVariantMap{{"a", "A001"}, {"b", "가나"}} << QVariantMap{{"a", "A002"}, {"b", "가나"}};
+        QTest::newRow("site") << int(Database::Sales) << "INSERT INTO tovr165 (d11_code, d16_code) VALUES (?a, ?b)"
+                              << QVariantMap{{"a", "A001"}, {"b", "001"}} << QVariantMap{{"a", "A002"}, {"b", "001"}};
+        QTest::newRow("product") << int(Database::Sales) << "INSERT INTO tovr140 (d14_code, d14_name) VALUES (?a, ?b)"
+                                 << QVariantMap{{"a", "0012"}, {"b", "밀입도13"}} << QVariantMap{{"a", "0013"}, {"b", "밀입도13"}};
+        QTest::newRow("staff") << int(Database::Sales) << "INSERT INTO tovr150 (d15_code, d15_name) VALUES (?a, ?b)"
+                               << QVariantMap{{"a", "001"}, {"b", "김"}} << QVariantMap{{"a", "002"}, {"b", "김"}};
+        QTest::newRow("aggregate") << int(Database::Sales) << "INSERT INTO GOLJAE (GNO, GOL) VALUES (?a, ?b)"
+                                   << QVariantMap{{"a", "01"}, {"b", "쇄석"}} << QVariantMap{{"a", "02"}, {"b", "쇄석"}};
+        QTest::newRow("cement") << int(Database::Sales) << "INSERT INTO SIMENT (SNO, SIMENT) VALUES (?a, ?b)"
+                                << QVariantMap{{"a", "01"}, {"b", "보통"}} << QVariantMap{{"a", "02"}, {"b", "보통"}};
+        QTest::newRow("admixture") << int(Database::Sales) << "INSERT INTO HONHWA (hNO, HONHWA) VALUES (?a, ?b)"
+                                   << QVariantMap{{"a", "01"}, {"b", "AE"}} << QVariantMap{{"a", "02"}, {"b", "AE"}};
+        // A second driver under one vehicle code is a record of its own.
+        QTest::newRow("vehicle and driver") << int(Database::Shipment) << "INSERT INTO car (cno, name) VALUES (?a, ?b)"
+                                            << QVariantMap{{"a", "  12"}, {"b", "홍길동"}}
+                                            << QVariantMap{{"a", "  12"}, {"b", "김철수"}};
+    }
+    void freshFilesReachTheLastStep()
+    {
+        QFETCH(int, database);
+        QFETCH(QString, insert);
+        QFETCH(QVariantMap, first);
+        QFETCH(QVariantMap, other);
+        QTemporaryDir dir;
+        Connections reg;
+        const int h = connectEmbedded(reg, WorkFolder(dir.path()), Database(database));
+        QVERIFY2(h > 0, qPrintable(reg.lastError()));
+        QCOMPARE(schemaStep(*reg.connection(h)), lastSchemaStep());
+        QVERIFY(reg.takeNotices().isEmpty());
+        QCOMPARE(reg.execute(h, insert, first), 1);
+        QVariantMap again = first;
+        again["a"] = first["a"].toString() + "  ";  // trailing blanks do not make another code
+        QVERIFY(reg.execute(h, insert, again) < 0);
+        QCOMPARE(int(reg.connection(h)->lastFailure()), int(Connection::Failure::UniqueKey));
+        QCOMPARE(reg.execute(h, insert, other), 1);
+    }
+
+    void earlierFilesAreBroughtUp_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("first release") << "landed";
+        QTest::newRow("first release, picker's view made") << "landed with view";
+        QTest::newRow("recorded at step 1") << "step 1";
+    }
+    void earlierFilesAreBroughtUp()
+    {
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        WorkFolder wf(dir.path());
+        makeLandedFiles(wf, start == u"landed with view");
+        if (QTest::currentTestFailed()) return;
+        {
+            Connections reg;
+            const int h = reg.connect(ConnectionSpec::sqliteFile(embeddedPath(wf, Database::Sales)));
+            QCOMPARE(reg.execute(h, "INSERT INTO tovr110 (d11_code, d11_cname, d11_addr) VALUES ('A001', '가나건설', '서울')"), 1);
+            QCOMPARE(reg.execute(h, "INSERT INTO tovr165 (d11_code, d16_code, d16_cname) VALUES ('A001', '001', '본사')"), 1);
+            if (start == u"step 1") {
+                QCOMPARE(reg.execute(h, "CREATE TABLE schema_step (step INTEGER NOT NULL, pending TEXT)"), 1);
+                QCOMPARE(reg.execute(h, "INSERT INTO schema_step VALUES (1, '')"), 1);
+                QCOMPARE(reg.execute(h, "DROP VIEW IF EXISTS \"거래처정보\""), 1);
+            }
+        }
+        Connections reg;
+        const int h = connectEmbedded(reg, wf, Database::Sales);
+        QVERIFY2(h > 0, qPrintable(reg.lastError()));
+        QCOMPARE(schemaStep(*reg.connection(h)), lastSchemaStep());
+        QVERIFY(reg.takeNotices().isEmpty());
+        QCOMPARE(value(reg, h, "SELECT \"현장명\" || '/' || \"주소\" FROM \"거래처정보\" WHERE \"업체코드\" = 'A001'"),
+                 QStringLiteral("본사/서울"));
+        QVERIFY(reg.execute(h, "INSERT INTO tovr110 (d11_code) VALUES ('A001')") < 0);
+        QCOMPARE(value(reg, h, "SELECT count(*) FROM tovr110"), QStringLiteral("1"));
+        // A later start finds nothing to do.
+        Connections again;
+        QVERIFY(connectEmbedded(again, wf, Database::Sales) > 0);
+        QCOMPARE(value(again, again.handles().at(0), "SELECT count(*) FROM schema_step"), QStringLiteral("1"));
+    }
+
+    // Rows that already break a key: the message names the table and the codes,
+    // the file opens with its rows, and the key comes once the rows are mended.
+    void duplicatesAreNamedAndKept()
+    {
+        QTemporaryDir dir;
+        WorkFolder wf(dir.path());
+        makeLandedFiles(wf, false);
+        if (QTest::currentTestFailed()) return;
+        {
+            Connections reg;
+            const int s = reg.connect(ConnectionSpec::sqliteFile(embeddedPath(wf, Database::Sales), QStringLiteral("영업")));
+            for (const char* code : {"A001", "A001 ", "B002", "B002", "B002", "C003"})
+                QCOMPARE(reg.execute(s, "INSERT INTO tovr110 (d11_code) VALUES (?c)", QVariantMap{{"c", code}}), 1);
+            QCOMPARE(reg.execute(s, "INSERT INTO tovr150 (d15_code) VALUES ('001')"), 1);
+            const int p = reg.connect(ConnectionSpec::sqliteFile(embeddedPath(wf, Database::Shipment), QStringLiteral("출하")));
+            for (const char* name : {"홍길동", "홍길동", "김철수"})
+                QCOMPARE(reg.execute(p, "INSERT INTO car (cno, name) VALUES ('  12', ?n)", QVariantMap{{"n", name}}), 1);
+        }
+        for (int start = 0; start < 2; ++start) {
+            Connections reg;
+            const int s = connectEmbedded(reg, wf, Database::Sales);
+            const int p = connectEmbedded(reg, wf, Database::Shipment);
+            QVERIFY2(s > 0 && p > 0, qPrintable(reg.lastError()));
+            const QStringList notices = reg.takeNotices();
+            QCOMPARE(notices.size(), 2);  // told again at every start until mended
+            QVERIFY2(notices[0].contains(u"tovr110") && notices[0].contains(u"A001 (2행)") && notices[0].contains(u"B002 (3행)")
+                         && !notices[0].contains(u"C003"),
+                     qPrintable(notices[0]));
+            QVERIFY2(notices[1].contains(u"car") && notices[1].contains(u"12/홍길동 (2행)") && !notices[1].contains(u"김철수"),
+                     qPrintable(notices[1]));
+            QCOMPARE(value(reg, s, "SELECT count(*) FROM tovr110"), QStringLiteral("6"));
+            QCOMPARE(value(reg, p, "SELECT count(*) FROM car"), QStringLiteral("3"));
+            QCOMPARE(schemaStep(*reg.connection(s)), lastSchemaStep());
+            // The other keys are there.
+            QVERIFY(reg.execute(s, "INSERT INTO tovr150 (d15_code) VALUES ('001')") < 0);
+        }
+        Connections reg;
+        {
+            const int s = reg.connect(ConnectionSpec::sqliteFile(embeddedPath(wf, Database::Sales)));
+            QCOMPARE(reg.execute(s, "DELETE FROM tovr110 WHERE rowid NOT IN (SELECT min(rowid) FROM tovr110 GROUP BY d11_code)"), 1);
+            reg.disconnect(s);
+        }
+        const int s = connectEmbedded(reg, wf, Database::Sales);
+        QVERIFY2(s > 0, qPrintable(reg.lastError()));
+        QVERIFY(reg.takeNotices().isEmpty());
+        QCOMPARE(value(reg, s, "SELECT count(*) FROM tovr110"), QStringLiteral("3"));
+        QVERIFY(reg.execute(s, "INSERT INTO tovr110 (d11_code) VALUES ('C003')") < 0);
+        QCOMPARE(int(reg.connection(s)->lastFailure()), int(Connection::Failure::UniqueKey));
+        QCOMPARE(value(reg, s, "SELECT pending FROM schema_step"), QString());
+    }
+
     void failuresToldApart()
     {
         QTemporaryDir dir;
