@@ -45,7 +45,11 @@ void close(AppContext& ctx, int& handle)
 
 int connectOne(AppContext& ctx, const sql::ServerSettings& s, Database db, bool alternate)
 {
-    return sql::connectPlantDatabase(ctx.sql(), ctx.folder, &s, db, alternate);
+    const int h = sql::connectPlantDatabase(ctx.sql(), ctx.folder, &s, db, alternate);
+    // Keys that the file's rows break: it opens without them, and the operator is told.
+    for (const QString& notice : ctx.sql().takeNotices())
+        ctx.prompter().tell(QStringLiteral("데이터베이스 점검"), notice, prompt::Icon::Exclamation);
+    return h;
 }
 
 void reportSettingsError(AppContext& ctx, const QString& error)

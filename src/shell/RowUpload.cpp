@@ -95,7 +95,7 @@ int upload(AppContext& ctx, const QString& table, const QVariantMap& overrides =
 void callProcedure(AppContext& ctx, const QString& procedure, const QVariantList& args)
 {
     sql::Connection& c = connectionFor(ctx, QStringLiteral("yejung"));
-    if (c.dialect().isSqlite() && !c.dialect().hasProcedure(procedure)) registerServerProcedures(c);
+    if (c.dialect().lacksProcedure(procedure)) registerServerProcedures(c);
     if (!c.begin()) failed(c, procedure);
     if (c.call(procedure, args) != sql::Done) failed(c, procedure);
     if (!c.commit()) failed(c, procedure);

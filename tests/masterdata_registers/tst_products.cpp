@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("listed code") << "0012" << " 기존 배합코드가 이미 있습니다!";
         QTest::newRow("empty code") << "  " << "규격코드를 입력 하세요!";
         QTest::newRow("beginning of a listed code is new") << "12" << "";
-        QTest::newRow("longer code is new") << "00123" << "";
+        // Not in the list as typed, but stored cut to 0012: the table's key refuses it.
+        QTest::newRow("longer code cut to a listed one") << "00123" << "입력 실패!";
     }
     void registrationRefusals()
     {

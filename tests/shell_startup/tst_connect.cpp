@@ -3,6 +3,7 @@
 
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
+#include "platform/sql/Embedded.h"
 #include "shell/Connect.h"
 #include "shell/Frame.h"
 
@@ -174,6 +175,25 @@ private slots:
         QVERIFY(s.prompter.shown().isEmpty());
         // The embedded files reach each other under the settings' database names.
         QCOMPARE(s.ctx->sql().execute(st.nhnd, "select count(*) from \"vext출하a_Tarnel\".songjang"), 1);
+    }
+
+    void brokenKeysAreToldAtStart()
+    {
+        Station s;
+        {
+            // A vehicle file of the first release, one driver entered twice.
+            sql::Connections reg;
+            const int h = sql::connectEmbedded(reg, s.ctx->folder, sql::Database::Shipment);
+            QVERIFY(h > 0);
+            QCOMPARE(reg.execute(h, "DROP TABLE schema_step"), 1);
+            QCOMPARE(reg.execute(h, "DROP INDEX ux_car_cno_name"), 1);
+            for (int i = 0; i < 2; ++i) QCOMPARE(reg.execute(h, "INSERT INTO car (cno, name) VALUES ('  12', '홍길동')"), 1);
+        }
+        QVERIFY(sql_연결(*s.ctx, s.frame));
+        QCOMPARE(s.prompter.shown().size(), 1);
+        QVERIFY2(s.prompter.shown()[0].text.contains(u"car") && s.prompter.shown()[0].text.contains(u"12/홍길동"),
+                 qPrintable(s.prompter.shown()[0].text));
+        QVERIFY(s.ctx->state.nhnd1 > 0);
     }
 };
 

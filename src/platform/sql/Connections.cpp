@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -100,8 +102,25 @@ int Connection::fail(const QString& text)
     QString t = text;
     if (!label_.isEmpty()) t = QStringLiteral("[%1] ").arg(label_) + t;
     lastError_ = maskSecret(t, secret_);
+    failure_ = Failure::Other;
     return Failed;
 }
+
+int Connection::failOn(const QSqlError& e)
+{
+    fail(errorLines(e));
+    if (dialect_.isUniqueViolation(e)) failure_ = Failure::UniqueKey;
+    else if (dialect_.isBusy(e)) failure_ = Failure::Busy;
+    return Failed;
+}
+
+void Connection::succeeded()
+{
+    lastError_.clear();
+    failure_ = Failure::None;
+}
+
+bool Connection::nativeSqlite() const { return dialect_.isSqlite() && database().driverName() == u"QSQLITE"; }
 
 bool Connection::prepare(QSqlQuery& q, const QString& statement, const Lookup& values)
 {
@@ -121,7 +140,7 @@ bool Connection::prepare(QSqlQuery& q, const QString& statement, const Lookup& v
         binds.append(dialect_.bindValue(v));
     }
     if (!q.prepare(ns.text)) {
-        fail(errorLines(q.lastError()));
+        failOn(q.lastError());
         return false;
     }
     for (const QVariant& v : binds) q.addBindValue(v);
@@ -134,8 +153,8 @@ int Connection::execute(const QString& statement, const Lookup& values)
     if (!db.isOpen()) return fail(QStringLiteral("연결이 열려 있지 않습니다."));
     QSqlQuery q(db);
     if (!prepare(q, statement, values)) return Failed;
-    if (!q.exec()) return fail(errorLines(q.lastError()));
-    lastError_.clear();
+    if (!q.exec()) return failOn(q.lastError());
+    succeeded();
     return Done;
 }
 
@@ -147,16 +166,15 @@ int Connection::select(const QString& statement, const Lookup& values, std::uniq
     q.setForwardOnly(true);
     // SQLite gives numbers as numbers (their column scale comes from the declared
     // type); ODBC gives exact decimals as text.
-    q.setNumericalPrecisionPolicy(dialect_.isSqlite() && db.driverName() == u"QSQLITE" ? QSql::LowPrecisionDouble
-                                                                                    : QSql::HighPrecision);
+    q.setNumericalPrecisionPolicy(nativeSqlite() ? QSql::LowPrecisionDouble : QSql::HighPrecision);
     if (!prepare(q, statement, values)) return Failed;
-    if (!q.exec()) return fail(errorLines(q.lastError()));
+    if (!q.exec()) return failOn(q.lastError());
     try {
         out = cursorFromQuery(q);
     } catch (const tables::Error& e) {
         return fail(e.message());
     }
-    lastError_.clear();
+    succeeded();
     return Done;
 }
 
@@ -166,7 +184,7 @@ int Connection::call(const QString& procedure, const QVariantList& args)
         const Dialect::Procedure* fn = dialect_.procedure(procedure);
         if (!fn) return fail(QStringLiteral("프로시저 %1 가 없습니다.").arg(procedure));
         int r = (*fn)(*this, args);
-        if (r == Done) lastError_.clear();
+        if (r == Done) succeeded();
         return r;
     }
     QVariantMap values;
@@ -178,19 +196,19 @@ bool Connection::begin()
 {
     // On SQLite the write lock is taken at once, so that a number read inside the
     // transaction cannot be taken by another station before the row is stored.
-    if (dialect_.isSqlite() && database().driverName() == u"QSQLITE") return execute(QStringLiteral("BEGIN IMMEDIATE")) == Done;
+    if (nativeSqlite()) return execute(dialect_.beginWriteStatement()) == Done;
     QSqlDatabase db = database();
     if (db.transaction()) return true;
-    fail(errorLines(db.lastError()));
+    failOn(db.lastError());
     return false;
 }
 
 bool Connection::commit()
 {
-    if (dialect_.isSqlite() && database().driverName() == u"QSQLITE") return execute(QStringLiteral("COMMIT")) == Done;
+    if (nativeSqlite()) return execute(QStringLiteral("COMMIT")) == Done;
     QSqlDatabase db = database();
     if (db.commit()) return true;
-    fail(errorLines(db.lastError()));
+    failOn(db.lastError());
     return false;
 }
 
@@ -198,18 +216,48 @@ bool Connection::rollback()
 {
     // The error that led to the rollback stays the handle's last error.
     const QString why = lastError_;
-    if (dialect_.isSqlite() && database().driverName() == u"QSQLITE") {
+    const Failure kind = failure_;
+    if (nativeSqlite()) {
         if (execute(QStringLiteral("ROLLBACK")) != Done) return false;
         lastError_ = why;
+        failure_ = kind;
         return true;
     }
     QSqlDatabase db = database();
     if (db.rollback()) return true;
-    fail(errorLines(db.lastError()));
+    failOn(db.lastError());
     return false;
 }
 
 // ---------------------------------------------------------------- registry
+
+namespace {
+
+// The same five seconds as the driver's busy time-out, but polled in short random
+// steps: SQLite's own handler sleeps up to 100 ms at a time, so under several
+// stations writing at once one of them could miss every free moment.
+constexpr int kBusyWaitMs = 5000;
+
+int busyStep(void* since, int count)
+{
+    auto* clock = static_cast<QElapsedTimer*>(since);
+    if (count == 0) clock->start();
+    if (clock->elapsed() >= kBusyWaitMs) return 0;
+    QThread::usleep(ulong(QRandomGenerator::global()->bounded(100, 2000)));
+    return 1;
+}
+
+}  // namespace
+
+void Connection::waitInShortSteps(QSqlDatabase& db)
+{
+    if (db.driverName() != u"QSQLITE") return;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    if (!handle) return;
+    sqlite3_busy_handler(handle, busyStep, &busyClock_);
+}
 
 Connections::~Connections() { disconnectAll(); }
 
@@ -238,6 +286,7 @@ int Connections::connect(const ConnectionSpec& spec)
         if (error.isEmpty() && spec.kind == ConnectionSpec::Kind::Sqlite) {
             QSqlQuery pragma(db);
             if (!pragma.exec(QStringLiteral("PRAGMA schema_version"))) error = errorLines(pragma.lastError());
+            else c->waitInShortSteps(db);
         }
         // The connection string is not kept on the open connection.
         db.setDatabaseName(QString());

@@ -8,6 +8,7 @@
 #include "platform/sql/Secrets.h"
 #include "platform/tables/Cursor.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -15,7 +16,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace sql {
@@ -70,12 +73,20 @@ public:
 
     // Last error text of this handle (driver lines joined by line breaks); empty after success.
     const QString& lastError() const { return lastError_; }
+    // What the last failure was, as far as the driver's error tells.
+    enum class Failure { None, UniqueKey, Busy, Other };
+    Failure lastFailure() const { return failure_; }
     // Records a failure and returns the negative result.
     int fail(const QString& text);
 
 private:
     friend class Connections;
     bool addDriver(QString* error);
+    int failOn(const QSqlError& e);
+    void succeeded();
+    // The SQLite engine through Qt's own driver (not an SQLite file reached through ODBC).
+    bool nativeSqlite() const;
+    void waitInShortSteps(QSqlDatabase& db);
     bool prepare(QSqlQuery& q, const QString& statement, const Lookup& values);
 
     int handle_;
@@ -85,6 +96,8 @@ private:
     ConnectionSpec spec_;
     Dialect dialect_;
     QString lastError_;
+    Failure failure_ = Failure::None;
+    QElapsedTimer busyClock_;
 };
 
 class Connections {
@@ -110,6 +123,11 @@ public:
     // The handle's last error, or lastError() for a handle that is not open.
     QString lastError(int handle) const;
 
+    // Messages of the schema steps for the operator (keys left out because rows
+    // share a code): connecting collects them, the start-up shows them.
+    void addNotice(const QString& text) { notices_.append(text); }
+    QStringList takeNotices() { return std::exchange(notices_, {}); }
+
     // Statements on a handle; a handle that is not open gives a negative result.
     int execute(int handle, const QString& statement, const Lookup& values = {});
     int execute(int handle, const QString& statement, const QVariantMap& values)
@@ -129,6 +147,7 @@ private:
     std::map<int, std::unique_ptr<Connection>> open_;
     int next_ = 1;
     QString lastError_;
+    QStringList notices_;
 };
 
 // Rows of an executed query as a cursor: text C (byte width of the longest value,

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlError>
 
 namespace sql {
 
@@ -76,6 +77,99 @@ QString Dialect::execStatement(const QString& name, int argCount) const
     QString s = QStringLiteral("EXEC ") + quoteIdentifier(name);
     for (int i = 1; i <= argCount; ++i) s += (i == 1 ? QStringLiteral(" ?p") : QStringLiteral(", ?p")) + QString::number(i);
     return s;
+}
+
+bool Dialect::lacksProcedure(const QString& name) const { return isSqlite() && !hasProcedure(name); }
+
+QString Dialect::beginWriteStatement() const
+{
+    return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QString();
+}
+
+QString Dialect::nextNumberStatement(const QString& table, const QString& column, const QStringList& scope) const
+{
+    QString s = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS next FROM %2").arg(quoteIdentifier(column), quoteIdentifier(table));
+    if (!isSqlite()) s += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    for (int i = 0; i < scope.size(); ++i)
+        s += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoteIdentifier(scope[i]) + QStringLiteral(" = ?s") +
+             QString::number(i + 1);
+    return s;
+}
+
+namespace {
+int nativeCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int n = e.nativeErrorCode().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+bool says(const QSqlError& e, const char* words)
+{
+    const QString w = QString::fromLatin1(words);
+    return e.databaseText().contains(w, Qt::CaseInsensitive) || e.driverText().contains(w, Qt::CaseInsensitive);
+}
+}  // namespace
+
+bool Dialect::isUniqueViolation(const QSqlError& e) const
+{
+    const int n = nativeCode(e);
+    if (!isSqlite()) return n == 2627 || n == 2601;
+    // SQLITE_CONSTRAINT_UNIQUE and _PRIMARYKEY; the plain SQLITE_CONSTRAINT (19)
+    // also stands for NOT NULL and CHECK, so its text decides.
+    if (n == 2067 || n == 1555) return true;
+    return says(e, "UNIQUE constraint failed") || says(e, "PRIMARY KEY must be unique") || says(e, "not unique");
+}
+
+bool Dialect::isBusy(const QSqlError& e) const
+{
+    const int n = nativeCode(e);
+    // Deadlock victim and lock time-out.
+    if (!isSqlite()) return n == 1205 || n == 1222;
+    // SQLITE_BUSY and SQLITE_LOCKED with their extended codes.
+    if ((n & 0xff) == 5 || (n & 0xff) == 6) return true;
+    return says(e, "database is locked") || says(e, "database table is locked");
+}
+
+QString Dialect::createViewStatement(const QString& name, const QString& select) const
+{
+    if (isSqlite()) return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdentifier(name), select);
+    // CREATE VIEW must open its batch, hence the EXEC.
+    QString body = QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), select);
+    body.replace(u'\'', QStringLiteral("''"));
+    QString n = name;
+    n.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("IF OBJECT_ID(N'%1', N'V') IS NULL EXEC(N'%2')").arg(n, body);
+}
+
+QString Dialect::createIndexStatement(const QString& name, const QString& table, const QStringList& columns, bool unique) const
+{
+    QStringList quoted;
+    for (const QString& c : columns) quoted.append(quoteIdentifier(c));
+    const QString create = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                               .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(name), quoteIdentifier(table),
+                                    quoted.join(QStringLiteral(", ")));
+    if (isSqlite()) return QString(create).replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
+    QString n = name;
+    n.replace(u'\'', QStringLiteral("''"));
+    QString t = table;
+    t.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'%2')) %3")
+        .arg(n, t, create);
+}
+
+QString Dialect::addColumnStatement(const QString& table, const QString& column, const QString& declaration) const
+{
+    return QStringLiteral("ALTER TABLE %1 ADD %2%3 %4")
+        .arg(quoteIdentifier(table), isSqlite() ? QStringLiteral("COLUMN ") : QString(), quoteIdentifier(column), declaration);
+}
+
+QString Dialect::createStepTableStatement(const QString& table) const
+{
+    if (isSqlite()) return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (step INTEGER NOT NULL, pending TEXT)").arg(quoteIdentifier(table));
+    QString t = table;
+    t.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("IF OBJECT_ID(N'%1', N'U') IS NULL CREATE TABLE %2 (step INT NOT NULL, pending NVARCHAR(MAX))")
+        .arg(t, quoteIdentifier(table));
 }
 
 }  // namespace sql

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
+
 #include <functional>
 #include <map>
 
@@ -23,7 +25,8 @@ public:
     using Procedure = std::function<int(Connection&, const QVariantList& args)>;
 
     explicit Dialect(Engine engine = Engine::Sqlite) : engine_(engine) {}
-    Engine engine() const { return engine_; }
+    // For platform/sql only: code elsewhere uses the members below. Moves under
+    // private once its last two callers outside have gone.
     bool isSqlite() const { return engine_ == Engine::Sqlite; }
 
     // A value as it is bound: dates as ISO text and booleans as 0/1 on SQLite,
@@ -47,9 +50,41 @@ public:
     const Procedure* procedure(const QString& name) const;
     QString execStatement(const QString& name, int argCount) const;
 
+    // A server procedure that this connection has no way to run yet: on SQLite
+    // one without a registered function; never on SQL Server, which holds its own.
+    bool lacksProcedure(const QString& name) const;
+
+    // Start of a write transaction, as a statement: on SQLite BEGIN IMMEDIATE, which
+    // takes the write lock at once. Empty on SQL Server, where the driver's own
+    // transaction is used and the number read takes the lock (nextNumberStatement).
+    QString beginWriteStatement() const;
+    // Highest `column` plus one (1 for none) as `next`, over the rows whose scope
+    // columns equal the parameters ?s1, ?s2, ... in order. On SQL Server the read
+    // holds an update lock on the range until the transaction ends.
+    QString nextNumberStatement(const QString& table, const QString& column, const QStringList& scope) const;
+
+    // Failures told apart from the driver's error.
+    bool isUniqueViolation(const QSqlError& e) const;
+    bool isBusy(const QSqlError& e) const;
+
+    // Schema texts. A view made once under its name.
+    QString createViewStatement(const QString& name, const QString& select) const;
+    // An index made once under its name.
+    QString createIndexStatement(const QString& name, const QString& table, const QStringList& columns,
+                                 bool unique) const;
+    // A column added to a table (the declaration is the engine's own).
+    QString addColumnStatement(const QString& table, const QString& column, const QString& declaration) const;
+    // The one-row table that holds the schema step a database is at.
+    QString createStepTableStatement(const QString& table) const;
+    // True where the program makes the tables itself (the embedded files); a
+    // server's tables are made outside the program.
+    bool makesTables() const { return isSqlite(); }
+
     static QString quoteIdentifier(const QString& name);
 
 private:
+    friend class Connection;
+
     Engine engine_;
     std::map<QString, Procedure> procedures_;  // by lower-case name
 };

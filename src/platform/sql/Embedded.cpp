@@ -21,7 +21,10 @@ int connectEmbedded(Connections& registry, const WorkFolder& folder, Database db
     int h = registry.connect(ConnectionSpec::sqliteFile(embeddedPath(folder, db), databaseWord(db)));
     if (h <= 0) return h;
     Connection* c = registry.connection(h);
-    if (applySchema(*c, db) != Done) {
+    QStringList notices;
+    const int r = applySchema(*c, db, &notices);
+    for (const QString& n : notices) registry.addNotice(n);
+    if (r != Done) {
         registry.noteError(c->lastError());
         registry.disconnect(h);
         return Failed;
@@ -31,8 +34,9 @@ int connectEmbedded(Connections& registry, const WorkFolder& folder, Database db
 
 int attachFile(Connection& c, const QString& file, const QString& schema)
 {
-    if (!c.dialect().isSqlite()) return Done;
-    return c.execute(c.dialect().attachStatement(schema), QVariantMap{{QStringLiteral("file"), file}});
+    const QString attach = c.dialect().attachStatement(schema);
+    if (attach.isEmpty()) return Done;
+    return c.execute(attach, QVariantMap{{QStringLiteral("file"), file}});
 }
 
 }  // namespace sql

@@ -12,8 +12,9 @@ namespace sql {
 QString embeddedFileName(Database db);
 QString embeddedPath(const WorkFolder& folder, Database db);
 
-// Opens the database's file (creating it and any missing tables). Returns the
-// handle, or -1 with registry.lastError() saying why.
+// Opens the database's file and brings it to the last schema step (creating it
+// when new). Returns the handle, or -1 with registry.lastError() saying why;
+// messages of the steps for the operator are left in registry.takeNotices().
 int connectEmbedded(Connections& registry, const WorkFolder& folder, Database db);
 
 // Makes another SQLite file reachable in statements of this connection under

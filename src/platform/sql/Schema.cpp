@@ -1,8 +1,11 @@
 #include "platform/sql/Schema.h"
 
 #include "platform/sql/Connections.h"
+#include "platform/sql/WriteTransaction.h"
 
 #include <QSet>
+
+#include <iterator>
 
 namespace sql {
 
@@ -184,50 +187,228 @@ const TableDef* findTable(const QString& name)
     return nullptr;
 }
 
-int applySchema(Connection& c, Database db)
+namespace {
+
+const QString kStepTable = QStringLiteral("schema_step");
+
+// Strips the connection's label from its last error, for a message of our own.
+QString reason(Connection& c)
 {
-    if (!c.dialect().isSqlite()) return c.fail(QStringLiteral("스키마는 내장 데이터베이스에만 만듭니다."));
+    QString why = c.lastError();
+    const QString label = QStringLiteral("[%1] ").arg(c.label());
+    if (why.startsWith(label)) why = why.mid(label.size());
+    return why;
+}
+
+int tableFailed(Connection& c, const QString& table)
+{
+    return c.fail(QStringLiteral("표 %1 을 만들 수 없습니다: %2").arg(table, reason(c)));
+}
+
+// Step 1: the tables as the first release made them. A file made before the
+// steps were counted has no step table; this step then completes it (tables and
+// columns it lacks, keys and indexes) and leaves its rows as they are.
+int firstTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (!c.dialect().makesTables()) return Done;  // a server's tables are its own
     const auto q = &Dialect::quoteIdentifier;
-    if (!c.begin()) return Failed;
-    // A failure names the table and undoes the whole step.
-    auto failed = [&c](const TableDef& t) {
-        QString why = c.lastError();
-        const QString label = QStringLiteral("[%1] ").arg(c.label());
-        if (why.startsWith(label)) why = why.mid(label.size());
-        c.rollback();
-        return c.fail(QStringLiteral("표 %1 을 만들 수 없습니다: %2").arg(t.name, why));
-    };
     for (const TableDef& t : schemaTables(db)) {
         QStringList defs;
         for (const ColumnDef& col : t.columns) defs.append(q(col.name) + u' ' + col.type);
-        if (c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(q(t.name), defs.join(QStringLiteral(", ")))) != Done) {
-            return failed(t);
-        }
+        if (c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(q(t.name), defs.join(QStringLiteral(", ")))) != Done)
+            return tableFailed(c, t.name);
         // Columns added to the schema after the file was made.
         std::unique_ptr<tables::MemoryCursor> info;
-        if (c.select(QStringLiteral("SELECT name FROM pragma_table_info(?t)"), QVariantMap{{QStringLiteral("t"), t.name}}, info) != Done) {
-            return failed(t);
-        }
+        if (c.select(QStringLiteral("SELECT name FROM pragma_table_info(?t)"), QVariantMap{{QStringLiteral("t"), t.name}}, info) != Done)
+            return tableFailed(c, t.name);
         QSet<QString> have;
         info->scan([&](tables::Cursor& r) { have.insert(r.trimmed(u"name").toLower()); });
         for (const ColumnDef& col : t.columns) {
             if (have.contains(col.name.toLower())) continue;
-            if (c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(q(t.name), q(col.name), col.type)) != Done)
-                return failed(t);
+            if (c.execute(c.dialect().addColumnStatement(t.name, col.name, col.type)) != Done) return tableFailed(c, t.name);
         }
-        auto addIndex = [&](const QStringList& cols, bool unique) {
-            QStringList quoted;
-            for (const QString& k : cols) quoted.append(q(k));
-            return c.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                                 .arg(unique ? QStringLiteral("UNIQUE ") : QString(), q(indexName(t.name, cols, unique)),
-                                      q(t.name), quoted.join(QStringLiteral(", "))));
-        };
         for (const QStringList& k : t.uniqueKeys)
-            if (addIndex(k, true) != Done) return failed(t);
+            if (c.execute(c.dialect().createIndexStatement(indexName(t.name, k, true), t.name, k, true)) != Done)
+                return tableFailed(c, t.name);
         for (const QStringList& k : t.indexes)
-            if (addIndex(k, false) != Done) return failed(t);
+            if (c.execute(c.dialect().createIndexStatement(indexName(t.name, k, false), t.name, k, false)) != Done)
+                return tableFailed(c, t.name);
     }
-    return c.commit() ? Done : Failed;
+    return Done;
+}
+
+bool hasColumn(Connection& c, const QString& table, const QString& column, bool* ok)
+{
+    std::unique_ptr<tables::MemoryCursor> r;
+    *ok = c.select(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Dialect::quoteIdentifier(table)), QVariantMap{}, r) == Done;
+    return *ok && r->fieldIndex(column) >= 0;
+}
+
+// Step 2: the site kind column and the client-and-site view that the client
+// register and the plan-entry pickers read.
+int siteKindAndClientView(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Sales) return Done;
+    if (c.dialect().makesTables()) {
+        bool ok = false;
+        const bool have = hasColumn(c, QStringLiteral("tovr165"), QStringLiteral("현장구분"), &ok);
+        if (!ok) return tableFailed(c, QStringLiteral("tovr165"));
+        if (!have && c.execute(c.dialect().addColumnStatement(QStringLiteral("tovr165"), QStringLiteral("현장구분"),
+                                                              QStringLiteral("TEXT COLLATE RTRIM DEFAULT ''"))) != Done)
+            return tableFailed(c, QStringLiteral("tovr165"));
+    }
+    const QString view = c.dialect().createViewStatement(
+        QStringLiteral("거래처정보"),
+        QStringLiteral("SELECT g.d11_code AS \"업체코드\", g.d11_cname AS \"거래처명\", h.d16_code AS \"현장코드\", "
+                       "h.d16_cname AS \"현장명\", h.d16_tele AS \"전화번호\", g.d11_addr AS \"주소\" "
+                       "FROM tovr110 g LEFT JOIN tovr165 h ON h.d11_code = g.d11_code"));
+    if (c.execute(view) != Done) return tableFailed(c, QStringLiteral("거래처정보"));
+    return Done;
+}
+
+struct RegisterKey {
+    Database database;
+    const char* table;
+    const char* columns;
+};
+
+// What each register treats as one record.
+const RegisterKey kRegisterKeys[] = {
+    {Database::Sales, "tovr110", "d11_code"},            // clients
+    {Database::Sales, "tovr165", "d11_code, d16_code"},  // sites of a client
+    {Database::Sales, "tovr140", "d14_code"},            // products and mixes
+    {Database::Sales, "tovr150", "d15_code"},            // sales staff
+    {Database::Sales, "GOLJAE", "GNO"},                  // aggregates
+    {Database::Sales, "SIMENT", "SNO"},                  // cements
+    {Database::Sales, "HONHWA", "hNO"},                  // admixtures
+    {Database::Shipment, "car", "cno, name"},            // a vehicle with one of its drivers
+};
+
+QString keyName(const RegisterKey& k) { return indexName(QString::fromUtf8(k.table), keys(k.columns), true); }
+
+// Makes the key unless rows already share it; then the message names the table
+// and the codes, the rows stay, and the key is left for a later start.
+int addRegisterKey(Connection& c, const RegisterKey& k, QStringList& pending, QStringList* notices)
+{
+    const QString table = QString::fromUtf8(k.table);
+    const QStringList cols = keys(k.columns);
+    QStringList quoted, present;
+    for (const QString& col : cols) {
+        quoted.append(Dialect::quoteIdentifier(col));
+        present.append(Dialect::quoteIdentifier(col) + QStringLiteral(" IS NOT NULL"));
+    }
+    const QString list = quoted.join(QStringLiteral(", "));
+    std::unique_ptr<tables::MemoryCursor> twice;
+    if (c.select(QStringLiteral("SELECT %1, COUNT(*) AS rows_ FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1")
+                     .arg(list, Dialect::quoteIdentifier(table), present.join(QStringLiteral(" AND "))),
+                 QVariantMap{}, twice) != Done)
+        return tableFailed(c, table);
+    if (twice->recordCount() == 0) {
+        if (c.execute(c.dialect().createIndexStatement(keyName(k), table, cols, true)) != Done) return tableFailed(c, table);
+        return Done;
+    }
+    constexpr int kShown = 20;
+    QStringList codes;
+    int n = 0;
+    twice->scan([&](tables::Cursor& r) {
+        if (n++ >= kShown) return;
+        QStringList parts;
+        for (const QString& col : cols) parts.append(r.trimmed(col));
+        codes.append(QStringLiteral("%1 (%2행)").arg(parts.join(u'/')).arg(r.integer(u"rows_")));
+    });
+    QString text = QStringLiteral("표 %1 에 %2 이(가) 같은 행이 있어 그 고유 키 없이 시작합니다: %3")
+                       .arg(table, cols.join(u'/'), codes.join(QStringLiteral(", ")));
+    if (n > kShown) text += QStringLiteral(" 외 %1건").arg(n - kShown);
+    text += QStringLiteral(". 중복된 행을 정리하면 다음 시작 때 키를 만듭니다.");
+    const QString label = c.label().isEmpty() ? QString() : QStringLiteral("[%1] ").arg(c.label());
+    qWarning("schema: %s", qPrintable(label + text));
+    if (notices) notices->append(label + text);
+    pending.append(keyName(k));
+    return Done;
+}
+
+// Step 3: unique keys on what each register treats as one record.
+int registerKeys(Connection& c, Database db, QStringList& pending, QStringList* notices)
+{
+    for (const RegisterKey& k : kRegisterKeys)
+        if (k.database == db && addRegisterKey(c, k, pending, notices) != Done) return Failed;
+    return Done;
+}
+
+struct Step {
+    int number;
+    int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
+};
+
+const Step kSteps[] = {
+    {1, firstTables},
+    {2, siteKindAndClientView},
+    {3, registerKeys},
+};
+
+// The step the database is at and the keys left for later; false when unreadable.
+bool readStep(Connection& c, int* step, QStringList* pending, bool* hasRow = nullptr)
+{
+    std::unique_ptr<tables::MemoryCursor> r;
+    if (c.select(QStringLiteral("SELECT step, pending FROM %1").arg(Dialect::quoteIdentifier(kStepTable)), QVariantMap{}, r) != Done)
+        return false;
+    *step = r->eof() ? 0 : int(r->integer(u"step"));
+    *pending = r->eof() ? QStringList() : r->trimmed(u"pending").split(u' ', Qt::SkipEmptyParts);
+    if (hasRow) *hasRow = !r->eof();
+    return true;
+}
+
+int writeStep(Connection& c, int step, const QStringList& pending, bool hadRow)
+{
+    const QString table = Dialect::quoteIdentifier(kStepTable);
+    const QVariantMap v{{QStringLiteral("step"), step}, {QStringLiteral("pending"), pending.join(u' ')}};
+    return c.execute(hadRow ? QStringLiteral("UPDATE %1 SET step = ?step, pending = ?pending").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (step, pending) VALUES (?step, ?pending)").arg(table),
+                     v);
+}
+
+}  // namespace
+
+int lastSchemaStep() { return kSteps[std::size(kSteps) - 1].number; }
+
+int schemaStep(Connection& c)
+{
+    int step = 0;
+    QStringList pending;
+    return readStep(c, &step, &pending) ? step : 0;
+}
+
+int applySchema(Connection& c, Database db, QStringList* notices)
+{
+    // Each step in a transaction of its own; the step is read again inside it, so
+    // that two stations starting at once apply it once.
+    bool keysTriedNow = false;
+    for (const Step& step : kSteps) {
+        const int r = withWriteTransaction(c, [&] {
+            if (c.execute(c.dialect().createStepTableStatement(kStepTable)) != Done) return tableFailed(c, kStepTable);
+            int at = 0;
+            QStringList pending;
+            bool hasRow = false;
+            if (!readStep(c, &at, &pending, &hasRow)) return tableFailed(c, kStepTable);
+            if (at >= step.number) return int(Done);
+            if (step.apply(c, db, pending, notices) != Done) return int(Failed);
+            keysTriedNow = keysTriedNow || step.apply == registerKeys;
+            return writeStep(c, step.number, pending, hasRow);
+        });
+        if (r != Done) return r;
+    }
+    if (keysTriedNow) return Done;
+    // Keys left out at an earlier start, once their duplicates are gone.
+    return withWriteTransaction(c, [&] {
+        int at = 0;
+        QStringList pending;
+        if (!readStep(c, &at, &pending)) return tableFailed(c, kStepTable);
+        if (pending.isEmpty()) return int(Done);
+        QStringList still;
+        for (const RegisterKey& k : kRegisterKeys)
+            if (k.database == db && pending.contains(keyName(k)) && addRegisterKey(c, k, still, notices) != Done) return int(Failed);
+        return writeStep(c, at, still, true);
+    });
 }
 
 }  // namespace sql

@@ -1,7 +1,8 @@
 #pragma once
 // The project's schema of the three plant databases, as the embedded SQLite files
-// hold it. Each table is written in one place (Schema.cpp); adding a column there
-// adds it to new files and to existing ones at the next start.
+// hold it, in numbered steps. The tables below are step 1; every later change is
+// a step of its own in Schema.cpp (a database records the step it is at, and each
+// start applies the steps it lacks, in order).
 #include "platform/sql/Dialect.h"
 
 #include <QList>
@@ -30,9 +31,14 @@ const QList<TableDef>& schemaTables(Database db);
 // The table of that name in any database (case-insensitive), or nullptr.
 const TableDef* findTable(const QString& name);
 
-// Creates what is missing: tables, then columns added since, then keys and
-// indexes. Existing rows are left as they are. 1 on success, negative on failure
-// (the connection's lastError() says why).
-int applySchema(Connection& c, Database db);
+// Applies the steps the database lacks, each in a write transaction. Existing
+// rows are left as they are. A register key that rows already break is left out
+// with a message for the operator in `notices` (and the log), and tried again at
+// the next start. 1 on success, negative on failure (lastError() says why).
+int applySchema(Connection& c, Database db, QStringList* notices = nullptr);
+
+// The step the database is at (0 for none recorded) and the last step there is.
+int schemaStep(Connection& c);
+int lastSchemaStep();
 
 }  // namespace sql

@@ -71,7 +71,7 @@ private slots:
         const QString file = dir_.filePath("shipment.sqlite");
         int h = reg.connect(ConnectionSpec::odbc(connectionString(file), QStringLiteral("출하")));
         QVERIFY2(h > 0, qPrintable(reg.lastError()));
-        QVERIFY(reg.connection(h)->dialect().isSqlite());
+        QCOMPARE(int(ConnectionSpec::odbc(connectionString(file)).effectiveEngine()), int(Dialect::Engine::Sqlite));
         QCOMPARE(reg.execute(h, "CREATE TABLE songjang (saho TEXT, lube NUMERIC(6,2), cono INTEGER, 법인코드 TEXT)"), 1);
 
         struct Row {
@@ -126,6 +126,14 @@ private slots:
         QVERIFY(reg.select(h, "SELECT * FROM 없는표", QVariantMap{}, c) < 0);
         QVERIFY(!c);
         QVERIFY2(reg.lastError(h).contains(QStringLiteral("없는표")), qPrintable(reg.lastError(h)));
+        QCOMPARE(int(reg.connection(h)->lastFailure()), int(Connection::Failure::Other));
+        // A second row of a key is told apart from other refusals.
+        QCOMPARE(reg.execute(h, "CREATE TABLE k (code TEXT UNIQUE, n INTEGER NOT NULL)"), 1);
+        QCOMPARE(reg.execute(h, "INSERT INTO k VALUES ('A001', 1)"), 1);
+        QVERIFY(reg.execute(h, "INSERT INTO k VALUES ('A001', 2)") < 0);
+        QCOMPARE(int(reg.connection(h)->lastFailure()), int(Connection::Failure::UniqueKey));
+        QVERIFY(reg.execute(h, "INSERT INTO k VALUES ('A002', NULL)") < 0);
+        QCOMPARE(int(reg.connection(h)->lastFailure()), int(Connection::Failure::Other));
 
         // A connection that fails says why and keeps no password.
         const QString secret = QStringLiteral("s3cr3t-비번");
