@@ -155,6 +155,8 @@ int Connection::select(const QString& statement, const Lookup& values, std::uniq
         out = cursorFromQuery(q);
     } catch (const tables::Error& e) {
         return fail(e.message());
+    } catch (const DecimalOverflow&) {
+        return fail(QStringLiteral("숫자가 너무 크거나 소수 자리가 너무 많습니다."));
     }
     lastError_.clear();
     return Done;
