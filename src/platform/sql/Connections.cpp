@@ -31,12 +31,13 @@ ConnectionSpec ConnectionSpec::sqliteFile(const QString& path, const QString& la
     return s;
 }
 
-ConnectionSpec ConnectionSpec::odbc(const QString& connectionString, const QString& label)
+ConnectionSpec ConnectionSpec::odbc(const QString& connectionString, const QString& label, const QString& secret)
 {
     ConnectionSpec s;
     s.kind = Kind::Odbc;
     s.target = connectionString;
     s.label = label;
+    s.secret = secret.isEmpty() ? passwordOf(connectionString) : secret;
     return s;
 }
 
@@ -68,9 +69,10 @@ Connection::Connection(int handle, const ConnectionSpec& spec, QString connectio
     : handle_(handle), label_(spec.label), name_(std::move(connectionName)), spec_(spec),
       dialect_(spec.effectiveEngine())
 {
-    if (spec.kind == ConnectionSpec::Kind::Odbc) secret_ = passwordOf(spec.target);
+    if (spec.kind == ConnectionSpec::Kind::Odbc) secret_ = spec.secret.isEmpty() ? passwordOf(spec.target) : spec.secret;
     // Keep no password in memory beyond what masking needs.
     spec_.target.clear();
+    spec_.secret.clear();
 }
 
 Connection::~Connection()
