@@ -11,15 +11,31 @@ constexpr std::int64_t kPow10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 
                                    1000000000000LL, 10000000000000LL, 100000000000000LL,
                                    1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
                                    1000000000000000000LL};
-constexpr int kMaxScale = 18;
+constexpr int kMaxScale = Decimal::kMaxScale;
 
-std::int64_t pow10(int n) { return kPow10[n < 0 ? 0 : (n > kMaxScale ? kMaxScale : n)]; }
+std::int64_t pow10(int n)
+{
+    if (n < 0 || n > kMaxScale) throw DecimalOverflow();
+    return kPow10[n];
+}
 
-void align(const Decimal& a, const Decimal& b, std::int64_t& ua, std::int64_t& ub, int& scale)
+void checkScale(int scale)
+{
+    if (scale < 0 || scale > kMaxScale) throw DecimalOverflow();
+}
+
+// The value as units, or DecimalOverflow when the 64-bit integer cannot hold it.
+std::int64_t fit(__int128 v)
+{
+    if (v > INT64_MAX || v < INT64_MIN) throw DecimalOverflow();
+    return std::int64_t(v);
+}
+
+void align(const Decimal& a, const Decimal& b, __int128& ua, __int128& ub, int& scale)
 {
     scale = std::max(a.scale(), b.scale());
-    ua = a.units() * pow10(scale - a.scale());
-    ub = b.units() * pow10(scale - b.scale());
+    ua = __int128(a.units()) * pow10(scale - a.scale());
+    ub = __int128(b.units()) * pow10(scale - b.scale());
 }
 }  // namespace
 
@@ -94,10 +110,11 @@ Decimal Decimal::leading(QStringView text)
 
 Decimal Decimal::rounded(int scale) const
 {
-    if (scale >= scale_) return Decimal(units_ * pow10(scale - scale_), scale);
+    checkScale(scale);
+    if (scale >= scale_) return Decimal(fit(__int128(units_) * pow10(scale - scale_)), scale);
     std::int64_t div = pow10(scale_ - scale);
     std::int64_t q = units_ / div, r = units_ % div;
-    if (2 * (r < 0 ? -r : r) >= div) q += units_ < 0 ? -1 : 1;
+    if (2 * __int128(r < 0 ? -r : r) >= div) q += units_ < 0 ? -1 : 1;
     return Decimal(q, scale);
 }
 
@@ -108,9 +125,9 @@ std::int64_t Decimal::toInt() const { return units_ / pow10(scale_); }
 QString Decimal::toString(int places) const
 {
     Decimal d = places < 0 ? *this : rounded(places);
-    std::int64_t u = d.units_;
-    bool neg = u < 0;
-    if (neg) u = -u;
+    const bool neg = d.units_ < 0;
+    // Magnitude as unsigned, so that the lowest value has one too.
+    const std::uint64_t u = neg ? 0 - std::uint64_t(d.units_) : std::uint64_t(d.units_);
     QString digits = QString::number(u);
     if (d.scale_ > 0) {
         if (digits.size() <= d.scale_) digits.prepend(QString(d.scale_ - digits.size() + 1, u'0'));
@@ -120,20 +137,22 @@ QString Decimal::toString(int places) const
     return digits;
 }
 
+Decimal Decimal::operator-() const { return Decimal(fit(-__int128(units_)), scale_); }
+
 Decimal Decimal::operator+(const Decimal& o) const
 {
-    std::int64_t a, b;
+    __int128 a, b;
     int s;
     align(*this, o, a, b, s);
-    return Decimal(a + b, s);
+    return Decimal(fit(a + b), s);
 }
 
 Decimal Decimal::operator-(const Decimal& o) const
 {
-    std::int64_t a, b;
+    __int128 a, b;
     int s;
     align(*this, o, a, b, s);
-    return Decimal(a - b, s);
+    return Decimal(fit(a - b), s);
 }
 
 Decimal Decimal::operator*(const Decimal& o) const
@@ -144,21 +163,26 @@ Decimal Decimal::operator*(const Decimal& o) const
         p /= 10;
         --s;
     }
-    return Decimal(std::int64_t(p), s);
+    return Decimal(fit(p), s);
 }
 
 Decimal Decimal::dividedBy(const Decimal& o, int scale) const
 {
+    checkScale(scale);
     if (o.units_ == 0) return Decimal(0, scale);
-    // (a / 10^sa) / (b / 10^sb) = a * 10^(sb - sa) / b ; want units at `scale` (+1 for rounding)
-    __int128 num = (__int128)units_ * pow10(o.scale_) * pow10(scale + 1);
-    __int128 den = (__int128)o.units_ * pow10(scale_);
-    __int128 q = num / den;  // one extra place
-    __int128 r = q % 10;
-    q /= 10;
-    if (r >= 5) ++q;
-    else if (r <= -5) --q;
-    return Decimal(std::int64_t(q), scale);
+    // (a / 10^sa) / (b / 10^sb) at `scale` places: a * 10^(sb + scale - sa) / b, rounded.
+    const int e = o.scale_ + scale - scale_;
+    __int128 num = units_, den = o.units_;
+    if (e >= 0) {
+        for (int i = 0; i < e; ++i)
+            if (__builtin_mul_overflow(num, __int128(10), &num)) throw DecimalOverflow();
+    } else {
+        den *= pow10(-e);
+    }
+    __int128 q = num / den, r = num % den;
+    const __int128 ar = r < 0 ? -r : r, ad = den < 0 ? -den : den;
+    if (2 * ar >= ad) q += (num < 0) != (den < 0) ? -1 : 1;
+    return Decimal(fit(q), scale);
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const

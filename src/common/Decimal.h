@@ -1,16 +1,29 @@
 #pragma once
 // Exact decimal with a fixed number of places (tonnes, m3, prices).
-// Kept as a scaled 64-bit integer; never accumulate floating point in totals.
+// Kept as a scaled 64-bit integer with 0 to 18 places; never accumulate floating point in
+// totals. No operation wraps: a result the integer cannot hold, or places outside 0 to 18,
+// throws DecimalOverflow.
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
 #include <compare>
 #include <cstdint>
+#include <stdexcept>
+
+class DecimalOverflow : public std::overflow_error {
+public:
+    DecimalOverflow() : std::overflow_error("decimal out of range") {}
+};
 
 class Decimal {
 public:
+    static constexpr int kMaxScale = 18;
+
     constexpr Decimal() = default;
-    constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}
+    constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale)
+    {
+        if (scale < 0 || scale > kMaxScale) throw DecimalOverflow();
+    }
     static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
     // Rounds half away from zero to `scale` places; a value out of range gives 0.
     static Decimal fromDouble(double v, int scale);
@@ -32,7 +45,7 @@ public:
     // Fixed places; -1 keeps this value's own scale.
     QString toString(int places = -1) const;
 
-    Decimal operator-() const { return Decimal(-units_, scale_); }
+    Decimal operator-() const;
     Decimal operator+(const Decimal& o) const;
     Decimal operator-(const Decimal& o) const;
     // Exact product (scales add).

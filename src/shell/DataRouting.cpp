@@ -6,6 +6,7 @@
 #include "platform/tables/DataSession.h"
 #include "shell/StateLookup.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace shell {
@@ -60,6 +61,18 @@ int storeWaybillRow(AppContext& ctx, int handle, const QString& alias)
     return c->execute(stmt, values);
 }
 
+// Why the pieces cannot be one of the system's fixed statements, or empty when they can.
+QString notFixedStatement(const QString& statement, const QString& table, const QString& condition)
+{
+    static const QRegularExpression plainName(QStringLiteral(R"(^[\p{L}\p{N}_]+(\.[\p{L}\p{N}_]+)*$)"));
+    if (!plainName.match(table.trimmed()).hasMatch()) return QStringLiteral("테이블 이름이 잘못되었습니다: %1").arg(table);
+    for (const QString& text : {statement, condition})
+        if (text.contains(u'\'') || text.contains(u';') || text.contains(QStringLiteral("--")) ||
+            text.contains(QStringLiteral("/*")))
+            return QStringLiteral("문장에 값이나 구분 기호가 글자로 들어 있습니다 (값은 ?이름 매개변수로 넘깁니다).");
+    return {};
+}
+
 }  // namespace
 
 QString routeOf(const QString& table)
@@ -93,6 +106,12 @@ int 데이타처리(AppContext& ctx, const QString& vqdata, const QString& vrdat
     const sql::Lookup bind = withState(ctx.state, values);
     const QString table = vrdata.trimmed();
     const QString work = vwork.trimmed().toUpper();
+    const QString refused = notFixedStatement(work == u"R" || work == u"W" || work == u"U" ? vqdata : QString(), vrdata,
+                                              work == u"R" || work == u"D" ? vwhere : QString());
+    if (!refused.isEmpty()) {
+        sql::Connection* c = ctx.sql().connection(handle);
+        return c ? c->fail(refused) : ctx.sql().execute(handle, QString());
+    }
 
     if (work == u"R") {
         QString stmt = QStringLiteral("select %1 from %2").arg(vqdata, table);

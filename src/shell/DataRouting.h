@@ -18,6 +18,12 @@ int handleByName(const ProgramState& state, const QString& handleName);
 // vwhere: condition without WHERE; vcurname: result cursor ("R") or, for "P", the
 // alias of the local row to store in songjang; vwork: the work code. `values` binds
 // the `?name` references. Returns 1 when the statement completed, negative otherwise.
+//
+// For the system's own fixed statements only: vqdata, vrdata and vwhere are constants of
+// the code (column names chosen from a fixed list at most), and every value goes in as a
+// `?name` parameter. Text that cannot be such a statement is refused without being sent:
+// a table that is not a plain name, or a text literal ('...'), a ';' or a comment in the
+// statement or condition.
 int 데이타처리(AppContext& ctx, const QString& vqdata, const QString& vrdata, const QString& vwhere,
                const QString& vcurname, const QString& vwork, const sql::Lookup& values = {},
                const QString& v_handle = {});

@@ -14,18 +14,19 @@ QString codeInForce(const ProgramState& s)
     return {};
 }
 
-QString quoted(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
-}
-
 }  // namespace
 
 QString entityNotEmptyCondition() { return QStringLiteral("TRIM(COALESCE(\"법인코드\", '')) <> ''"); }
 
-QString entityCondition(const QString& code) { return QStringLiteral("\"법인코드\" = %1").arg(quoted(code)); }
+QString entityCondition() { return QStringLiteral("\"법인코드\" = ?entity_code"); }
+
+QString ownEntityCondition() { return QStringLiteral("\"법인코드\" = ?own_entity_code"); }
+
+QVariantMap entityParameters(const ProgramState& state)
+{
+    return {{QStringLiteral("entity_code"), codeInForce(state).trimmed()},
+            {QStringLiteral("own_entity_code"), state.V_법인코드.trimmed()}};
+}
 
 void 법인_filter(AppContext& ctx)
 {
@@ -46,20 +47,19 @@ void 법인구분_swhere(AppContext& ctx, int gub)
 {
     ProgramState& s = ctx.state;
     const QString notEmpty = entityNotEmptyCondition();
-    const QString code = codeInForce(s);
     const bool oneEntity = s.company_jong == 1 || s.company_jong == 2;
 
     if (s.swherecustcode.isEmpty()) s.swherecustcode = notEmpty;
     else s.swherecustcode += QStringLiteral(" AND ") + notEmpty;
 
     if (gub == 1 || gub == 3) {
-        if (oneEntity) s.swherecustcode += QStringLiteral(" AND ") + entityCondition(code);
+        if (oneEntity) s.swherecustcode += QStringLiteral(" AND ") + entityCondition();
     } else if (gub == 2 || gub == 4) {
-        if (oneEntity) s.swherecustcode = entityCondition(code);
+        if (oneEntity) s.swherecustcode = entityCondition();
         else if (s.company_jong == 3) s.swherecustcode = notEmpty;
     }
     s.회사명구분 = QStringLiteral("CASE WHEN %1 THEN comname1 ELSE comname2 END AS \"회사구분\"")
-                     .arg(entityCondition(s.V_법인코드));
+                     .arg(ownEntityCondition());
 }
 
 void 법인_replace(AppContext& ctx)

@@ -5,6 +5,7 @@
 #include "context/AppContext.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace shell {
 
@@ -16,15 +17,21 @@ inline constexpr const char* kPartnerEntity = "002";
 void 법인_filter(AppContext& ctx);
 
 // Writes `swherecustcode` and `회사명구분` for a query of kind `gub` (1 to 4). The
-// texts are SQL expressions for local queries; codes are compared as quoted text.
+// texts are SQL expressions for local queries; the codes they compare with are the named
+// parameters ?entity_code and ?own_entity_code, which the caller binds from
+// entityParameters. No code stands in the text.
 void 법인구분_swhere(AppContext& ctx, int gub);
 
 // Stamps the current row of the current work area: `법인코드` by the entity view
 // (kept for 3) and `hon` = `jepum_jong` - 1.
 void 법인_replace(AppContext& ctx);
 
-// The two pieces of 법인구분_swhere's text.
+// The pieces of 법인구분_swhere's text: an entity code is given; the row is of the entity in
+// force (?entity_code); the row is of the own entity (?own_entity_code).
 QString entityNotEmptyCondition();
-QString entityCondition(const QString& code);
+QString entityCondition();
+QString ownEntityCondition();
+// The values of the parameters above for the state as it is now.
+QVariantMap entityParameters(const ProgramState& state);
 
 }  // namespace shell

@@ -19,7 +19,7 @@ bool checkfornewversion(AppContext& ctx, int timeoutMs)
     const Decimal published = office::publishedVersion(QUrl(file.updateUrl()), timeoutMs);
     if (published.isZero()) return true;
     const Decimal recorded = file.version();
-    if (recorded == published) return true;
+    if (office::sameVersion(recorded, published)) return true;
 
     file.setVersion(published);
     ctx.prompter().tell(supplierSupportTel(),

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 class CommonTests : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +26,8 @@ private slots:
     void decimalFromDouble();
     void decimalOrderAcrossScales_data();
     void decimalOrderAcrossScales();
+    void decimalNeverWraps_data();
+    void decimalNeverWraps();
     void workFolderResolvesCaseAndBackslashes();
     void workFolderPrefersTheFolderThatHoldsTheFile();
     void scriptedPrompterRecordsAndAnswers();
@@ -141,6 +145,11 @@ void CommonTests::decimalArithmetic()
     QVERIFY(Decimal::parse(u"1.50") == Decimal::parse(u"1.5"));
     QVERIFY(Decimal::parse(u"-0.01") < Decimal());
     QCOMPARE(Decimal::fromDouble(1e30, 2).toString(), QStringLiteral("0.00"));
+    // At the edges of the range: exact, not wrapped.
+    QCOMPARE(Decimal(INT64_MIN, 2).toString(), QStringLiteral("-92233720368547758.08"));
+    QCOMPARE(Decimal(INT64_MAX, 0).dividedBy(Decimal(2, 0), 0).toString(), QStringLiteral("4611686018427387904"));
+    QCOMPARE(Decimal(1, 0).dividedBy(Decimal(3, 0), 18).toString(), QStringLiteral("0.333333333333333333"));
+    QCOMPARE(Decimal(95, 1).rounded(17).toString(), QStringLiteral("9.50000000000000000"));
     QCOMPARE(cp949::encode(QString::fromUtf8("A😀B")), QByteArray("A?B"));
 }
 
@@ -190,6 +199,37 @@ void CommonTests::decimalOrderAcrossScales()
     const auto c = x <=> y;
     QCOMPARE(c < 0 ? -1 : (c > 0 ? 1 : 0), order);
     QCOMPARE(x == y, order == 0);
+}
+
+void CommonTests::decimalNeverWraps_data()
+{
+    // Each operation's result lies beyond the 64-bit units at its places.
+    QTest::addColumn<int>("op");
+    QTest::newRow("9.5 at 18 places") << 0;
+    QTest::newRow("sum") << 1;
+    QTest::newRow("difference") << 2;
+    QTest::newRow("negated lowest") << 3;
+    QTest::newRow("product") << 4;
+    QTest::newRow("quotient") << 5;
+    QTest::newRow("19 places") << 6;
+    QTest::newRow("aligned for a sum") << 7;
+}
+
+void CommonTests::decimalNeverWraps()
+{
+    QFETCH(int, op);
+    const Decimal max(INT64_MAX, 0), min(INT64_MIN, 0);
+    const std::function<Decimal()> ops[] = {
+        [] { return Decimal(95, 1).rounded(18); },
+        [&] { return max + Decimal(1, 0); },
+        [&] { return min - Decimal(1, 0); },
+        [&] { return -min; },
+        [&] { return max * Decimal(2, 0); },
+        [&] { return max.dividedBy(Decimal(1, 2), 0); },
+        [] { return Decimal(5, 0).rounded(19); },
+        [] { return Decimal(10, 0) + Decimal(1, 18); },
+    };
+    QVERIFY_THROWS_EXCEPTION(DecimalOverflow, ops[op]());
 }
 
 void CommonTests::workFolderResolvesCaseAndBackslashes()

@@ -1,29 +1,38 @@
-// Runs the fuzz entry once on every file of the folders given, so a seed corpus is
-// replayed as an ordinary test. Exits non-zero when a folder is empty or missing.
-#include <QDirIterator>
-#include <QFile>
-
+// Runs a fuzz target's entry point over saved inputs: each file named, and every file of
+// each folder named, in name order. A broken rule aborts the run.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
-    int files = 0;
+    namespace fs = std::filesystem;
+    std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
-        QDirIterator it(QString::fromLocal8Bit(argv[i]), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (!f.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
-                return 1;
-            }
-            const QByteArray bytes = f.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-            ++files;
+        const fs::path p(argv[i]);
+        if (fs::is_directory(p)) {
+            std::vector<fs::path> files;
+            for (const auto& e : fs::directory_iterator(p))
+                if (e.is_regular_file()) files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            inputs.insert(inputs.end(), files.begin(), files.end());
+        } else {
+            inputs.push_back(p);
         }
     }
-    std::printf("%d inputs replayed\n", files);
-    return files > 0 ? 0 : 1;
+    for (const fs::path& p : inputs) {
+        std::ifstream in(p, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::printf("%s\n", p.filename().string().c_str());
+        std::fflush(stdout);
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+    std::printf("%zu inputs\n", inputs.size());
+    return inputs.empty() ? 1 : 0;
 }

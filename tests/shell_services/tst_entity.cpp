@@ -1,4 +1,5 @@
 #include "context/AppContext.h"
+#include "platform/sql/NamedStatement.h"
 #include "platform/tables/DataSession.h"
 #include "shell/EntityFilter.h"
 
@@ -34,8 +35,19 @@ QList<int> visibleCodes(tables::Cursor& c)
     return out;
 }
 
-// Plan numbers that a local query with the condition selects from the fixture rows.
-QList<int> selected(const QString& condition)
+// Binds the named parameters of `statement` from `values`, as the SQL layer does.
+bool prepareNamed(QSqlQuery& q, const QString& statement, const QVariantMap& values)
+{
+    const sql::NamedStatement ns = sql::parseNamed(statement);
+    if (!ns.ok() || !q.prepare(ns.text)) return false;
+    const sql::Lookup lookup = sql::lookupFrom(values);
+    for (const QString& name : ns.names) q.addBindValue(lookup(name));
+    return true;
+}
+
+// Plan numbers that a local query with the condition, its parameters bound from `values`,
+// selects from the fixture rows.
+QList<int> selected(const QString& condition, const QVariantMap& values)
 {
     QList<int> out;
     {
@@ -50,7 +62,8 @@ QList<int> selected(const QString& condition)
             q.addBindValue(i + 1);
             q.exec();
         }
-        if (!q.exec(QStringLiteral("SELECT code FROM t WHERE %1 ORDER BY code").arg(condition))) out.append(-1);
+        if (!prepareNamed(q, QStringLiteral("SELECT code FROM t WHERE %1 ORDER BY code").arg(condition), values) || !q.exec())
+            out.append(-1);
         while (q.next()) out.append(q.value(0).toInt());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("entity"));
@@ -111,11 +124,14 @@ void EntityTest::views()
 
     ctx_->state.swherecustcode = QStringLiteral("ignored earlier text");
     shell::법인구분_swhere(*ctx_, 2);
-    QCOMPARE(selected(ctx_->state.swherecustcode), queried);
+    const QVariantMap values = shell::entityParameters(ctx_->state);
+    QCOMPARE(selected(ctx_->state.swherecustcode, values), queried);
 
     ctx_->state.swherecustcode.clear();
     shell::법인구분_swhere(*ctx_, 1);
-    QCOMPARE(selected(ctx_->state.swherecustcode), queried);
+    QCOMPARE(selected(ctx_->state.swherecustcode, values), queried);
+    // The code is bound, never written into the text.
+    QVERIFY2(!(ctx_->state.swherecustcode + ctx_->state.회사명구분).contains(u"179"), qPrintable(ctx_->state.swherecustcode));
 
     // A new row as the caller wrote it: another entity and product kind.
     tables::Cursor& area = *ctx_->data().current();
@@ -152,11 +168,12 @@ void EntityTest::repeatedConditionsSelectTheSameRows()
     shell::법인구분_swhere(*ctx_, 1);
     const QString twice = ctx_->state.swherecustcode;
     QCOMPARE(twice.count(shell::entityNotEmptyCondition()), 2);
-    QCOMPARE(twice.count(shell::entityCondition(QStringLiteral("179"))), 2);
-    QCOMPARE(selected(twice), selected(once));
+    QCOMPARE(twice.count(shell::entityCondition()), 2);
+    const QVariantMap values = shell::entityParameters(ctx_->state);
+    QCOMPARE(selected(twice, values), selected(once, values));
     // A fresh start with gub 2 or 4.
     shell::법인구분_swhere(*ctx_, 4);
-    QCOMPARE(ctx_->state.swherecustcode, shell::entityCondition(QStringLiteral("179")));
+    QCOMPARE(ctx_->state.swherecustcode, shell::entityCondition());
 }
 
 void EntityTest::companyColumn()
@@ -171,8 +188,11 @@ void EntityTest::companyColumn()
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (\"법인코드\" TEXT, n INTEGER)")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES ('179', 1), ('002', 2)")));
-        QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM (SELECT *, 'A' AS comname1, 'B' AS comname2 FROM t) ORDER BY n")
-                           .arg(ctx_->state.회사명구분)));
+        QVERIFY(prepareNamed(q,
+                             QStringLiteral("SELECT %1 FROM (SELECT *, 'A' AS comname1, 'B' AS comname2 FROM t) ORDER BY n")
+                                 .arg(ctx_->state.회사명구분),
+                             shell::entityParameters(ctx_->state)));
+        QVERIFY(q.exec());
         while (q.next()) names.append(q.value(QStringLiteral("회사구분")).toString());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("names"));

@@ -105,6 +105,11 @@ void UpdateTest::versions_data()
     QTest::newRow("empty body") << QByteArray() << QStringLiteral("1.20") << false << QStringLiteral("1.20");
     QTest::newRow("not a number") << QByteArray("<html>") << QStringLiteral("1.20") << false << QStringLiteral("1.20");
     QTest::newRow("unreachable") << QByteArray("-") << QStringLiteral("1.20") << false << QStringLiteral("1.20");
+    // Compared at the two decimals recorded, so that the updater does not start every time.
+    QTest::newRow("more places, same") << QByteArray("1.204") << QStringLiteral("1.20") << false << QStringLiteral("1.20");
+    QTest::newRow("negative") << QByteArray("-1") << QStringLiteral("1.20") << false << QStringLiteral("1.20");
+    QTest::newRow("beyond range") << QByteArray("922337203685477580") << QStringLiteral("1.20") << false
+                                  << QStringLiteral("1.20");
 }
 
 void UpdateTest::versions()

@@ -134,12 +134,12 @@ private slots:
         QVERIFY(ctx.data().area("t_car")->fieldIndex(u"carno") >= 0);
 
         // No rows: an empty cursor under the name.
-        QCOMPARE(데이타처리(ctx, "*", "car", "cno = '0000'", "t_none", "R"), 1);
+        QCOMPARE(데이타처리(ctx, "*", "car", "cno = ?none", "t_none", "R", sql::lookupFrom({{"none", "0000"}})), 1);
         QVERIFY(ctx.data().area("t_none")->eof());
 
         // Into the alias of an open view: the same area now holds the result set.
         ctx.data().open(5, QStringLiteral("im_car"), std::make_unique<tables::MemoryCursor>(tables::Structure{}));
-        QCOMPARE(데이타처리(ctx, "cno", "car", "cno = '1234'", "im_car", "R"), 1);
+        QCOMPARE(데이타처리(ctx, "cno", "car", "cno = ?one", "im_car", "R", sql::lookupFrom({{"one", "1234"}})), 1);
         QCOMPARE(ctx.data().areaOf("im_car"), 5);
         QCOMPARE(ctx.data().area(5)->trimmed(u"cno"), QStringLiteral("1234"));
     }
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(addCar(ctx, "5678", "정기사"), QString());
 
         // W and U route by the table name alone: car on the sales connection does not exist.
-        QVERIFY(데이타처리(ctx, "insert into car (cno) values ('9999')", "tovr110", "", "", "W") < 0);
+        QVERIFY(데이타처리(ctx, "insert into car (cno) values (?v)", "tovr110", "", "", "W", sql::lookupFrom({{"v", "9999"}})) < 0);
         QCOMPARE(cars(ctx), 2);
 
         QVariantMap v{{"v_name", "새기사"}, {"ccno", "1234"}};
@@ -170,6 +170,39 @@ private slots:
         QCOMPARE(cars(ctx), 2);
         QCOMPARE(데이타처리(ctx, "", "car", "cno = ?ccno", "", "D", sql::lookupFrom(v)), 1);
         QCOMPARE(cars(ctx), 1);
+    }
+
+    // Only the system's fixed statements: a value written into the text, a second
+    // statement or a comment is refused before anything is sent.
+    void valuesNeverStandInText()
+    {
+        auto s = station(QStringLiteral("sqlite"));
+        AppContext& ctx = *s->ctx;
+        QCOMPARE(addCar(ctx, "1234", "최운전"), QString());
+        struct Case {
+            const char *select, *table, *where, *work;
+        };
+        const Case cases[] = {
+            {"*", "car", "cno = '1234'", "R"},
+            {"*", "car", "cno = ?ccno; delete from car", "R"},
+            {"*", "car where 1 = 1 --", "", "R"},
+            {"*", "car", "cno = ?ccno -- and more", "R"},
+            {"update car set name = 'x' where cno = ?ccno", "car", "", "U"},
+            {"insert into car (cno) values (?v); delete from car", "car", "", "W"},
+            {"", "car", "1 = 1 /* all */", "D"},
+        };
+        const QVariantMap v{{"ccno", "1234"}, {"v", "9"}};
+        for (const Case& c : cases) {
+            QVERIFY2(데이타처리(ctx, c.select, c.table, c.where, "t_bad", c.work, sql::lookupFrom(v)) < 0, c.where);
+            QVERIFY2(ctx.sql().lastError(ctx.state.nhnd1).contains(QStringLiteral("매개변수")) ||
+                         ctx.sql().lastError(ctx.state.nhnd1).contains(QStringLiteral("테이블 이름")),
+                     qPrintable(ctx.sql().lastError(ctx.state.nhnd1)));
+        }
+        QCOMPARE(ctx.data().areaOf("t_bad"), 0);
+        QCOMPARE(cars(ctx), 1);
+        std::unique_ptr<tables::MemoryCursor> r;
+        QCOMPARE(ctx.sql().select(ctx.state.nhnd1, "select name from car", QVariantMap{}, r), 1);
+        QCOMPARE(r->trimmed(u"name"), QStringLiteral("최운전"));
     }
 
     void storesPrintedWaybill_data() { engines(); }

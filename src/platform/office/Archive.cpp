@@ -90,6 +90,29 @@ QStringList safeParts(const QString& name)
     return parts;
 }
 
+// Why an entry may not go to its place under `root` (the target, resolved), or empty when
+// it may: nothing on the way that exists may be a symbolic link, every folder on it must be
+// a real folder inside the target, and a file may not take the place of a folder.
+QString destinationProblem(const QString& root, const QStringList& parts, bool folder)
+{
+    QString path = root;
+    for (int i = 0; i < parts.size(); ++i) {
+        path += u'/' + parts[i];
+        const bool last = i == parts.size() - 1;
+        std::error_code ec;
+        const std::filesystem::file_status st = std::filesystem::symlink_status(fsPath(path), ec);
+        if (ec || !std::filesystem::exists(st)) return {};  // made by the unpacking, below the last checked
+        if (std::filesystem::is_symlink(st)) return QStringLiteral("대상 폴더 안에 바로가기(링크)가 있습니다: %1").arg(path);
+        const bool dir = std::filesystem::is_directory(st);
+        if (last && !folder) return dir ? QStringLiteral("같은 이름의 폴더가 있습니다: %1").arg(path) : QString();
+        if (!dir) return QStringLiteral("같은 이름의 파일이 있습니다: %1").arg(path);
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (resolved != root && !resolved.startsWith(root + u'/'))
+            return QStringLiteral("대상 폴더 밖을 가리킵니다: %1").arg(path);
+    }
+    return {};
+}
+
 }  // namespace
 
 ArchiveResult zipFiles(const QString& archive, const QStringList& files)
@@ -175,6 +198,13 @@ ArchiveResult unzipFiles(const QString& archive, const QString& targetFolder)
 
     if (!QDir().mkpath(targetFolder))
         return failure(ZIP_ER_WRITE, QStringLiteral("폴더를 만들 수 없습니다: %1").arg(targetFolder));
+    // Every destination is checked before anything is unpacked or moved.
+    const QString root = QFileInfo(targetFolder).canonicalFilePath();
+    if (root.isEmpty()) return failure(ZIP_ER_WRITE, QStringLiteral("폴더를 찾을 수 없습니다: %1").arg(targetFolder));
+    for (const Entry& e : entries) {
+        const QString why = destinationProblem(root, e.parts, e.folder);
+        if (!why.isEmpty()) return failure(ZIP_ER_EXISTS, why);
+    }
     // Everything is unpacked beside the target first and moved in only when all of it read well.
     QTemporaryDir staging(QDir(targetFolder).filePath(QStringLiteral(".unzip-XXXXXX")));
     if (!staging.isValid())

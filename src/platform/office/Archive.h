@@ -19,8 +19,9 @@ ArchiveResult zipFiles(const QString& archive, const QStringList& files);
 ArchiveResult zipFolder(const QString& archive, const QString& folder);
 
 // Unpacks `archive` into `targetFolder` (created when missing), keeping the archive's
-// folders and replacing files of the same names. A damaged archive, or an entry whose
-// name is absolute or climbs out with "..", fails before anything is put in place.
+// folders and replacing files of the same names. A damaged archive, an entry whose name
+// is absolute or climbs out with "..", or one whose way in the target passes a symbolic
+// link or whose place holds a folder, fails before anything is put in place.
 ArchiveResult unzipFiles(const QString& archive, const QString& targetFolder);
 
 }  // namespace office

@@ -27,6 +27,10 @@ Decimal publishedVersion(const QUrl& url, int timeoutMs)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager.get(request);
+    // A body longer than a version is not read on.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxVersionBody || total > kMaxVersionBody) reply->abort();
+    });
 
     QEventLoop loop;
     QTimer timer;
@@ -39,15 +43,34 @@ Decimal publishedVersion(const QUrl& url, int timeoutMs)
     Decimal result;
     if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString body = QString::fromLatin1(reply->readAll()).trimmed();
-        bool ok = false;
-        const Decimal v = Decimal::parse(body, &ok);
-        if (status >= 200 && status < 300 && ok && !body.isEmpty()) result = v;
+        const QByteArray body = reply->read(kMaxVersionBody + 1);
+        if (status >= 200 && status < 300 && reply->atEnd()) result = versionFromReply(body);
     } else {
         reply->abort();
     }
     delete reply;
     return result;
+}
+
+Decimal versionFromReply(const QByteArray& body)
+{
+    if (body.size() > kMaxVersionBody) return {};
+    const QString text = QString::fromLatin1(body).trimmed();
+    bool ok = false;
+    const Decimal v = Decimal::parse(text, &ok);
+    if (!ok || text.isEmpty()) return {};
+    if (v <= Decimal() || v >= Decimal(1000000, 0)) return {};
+    const Decimal recorded = v.rounded(2);
+    return recorded.isZero() ? Decimal() : recorded;
+}
+
+bool sameVersion(const Decimal& a, const Decimal& b)
+{
+    try {
+        return a.rounded(2) == b.rounded(2);
+    } catch (const DecimalOverflow&) {
+        return a == b;  // too large to round: only the very same number
+    }
 }
 
 QString versionText(const Decimal& version) { return version.rounded(2).toString(2).trimmed(); }
@@ -56,7 +79,8 @@ Decimal VersionFile::version() const
 {
     bool ok = false;
     const Decimal v = Decimal::parse(ini_.value(kMain, QStringLiteral("Version")), &ok);
-    return ok ? v : Decimal();
+    // A number too large to record again counts as none.
+    return ok && v < Decimal(1000000000, 0) && v > Decimal(-1000000000, 0) ? v : Decimal();
 }
 
 void VersionFile::setVersion(const Decimal& version)

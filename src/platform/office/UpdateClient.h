@@ -10,11 +10,20 @@
 namespace office {
 
 inline constexpr int kVersionTimeoutMs = 10000;
+// The longest reply body read as a version; a longer one is not a version.
+inline constexpr int kMaxVersionBody = 64;
 
 // GETs `url` (http or https) and reads its body as the published version number,
 // waiting in a local event loop. No answer, an HTTP error, the time-out, another kind
-// of address or a body that is not a number give 0.
+// of address or a body that is not a version (versionFromReply) give 0.
 Decimal publishedVersion(const QUrl& url, int timeoutMs = kVersionTimeoutMs);
+
+// The version a reply body stands for, at the two decimals it is recorded with: a
+// positive number below 1,000,000 in at most kMaxVersionBody bytes, blanks around it
+// allowed. Anything else gives 0.
+Decimal versionFromReply(const QByteArray& body);
+// Whether two versions are the same at the recorded precision (two decimals).
+bool sameVersion(const Decimal& a, const Decimal& b);
 
 // SampleApp.ini, section [Main].
 class VersionFile {

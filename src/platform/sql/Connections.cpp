@@ -33,12 +33,13 @@ ConnectionSpec ConnectionSpec::sqliteFile(const QString& path, const QString& la
     return s;
 }
 
-ConnectionSpec ConnectionSpec::odbc(const QString& connectionString, const QString& label)
+ConnectionSpec ConnectionSpec::odbc(const QString& connectionString, const QString& label, const QString& secret)
 {
     ConnectionSpec s;
     s.kind = Kind::Odbc;
     s.target = connectionString;
     s.label = label;
+    s.secret = secret.isEmpty() ? passwordOf(connectionString) : secret;
     return s;
 }
 
@@ -70,9 +71,10 @@ Connection::Connection(int handle, const ConnectionSpec& spec, QString connectio
     : handle_(handle), label_(spec.label), name_(std::move(connectionName)), spec_(spec),
       dialect_(spec.effectiveEngine())
 {
-    if (spec.kind == ConnectionSpec::Kind::Odbc) secret_ = passwordOf(spec.target);
+    if (spec.kind == ConnectionSpec::Kind::Odbc) secret_ = spec.secret.isEmpty() ? passwordOf(spec.target) : spec.secret;
     // Keep no password in memory beyond what masking needs.
     spec_.target.clear();
+    spec_.secret.clear();
 }
 
 Connection::~Connection()
@@ -173,6 +175,8 @@ int Connection::select(const QString& statement, const Lookup& values, std::uniq
         out = cursorFromQuery(q);
     } catch (const tables::Error& e) {
         return fail(e.message());
+    } catch (const DecimalOverflow&) {
+        return fail(QStringLiteral("숫자가 너무 크거나 소수 자리가 너무 많습니다."));
     }
     succeeded();
     return Done;

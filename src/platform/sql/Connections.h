@@ -28,12 +28,14 @@ struct ConnectionSpec {
     Kind kind = Kind::Sqlite;
     QString target;  // SQLite: the file; ODBC: the connection string
     QString label;   // shown in error texts, e.g. 영업
+    QString secret;  // ODBC: the password of the settings, masked in every error text
     // Engine behind the connection; by default SQLite for a file, and for ODBC
     // SQL Server unless the connection string names an SQLite driver.
     std::optional<Dialect::Engine> engine;
 
     static ConnectionSpec sqliteFile(const QString& path, const QString& label = {});
-    static ConnectionSpec odbc(const QString& connectionString, const QString& label = {});
+    // Without `secret` the password is read from the connection string's Pwd entry.
+    static ConnectionSpec odbc(const QString& connectionString, const QString& label = {}, const QString& secret = {});
     Dialect::Engine effectiveEngine() const;
 };
 

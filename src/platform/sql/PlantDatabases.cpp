@@ -7,7 +7,7 @@ namespace sql {
 ConnectionSpec plantSpec(const WorkFolder& folder, const ServerSettings* routine, Database db, bool alternate)
 {
     if (routine && routine->configured())
-        return ConnectionSpec::odbc(routine->connectionString(db, alternate), databaseWord(db));
+        return ConnectionSpec::odbc(routine->connectionString(db, alternate), databaseWord(db), routine->password);
     return ConnectionSpec::sqliteFile(embeddedPath(folder, db), databaseWord(db));
 }
 

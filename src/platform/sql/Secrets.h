@@ -9,7 +9,8 @@ namespace sql {
 QString maskPasswords(const QString& text);
 // As maskPasswords, and also every literal occurrence of `secret` (when given).
 QString maskSecret(const QString& text, const QString& secret);
-// The value of `Pwd=` (or `Password=`) in a connection string, braces removed.
+// The value of the `Pwd=` (or `Password=`) entry of a connection string, braces removed;
+// text inside another entry's braced value is not an entry.
 QString passwordOf(const QString& connectionString);
 
 }  // namespace sql

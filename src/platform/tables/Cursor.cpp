@@ -53,7 +53,7 @@ Decimal leadingNumber(const QString& text)
     return Decimal::leading(QStringView(text).left(i));
 }
 
-Decimal toDecimal(const QVariant& v, int scale)
+Decimal toDecimalAt(const QVariant& v, int scale)
 {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().rounded(scale);
     switch (v.typeId()) {
@@ -74,6 +74,18 @@ Decimal toDecimal(const QVariant& v, int scale)
     }
     case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0, 0).rounded(scale);
     default: return leadingNumber(v.toString()).rounded(scale);
+    }
+}
+
+// The value at `scale` places; one the decimal cannot hold there is an Error naming the field.
+Decimal toDecimal(const QVariant& v, int scale, const QString& field = {})
+{
+    try {
+        return toDecimalAt(v, scale);
+    } catch (const DecimalOverflow&) {
+        const QString text = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString();
+        if (field.isEmpty()) numberTooLarge(text);
+        throw Error(QStringLiteral("값 %1이 필드 %2(소수 %3자리)에 들어가지 않습니다.").arg(text, field).arg(scale));
     }
 }
 
@@ -120,10 +132,10 @@ QVariant coerce(const Field& f, const QVariant& v)
         if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
         return v.toString();
     case FieldType::Numeric:
-    case FieldType::Float: return QVariant::fromValue(toDecimal(v, f.decimals));
-    case FieldType::Currency: return QVariant::fromValue(toDecimal(v, 4));
+    case FieldType::Float: return QVariant::fromValue(toDecimal(v, f.decimals, f.name));
+    case FieldType::Currency: return QVariant::fromValue(toDecimal(v, 4, f.name));
     case FieldType::Integer: {
-        Decimal d = toDecimal(v, 0);
+        Decimal d = toDecimal(v, 0, f.name);
         if (d.units() < INT32_MIN || d.units() > INT32_MAX)
             throw Error(QStringLiteral("값 %1이 정수 필드 %2에 들어가지 않습니다.").arg(d.toString(), f.name));
         return int(d.units());
@@ -498,7 +510,7 @@ Decimal Cursor::number(QStringView name) const
     QVariant v = value(name);
     // Text keeps the places it is written with.
     if (f.type == FieldType::Character || f.type == FieldType::Memo) return leadingNumber(v.toString());
-    return toDecimal(v, f.decimals);
+    return toDecimal(v, f.decimals, f.name);
 }
 
 int Cursor::integer(QStringView name) const

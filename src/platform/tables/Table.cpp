@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -98,32 +99,36 @@ void putBe16(char* p, quint16 v)
 bool isVisualVersion(int v) { return v == 0x30 || v == 0x31; }
 bool knownVersion(int v) { return v == 0x03 || v == 0x83 || v == 0xF5 || v == 0x30 || v == 0x31; }
 
-// Number from right-aligned ASCII; blank or junk gives 0. Whole digits beyond the range of
-// the decimal set *tooLarge (and give 0); surplus decimal digits are dropped.
+// Number from right-aligned ASCII at the field's places; blank or junk gives 0. Surplus
+// decimal digits are rounded half away from zero. A value the decimal cannot hold at those
+// places sets *tooLarge (and gives 0).
 Decimal parseNumber(const char* p, int w, int decimals, bool* tooLarge = nullptr)
 {
-    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 1;
     if (tooLarge) *tooLarge = false;
     int i = 0;
     while (i < w && p[i] == ' ') ++i;
     bool neg = false;
     if (i < w && (p[i] == '-' || p[i] == '+')) neg = p[i++] == '-';
-    std::int64_t units = 0;
+    // Widened: a field of 20 digits at 18 places does not fit 64 bits before it is checked.
+    constexpr __int128 kCeiling = __int128(1) << 100;
+    __int128 units = 0;
     int scale = 0;
-    bool point = false;
+    bool point = false, roundUp = false, dropped = false;
     for (; i < w; ++i) {
         char c = p[i];
         if (c >= '0' && c <= '9') {
-            if (units > kLimit) {
-                if (point) continue;
+            if (point && scale >= decimals) {
+                // Beyond the field's places: only the first dropped digit rounds.
+                if (!dropped) roundUp = c >= '5';
+                dropped = true;
+                continue;
+            }
+            if (units >= kCeiling) {
                 if (tooLarge) *tooLarge = true;
                 return Decimal(0, decimals);
             }
-            if (point) {
-                if (scale >= 17) continue;
-                ++scale;
-            }
             units = units * 10 + (c - '0');
+            if (point) ++scale;
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -132,8 +137,17 @@ Decimal parseNumber(const char* p, int w, int decimals, bool* tooLarge = nullptr
     }
     for (; i < w; ++i)
         if (p[i] != ' ' && p[i] != '\0') return Decimal(0, decimals);
-    Decimal d(neg ? -units : units, scale);
-    return scale == decimals ? d : d.rounded(decimals);
+    if (roundUp) ++units;
+    for (; scale < decimals; ++scale) {
+        if (units >= kCeiling) break;
+        units *= 10;
+    }
+    if (neg) units = -units;
+    if (scale != decimals || units > INT64_MAX || units < INT64_MIN) {
+        if (tooLarge) *tooLarge = true;
+        return Decimal(0, decimals);
+    }
+    return Decimal(std::int64_t(units), decimals);
 }
 
 QDate parseDate(const char* p)
@@ -254,10 +268,11 @@ std::unique_ptr<Table> Table::open(const QString& path, OpenMode mode)
 
 bool Table::isExclusive() const { return shared_ && shared_->exclusive; }
 
-void Table::readAt(qint64 pos, char* out, qint64 n) const
+qint64 Table::readSome(qint64 pos, char* out, qint64 n) const
 {
 #ifdef _WIN32
-    bool ok = file_.seek(pos) && file_.read(out, n) == n;
+    if (!file_.seek(pos)) return 0;
+    return std::max<qint64>(0, file_.read(out, n));
 #else
     qint64 done = 0;
     while (done < n) {
@@ -266,9 +281,13 @@ void Table::readAt(qint64 pos, char* out, qint64 n) const
         if (got <= 0) break;
         done += got;
     }
-    bool ok = done == n;
+    return done;
 #endif
-    if (!ok) fail(QStringLiteral("파일을 끝까지 읽을 수 없습니다 (잘린 파일)."));
+}
+
+void Table::readAt(qint64 pos, char* out, qint64 n) const
+{
+    if (readSome(pos, out, n) != n) fail(QStringLiteral("파일을 끝까지 읽을 수 없습니다 (잘린 파일)."));
 }
 
 void Table::writeAt(qint64 pos, const char* data, qint64 n)
@@ -338,7 +357,13 @@ void Table::readHeader(bool checkSize)
         switch (type) {
         case 'C': break;
         case 'N':
-        case 'F': ok = width <= 20 && decimals < width; break;
+        case 'F':
+            ok = width <= 20 && decimals < width;
+            // More places than an exact decimal holds would be misread: refused here.
+            if (ok && decimals > Decimal::kMaxScale)
+                fail(QStringLiteral("필드 %1(%2)의 소수 자리 %3은 읽을 수 없습니다 (%4자리까지).")
+                         .arg(name).arg(QChar(type)).arg(decimals).arg(Decimal::kMaxScale));
+            break;
         case 'M': ok = width == 4 || width == 10; break;
         case 'D':
         case 'L':
@@ -415,8 +440,9 @@ void Table::openMemo()
     memo_.setFileName(memoPath_);
     if (!memo_.open((readOnly_ ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered))
         fail(QStringLiteral("메모 파일을 열 수 없습니다: %1").arg(memo_.errorString()));
+    // The header before the size: a station writes a new memo's blocks before the header.
     char h[8];
-    if (memo_.size() < kMemoHeaderSize || !memo_.seek(0) || memo_.read(h, 8) != 8)
+    if (!memo_.seek(0) || memo_.read(h, 8) != 8 || memo_.size() < kMemoHeaderSize)
         fail(QStringLiteral("메모 파일의 헤더가 잘렸습니다."));
     if (dbtMemo_) {
         memoBlockSize_ = kDbtBlockSize;
@@ -424,6 +450,20 @@ void Table::openMemo()
         memoBlockSize_ = (quint8(h[6]) << 8) | quint8(h[7]);
         if (memoBlockSize_ == 0) memoBlockSize_ = 1;  // allocation by bytes
     }
+    checkNextFree(h, memo_.size());
+}
+
+qint64 Table::checkNextFree(const char* header, qint64 size) const
+{
+    // The next free block must lie within the file: one beyond its end would make the next
+    // memo grow the file without bound and wrap the 32-bit block numbers.
+    const qint64 bs = memoBlockSize_;
+    const qint64 next = dbtMemo_ ? le32(header) : be32(header);
+    const qint64 end = (size + bs - 1) / bs;
+    if (next > end)
+        fail(QStringLiteral("메모 파일 %1의 헤더가 손상되었습니다 (다음 빈 블록 %2이 파일 끝 %3 너머에 있습니다).")
+                 .arg(QFileInfo(memoPath_).fileName()).arg(next).arg(end));
+    return next;
 }
 
 // ---------------------------------------------------------------- creating
@@ -453,7 +493,8 @@ void Table::create(const QString& path, const Structure& structure)
         int width = fixedWidth(t, true) ? fixedWidth(t, true) : f.width;
         int decimals = (t == 'N' || t == 'F' || t == 'B') ? f.decimals : 0;
         if (t == 'C' && (width < 1 || width > 254)) failCreate(QStringLiteral("필드 %1의 폭이 맞지 않습니다.").arg(f.name));
-        if ((t == 'N' || t == 'F') && (width < 1 || width > 20 || decimals < 0 || decimals >= width))
+        if ((t == 'N' || t == 'F') &&
+            (width < 1 || width > 20 || decimals < 0 || decimals >= width || decimals > Decimal::kMaxScale))
             failCreate(QStringLiteral("필드 %1의 폭이 맞지 않습니다.").arg(f.name));
         if (t == 'B' && (decimals < 0 || decimals > 18)) decimals = 0;
         QByteArray d(32, '\0');
@@ -519,7 +560,24 @@ void Table::loadWindow(int recno) const
     windowGeneration_ = shared_->generation.load(std::memory_order_relaxed);
     window_.resize(qsizetype(n) * recordLength_);
     windowCount_ = 0;
-    readAt(headerLength_ + qint64(first - 1) * recordLength_, window_.data(), window_.size());
+    const qint64 start = headerLength_ + qint64(first - 1) * recordLength_;
+    const qint64 got = readSome(start, window_.data(), window_.size());
+    if (got < window_.size()) {
+        // The file is shorter than the count read before: another program took records
+        // away. The header is read again; the records it still counts are read, and one
+        // that is gone reads as a deleted blank record until the cursor takes the new count.
+        const int now = readCountFromHeader();
+        const qint64 held = std::clamp<qint64>(qint64(now) - first + 1, 0, n);
+        if (held * recordLength_ > got && readSome(start, window_.data(), held * recordLength_) != held * recordLength_)
+            fail(QStringLiteral("파일을 끝까지 읽을 수 없습니다 (잘린 파일)."));
+        for (qint64 i = held; i < n; ++i) {
+            char* rec = window_.data() + i * recordLength_;
+            std::memcpy(rec, blank_.constData(), size_t(recordLength_));
+            rec[0] = '*';
+        }
+        // Not kept: the next read goes to the file again.
+        windowGeneration_ = 0;
+    }
     windowFirst_ = first;
     windowCount_ = n;
     windowLoadedAt_ = nowMs();
@@ -560,7 +618,9 @@ QVariant Table::readValue(int recno, int field) const
     case 'F': {
         bool tooLarge = false;
         Decimal d = parseNumber(p, w, structure_[field].decimals, &tooLarge);
-        if (tooLarge) fail(QStringLiteral("필드 %1의 값이 너무 큽니다 (레코드 %2).").arg(structure_[field].name).arg(recno));
+        if (tooLarge)
+            fail(QStringLiteral("필드 %1의 값이 소수 %2자리로 담을 수 있는 범위를 넘습니다 (레코드 %3).")
+                     .arg(structure_[field].name).arg(structure_[field].decimals).arg(recno));
         return QVariant::fromValue(d);
     }
     case 'D': return parseDate(p);
@@ -678,9 +738,20 @@ void Table::requireWritable() const
 
 void Table::requireWholeTable(const char* what) const
 {
+    // A file lock is not enough: other handles would go on reading and writing by record
+    // numbers that the operation moves.
     requireWritable();
-    if (!isExclusive() && !fileLocked_)
-        fail(QStringLiteral("%1에는 단독 사용이나 파일 잠금이 필요합니다.").arg(QString::fromUtf8(what)));
+    if (!isExclusive()) fail(QStringLiteral("%1에는 단독 사용이 필요합니다.").arg(QString::fromUtf8(what)));
+}
+
+bool Table::lockForEdit(int recno)
+{
+    // In shared use an edit takes the record's lock for its write, as the classic engines
+    // do, so that it waits for and then gives way to another station's record or file lock.
+    if (isExclusive() || fileLocked_ || recordLocks_.count(recno)) return false;
+    lockRange(file_, kLockBase - recno, 1, QString(),
+              QStringLiteral("레코드 %1을(를) 바꿀 수 없습니다: 다른 곳에서 이 레코드나 파일을 잠그고 있습니다.").arg(recno));
+    return true;
 }
 
 void Table::bump()
@@ -702,7 +773,12 @@ void Table::encodeField(int field, const QVariant& v, char* out, int recno)
     }
     case 'N':
     case 'F': {
-        QByteArray s = v.value<Decimal>().toString(f.decimals).toLatin1();
+        QByteArray s;
+        try {
+            s = v.value<Decimal>().toString(f.decimals).toLatin1();
+        } catch (const DecimalOverflow&) {
+            fail(QStringLiteral("값이 필드 %1(%2,%3)에 들어가지 않습니다.").arg(f.name).arg(w).arg(f.decimals));
+        }
         if (s.size() > w)
             fail(QStringLiteral("값 %1이 필드 %2(%3,%4)에 들어가지 않습니다.")
                      .arg(QString::fromLatin1(s), f.name).arg(w).arg(f.decimals));
@@ -723,7 +799,12 @@ void Table::encodeField(int field, const QVariant& v, char* out, int recno)
     case 'L': out[0] = v.toBool() ? 'T' : 'F'; break;
     case 'I': putLe32(out, quint32(qint32(v.toInt()))); break;
     case 'Y': {
-        qint64 units = v.value<Decimal>().rounded(4).units();
+        qint64 units = 0;
+        try {
+            units = v.value<Decimal>().rounded(4).units();
+        } catch (const DecimalOverflow&) {
+            fail(QStringLiteral("값이 필드 %1(Y)에 들어가지 않습니다.").arg(f.name));
+        }
         putLe32(out, quint32(quint64(units) & 0xFFFFFFFF));
         putLe32(out + 4, quint32(quint64(units) >> 32));
         break;
@@ -797,10 +878,13 @@ quint32 Table::writeMemo(const QString& text, quint32 oldBlock)
         qint64 blocks = (out.size() + bs - 1) / bs;
         bool fresh = block == 0;
         if (fresh) {
-            qint64 next = dbtMemo_ ? le32(h) : be32(h);
+            qint64 next = checkNextFree(h, size);
             qint64 end = (size + bs - 1) / bs;
             qint64 minimum = (kMemoHeaderSize + bs - 1) / bs;
-            block = quint32(std::max({next, end, minimum}));
+            const qint64 first = std::max({next, end, minimum});
+            if (first + blocks > qint64(0xFFFFFFFF))
+                fail(QStringLiteral("메모 파일 %1이 가득 찼습니다 (블록 번호가 32비트를 넘습니다).").arg(QFileInfo(memoPath_).fileName()));
+            block = quint32(first);
             out.append(QByteArray(blocks * bs - out.size(), dbtMemo_ ? '\x1A' : '\0'));
         }
         if (!memo_.seek(qint64(block) * bs) || memo_.write(out) != out.size())
@@ -823,9 +907,19 @@ void Table::writeValue(int recno, int field, const QVariant& v)
 {
     requireWritable();
     const Layout& l = layout_[field];
+    const qint64 pos = headerLength_ + qint64(recno - 1) * recordLength_ + 1 + l.offset;
     QByteArray buf(record(recno) + 1 + l.offset, l.width);
-    encodeField(field, v, buf.data(), recno);
-    writeAt(headerLength_ + qint64(recno - 1) * recordLength_ + 1 + l.offset, buf.constData(), l.width);
+    const bool own = lockForEdit(recno);
+    try {
+        // Under the lock the field is read afresh: a memo's old block may have changed.
+        if (!isExclusive()) readAt(pos, buf.data(), l.width);
+        encodeField(field, v, buf.data(), recno);
+        writeAt(pos, buf.constData(), l.width);
+    } catch (...) {
+        if (own) oslock::unlock(file_, kLockBase - recno, 1);
+        throw;
+    }
+    if (own) oslock::unlock(file_, kLockBase - recno, 1);
     if (windowCount_ > 0 && recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + qsizetype(recno - windowFirst_) * recordLength_ + 1 + l.offset, buf.constData(), size_t(l.width));
     bump();
@@ -836,7 +930,14 @@ void Table::writeDeleted(int recno, bool deleted)
     requireWritable();
     char c = deleted ? '*' : ' ';
     record(recno);
-    writeAt(headerLength_ + qint64(recno - 1) * recordLength_, &c, 1);
+    const bool own = lockForEdit(recno);
+    try {
+        writeAt(headerLength_ + qint64(recno - 1) * recordLength_, &c, 1);
+    } catch (...) {
+        if (own) oslock::unlock(file_, kLockBase - recno, 1);
+        throw;
+    }
+    if (own) oslock::unlock(file_, kLockBase - recno, 1);
     if (windowCount_ > 0 && recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         window_[qsizetype(recno - windowFirst_) * recordLength_] = c;
     bump();
@@ -853,11 +954,12 @@ void Table::writeHeaderCount(int count)
     writeAt(1, h, 7);
 }
 
-void Table::lockRange(QFile& file, qint64 start, qint64 length, const QString& what)
+void Table::lockRange(QFile& file, qint64 start, qint64 length, const QString& what, const QString& refused)
 {
     for (int i = 0;; ++i) {
         if (oslock::tryLock(file, start, length, oslock::Kind::Exclusive)) return;
-        if (i >= lockRetries_) fail(QStringLiteral("%1 잠금을 얻지 못했습니다 (다른 곳에서 사용 중).").arg(what));
+        if (i >= lockRetries_)
+            fail(refused.isEmpty() ? QStringLiteral("%1 잠금을 얻지 못했습니다 (다른 곳에서 사용 중).").arg(what) : refused);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -55,7 +55,9 @@ public:
     // How long a read window stays valid, in milliseconds (0: re-read on every record).
     void setRefreshInterval(int ms) { refreshMs_ = ms; }
 
-    // ---- locks (retried `lockRetries` times with a short wait; not had: Error)
+    // ---- locks (retried `lockRetries` times with a short wait; not had: Error). In shared
+    // use every edit (replace, delete, recall) takes its record's lock for the write unless
+    // this handle holds it or the file lock already.
     void setLockRetries(int retries) { lockRetries_ = retries < 0 ? 0 : retries; }
     int lockRetries() const { return lockRetries_; }
     void lockFile();
@@ -65,7 +67,7 @@ public:
     void unlockRecord(int recno);
     void unlockAll();
 
-    // ---- whole-table operations (exclusive use or a file lock)
+    // ---- whole-table operations (exclusive use only)
     void pack();
     void zap();
     // New structure; data kept by field name, converted to the new types. Exclusive use only.
@@ -99,6 +101,8 @@ private:
     [[noreturn]] void fail(const QString& what) const;
     void readHeader(bool checkSize);
     void openMemo();
+    // The memo header's next free block; one beyond the file's end is an Error.
+    qint64 checkNextFree(const char* header, qint64 size) const;
     int readCountFromHeader() const;
     void writeHeaderCount(int count);
     const char* record(int recno) const;
@@ -110,12 +114,15 @@ private:
     // Compiles the order expression again after the structure changed.
     void recompileOrder();
     void requireWholeTable(const char* what) const;
-    void lockRange(QFile& file, qint64 start, qint64 length, const QString& what);
+    // Takes the record lock for one edit in shared use; true when it was taken here.
+    bool lockForEdit(int recno);
+    void lockRange(QFile& file, qint64 start, qint64 length, const QString& what, const QString& refused = {});
     void encodeField(int field, const QVariant& v, char* out, int recno);
     QString readMemo(const char* pointer, int width) const;
     quint32 writeMemo(const QString& text, quint32 oldBlock);
     void appendRecords(const QByteArray& records, int n);
     void readAt(qint64 pos, char* out, qint64 n) const;
+    qint64 readSome(qint64 pos, char* out, qint64 n) const;
     void writeAt(qint64 pos, const char* data, qint64 n);
 
     QString path_;

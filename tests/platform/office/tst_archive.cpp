@@ -44,6 +44,8 @@ private slots:
     void damagedArchiveWritesNothing();
     void oneFileNamedTwiceKeepsTheOldOne_data();
     void oneFileNamedTwiceKeepsTheOldOne();
+    void destinationsCheckedBeforeAnyMove_data();
+    void destinationsCheckedBeforeAnyMove();
     void zipFailuresAreReported();
 };
 
@@ -168,6 +170,42 @@ void ArchiveTest::oneFileNamedTwiceKeepsTheOldOne()
     const QMap<QString, QByteArray> files = tree(target);
     QCOMPARE(files.keys(), QStringList{QDir(target).relativeFilePath(old)});
     QCOMPARE(files.first(), QByteArray("old"));
+}
+
+void ArchiveTest::destinationsCheckedBeforeAnyMove_data()
+{
+    // The target holds old.txt ("old"), a folder clash/ and a link out/ to a folder beside
+    // the target; the archive replaces old.txt first, then puts `name` in place.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("through a link") << QStringLiteral("out/evil.txt");
+    QTest::newRow("onto a link") << QStringLiteral("out");
+    QTest::newRow("file over a folder") << QStringLiteral("clash");
+}
+
+void ArchiveTest::destinationsCheckedBeforeAnyMove()
+{
+#ifdef _WIN32
+    QSKIP("symbolic links need rights on Windows");
+#endif
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("a.zip"));
+    QStringList args{QStringLiteral("make"), archive, QStringLiteral("old.txt"), QStringLiteral("new")};
+    args << name << QStringLiteral("evil");
+    QCOMPARE(zipTool(args), 0);
+    const QString target = dir.filePath(QStringLiteral("t")), outside = dir.filePath(QStringLiteral("outside"));
+    testsupport::writeFile(QDir(target).filePath(QStringLiteral("old.txt")), "old");
+    QVERIFY(QDir().mkpath(QDir(target).filePath(QStringLiteral("clash"))));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, QDir(target).filePath(QStringLiteral("out"))));
+
+    const office::ArchiveResult r = office::unzipFiles(archive, target);
+    QVERIFY(!r.ok());
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY(tree(outside).isEmpty());
+    QCOMPARE(testsupport::readFile(QDir(target).filePath(QStringLiteral("old.txt"))), QByteArray("old"));
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             (QStringList{"clash", "old.txt", "out"}));
 }
 
 void ArchiveTest::zipFailuresAreReported()

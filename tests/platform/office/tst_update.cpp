@@ -39,6 +39,8 @@ private:
         if (path == "/version") body = "1.15\r\n";
         else if (path == "/missing") status = "404 Not Found", body = "1.5";
         else if (path == "/words") body = "version 2";
+        else if (path.startsWith("/body/")) body = QByteArray::fromPercentEncoding(path.mid(6));
+        else if (path == "/long") body = "1.5" + QByteArray(1 << 20, ' ');
         s->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
                  "\r\nConnection: close\r\n\r\n" + body);
         s->disconnectFromHost();
@@ -76,6 +78,14 @@ void UpdateTest::publishedVersionOverHttp_data()
     QTest::newRow("no answer in time") << "/silent" << "0";
     QTest::newRow("nothing listening") << "closed" << "0";
     QTest::newRow("not http") << "file" << "0";
+    // Only a positive version in range, at the two decimals it is recorded with, from a
+    // small body.
+    QTest::newRow("more places") << "/body/1.204" << "1.20";
+    QTest::newRow("negative") << "/body/-1" << "0";
+    QTest::newRow("beyond range") << "/body/922337203685477580" << "0";
+    QTest::newRow("rounds to zero") << "/body/0.001" << "0";
+    QTest::newRow("blanks around") << "/body/%20%202.5%0D%0A" << "2.50";
+    QTest::newRow("long body") << "/long" << "0";
 }
 
 void UpdateTest::publishedVersionOverHttp()

@@ -476,6 +476,28 @@ private slots:
         QVERIFY2(!reg.lastError().contains(secret), qPrintable(reg.lastError()));
     }
 
+    // The secret comes from the settings, not from the first "pwd=" anywhere in the
+    // connection text: a login holding one must not hide the real password from masking.
+    void secretComesFromTheSettings()
+    {
+        ServerSettings r;
+        r.server = QStringLiteral("nowhere");
+        r.sales = QStringLiteral("x");
+        r.login = QStringLiteral("user;pwd=x");
+        r.password = QStringLiteral("Zq9-비밀-77");
+        const QString cs = r.connectionString(Database::Sales, false);
+        QCOMPARE(passwordOf(cs), r.password);
+        QCOMPARE(passwordOf(QStringLiteral("Uid={a;Pwd=no}};x};PWD = {yes;}}};Pwd=later")), QStringLiteral("yes;}"));
+        QTemporaryDir dir;
+        for (const ConnectionSpec& spec : {plantSpec(WorkFolder(dir.path()), &r, Database::Sales, false),
+                                           ConnectionSpec::odbc(cs)}) {
+            Connection c(1, spec, QStringLiteral("secret-test"));
+            c.fail(QStringLiteral("login failed: password '%1' was refused").arg(r.password));
+            QVERIFY2(!c.lastError().contains(r.password), qPrintable(c.lastError()));
+            QVERIFY2(c.lastError().contains(QStringLiteral("was refused")), qPrintable(c.lastError()));
+        }
+    }
+
     void readsConnectionSettings()
     {
         const QString text = QStringLiteral(

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 #ifdef Q_OS_UNIX
@@ -466,6 +467,156 @@ private slots:
         QCOMPARE(QFileInfo(p).size(), 32 + 64 + 1 + 263 + 1000 * 17 + 1);
     }
 
+    // In shared use an edit takes the record's lock: it waits for another station's record
+    // or file lock as the retry count says, then fails clearly and writes nothing.
+    void editsHonourOtherStationsLocks()
+    {
+        QString p = path(QStringLiteral("edits.dbf"));
+        Table::create(p, idStructure());
+        auto t = Table::open(p);
+        for (const char* id : {"one", "two", "three"}) t->appendRecord({{"ID", id}});
+        t->setLockRetries(20);
+        auto holding = [&](QProcess& holder, int recno) {
+            holder.start(helper(), {"lock", p, QString::number(recno)});
+            QVERIFY(holder.waitForReadyRead(10000));
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+        };
+        auto release = [](QProcess& holder) {
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(10000));
+            QCOMPARE(holder.exitCode(), 0);
+        };
+        const std::vector<std::pair<QString, std::function<void(Table&)>>> edits = {
+            {"replace", [](Table& x) { x.replace(u"ID", QStringLiteral("changed")); }},
+            {"delete", [](Table& x) { x.deleteRecord(); }},
+        };
+        for (int held : {2, 0}) {  // record 2, then the whole file
+            QProcess holder;
+            holding(holder, held);
+            const QByteArray before = bytesOf(p);
+            for (const auto& [name, edit] : edits) {
+                t->go(2);
+                try {
+                    edit(*t);
+                    QFAIL(qPrintable(name + QStringLiteral(" went past another station's lock")));
+                } catch (const Error& e) {
+                    QVERIFY2(e.message().contains(QStringLiteral("레코드 2")), qPrintable(e.message()));
+                }
+            }
+            QCOMPARE(bytesOf(p), before);
+            t->go(3);
+            if (held == 0) {
+                QVERIFY_THROWS_EXCEPTION(Error, t->replace(u"ID", QStringLiteral("free")));
+            } else {
+                t->replace(u"ID", QStringLiteral("free"));  // another record
+                QCOMPARE(t->trimmed(u"ID"), QStringLiteral("free"));
+            }
+            release(holder);
+        }
+        // With the run-time retries an edit waits for a lock that is let go meanwhile.
+        t->setLockRetries(1000);
+        QProcess holder;
+        holding(holder, 2);
+        holder.closeWriteChannel();
+        t->go(2);
+        t->replace(u"ID", QStringLiteral("waited"));
+        QVERIFY(holder.waitForFinished(10000));
+        t->refresh();
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("waited"));
+        // This handle's own locks are its to write under.
+        t->lockFile();
+        t->replace(u"ID", QStringLiteral("mine"));
+        t->unlockAll();
+        QVERIFY(!t->isRecordLocked(2));
+    }
+
+    // A file lock is not enough for pack or zap: other handles would read and write by
+    // record numbers that they move.
+    void packAndZapNeedExclusiveUse()
+    {
+        QString p = path(QStringLiteral("wholetable.dbf"));
+        Table::create(p, idStructure());
+        auto t = Table::open(p);
+        t->appendRecord({{"ID", "kept"}});
+        t->appendRecord({{"ID", "gone"}});
+        t->deleteRecord();
+        t->lockFile();
+        const QByteArray before = bytesOf(p);
+        QVERIFY_THROWS_EXCEPTION(Error, t->pack());
+        QVERIFY_THROWS_EXCEPTION(Error, t->zap());
+        QCOMPARE(bytesOf(p), before);
+    }
+
+    // Another program takes records away while a reader walks the table: the reader takes
+    // the new count from the header instead of reporting a truncated file.
+    void readerMeetsAShrinkingFile()
+    {
+        QString p = path(QStringLiteral("shrink.dbf"));
+        Table::create(p, idStructure());
+        auto t = Table::open(p);
+        for (int i = 1; i <= 10; ++i) t->appendRecord({{"ID", QString::number(i)}});
+        t->setRefreshInterval(0);
+        t->goTop();
+        t->skip(3);
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("4"));
+        // Header 32 + 32 + 1, records of 13 bytes.
+        patch(p, 4, le32(5));
+        QVERIFY(QFile::resize(p, 65 + 5 * 13));
+        QStringList seen;
+        for (; !t->eof(); t->skip()) seen << t->trimmed(u"ID");
+        QCOMPARE(seen, (QStringList{"4", "5"}));
+        QCOMPARE(t->recordCount(), 5);
+        t->goBottom();
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("5"));
+    }
+
+    // Stations append and fill records while another reads and one waits to pack: the
+    // packer gets exclusive use only when the others have let go, no memo is lost and no
+    // reader reports damage.
+    void packWhileOthersAppend()
+    {
+        QString p = path(QStringLiteral("busy.dbf"));
+        Table::create(p, {{"ID", FieldType::Character, 12, 0}, {"NOTE", FieldType::Memo, 4, 0}});
+        constexpr int kEach = 1000;
+        const QStringList tags{"a", "b", "c"};
+        std::vector<std::unique_ptr<QProcess>> fillers;
+        for (const QString& tag : tags) {
+            fillers.push_back(std::make_unique<QProcess>());
+            fillers.back()->start(helper(), {"fill", p, QString::number(kEach), tag});
+        }
+        for (auto& f : fillers) QVERIFY(f->waitForReadyRead(10000));
+        QProcess reader, packer;
+        reader.start(helper(), {"scan", p});
+        for (auto& f : fillers) f->write("go\n");
+        packer.start(helper(), {"pack", p});
+        for (auto& f : fillers) {
+            QVERIFY(f->waitForFinished(120000));
+            QCOMPARE(f->exitCode(), 0);
+        }
+        QVERIFY(packer.waitForFinished(120000));
+        QCOMPARE(packer.exitCode(), 0);
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(60000));
+        const QByteArray report = reader.readAllStandardOutput().trimmed();
+        QVERIFY2(report.contains(" damaged 0 wrong 0"), report.constData());
+        QVERIFY2(!report.startsWith("scans 0 "), report.constData());
+
+        // The packer ran after every filler: only their deleted records are gone.
+        auto t = Table::open(p);
+        QStringList ids;
+        int notesRight = 0;
+        t->setHideDeleted(false);
+        t->scan([&](Cursor& c) {
+            QVERIFY(!c.isDeleted());
+            ids << c.trimmed(u"ID");
+            notesRight += c.text(u"NOTE") == QStringLiteral("메모 ") + c.trimmed(u"ID");
+        });
+        const int kept = kEach - (kEach + 2) / 3;
+        QCOMPARE(int(ids.size()), 3 * kept);
+        QCOMPARE(notesRight, 3 * kept);
+        QCOMPARE(int(std::set<QString>(ids.begin(), ids.end()).size()), 3 * kept);
+    }
+
     void packAndZap()
     {
         QString p = path(QStringLiteral("pack.dbf"));
@@ -612,6 +763,7 @@ private slots:
         QTest::newRow("numeric too wide") << "N" << QVariant(QStringLiteral("123456789012345678901"));
         QTest::newRow("numeric text beyond range") << "N" << QVariant(QStringLiteral("98765432109876543210987"));
         QTest::newRow("numeric double beyond range") << "N" << QVariant(1e30);
+        QTest::newRow("9.5 at 18 places") << "S" << QVariant(QStringLiteral("9.5"));
     }
 
     void numbersBeyondTheirFields()
@@ -620,9 +772,10 @@ private slots:
         QFETCH(QVariant, value);
         QTemporaryDir d;
         QString p = d.filePath(QStringLiteral("range.dbf"));
-        Table::create(p, {{"I", FieldType::Integer, 4, 0}, {"N", FieldType::Numeric, 20, 0}});
+        Table::create(p, {{"I", FieldType::Integer, 4, 0}, {"N", FieldType::Numeric, 20, 0},
+                          {"S", FieldType::Numeric, 20, 18}});
         auto t = Table::open(p);
-        t->appendRecord({{"I", 5}, {"N", 6}});
+        t->appendRecord({{"I", 5}, {"N", 6}, {"S", 1}});
         const QByteArray before = bytesOf(p);
         QVERIFY_THROWS_EXCEPTION(Error, t->replace(field, value));
         QCOMPARE(bytesOf(p), before);
@@ -646,6 +799,112 @@ private slots:
             QFAIL("read a number beyond range");
         } catch (const Error& e) {
             QVERIFY2(e.message().contains(QStringLiteral("필드 N의")), qPrintable(e.message()));
+        }
+    }
+
+    // N(20, places) as another program wrote it: read exactly at the field's places, or a
+    // clear error naming the file and field; never a wrapped or rescaled number.
+    void numbersAtManyPlaces_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("read");  // null: an error
+        QTest::newRow("9.5 at 18") << 18 << QByteArray("9.500000000000000000") << QString();
+        QTest::newRow("every one of 18 places") << 18 << QByteArray("0.123456789012345678") << "0.123456789012345678";
+        QTest::newRow("whole 5 at 18") << 18 << QByteArray("                   5") << "5.000000000000000000";
+        QTest::newRow("-9.2 at 18") << 18 << QByteArray("-9.20000000000000000") << "-9.200000000000000000";
+        QTest::newRow("surplus places rounded") << 2 << QByteArray("             1.23556") << "1.24";
+        QTest::newRow("19 places") << 19 << QByteArray(".5000000000000000000") << QString();
+    }
+
+    void numbersAtManyPlaces()
+    {
+        QFETCH(int, places);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, read);
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("places.dbf"));
+        Table::create(p, {{"ID", FieldType::Character, 2, 0}, {"N", FieldType::Numeric, 20, std::min(places, 18)}});
+        { Table::open(p)->appendRecord({{"ID", "a"}}); }
+        // Header 32 + 2 * 32 + 1; N follows the deleted mark and ID. Byte 17 of a field's
+        // descriptor holds its places.
+        patch(p, 97 + 1 + 2, stored);
+        patch(p, 32 + 32 + 17, QByteArray(1, char(places)));
+        QString message;
+        try {
+            auto t = Table::open(p);
+            t->goTop();
+            const Decimal n = t->number(u"N");
+            QCOMPARE(n.toString(), read);
+            QCOMPARE(n.scale(), places);
+            return;
+        } catch (const Error& e) {
+            message = e.message();
+        }
+        QVERIFY2(read.isNull(), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("places.dbf")) && message.contains(QStringLiteral("필드 N")),
+                 qPrintable(message));
+    }
+
+    // A memo file whose next free block lies beyond its end, or so far on that the next memo
+    // would wrap the 32-bit block numbers: refused at open, or at the first memo write when
+    // it was damaged later, with nothing written.
+    void damagedMemoHeaderIsAClearError_data()
+    {
+        QTest::addColumn<QByteArray>("header");  // the memo file's first 8 bytes
+        QTest::addColumn<qint64>("size");        // the memo file made this long (0: as it is)
+        QTest::newRow("FF FF FF FF") << (be32(0xFFFFFFFF) + QByteArray("\0\0\0\x40", 4)) << qint64(0);
+        QTest::newRow("past the end") << (be32(100) + QByteArray("\0\0\0\x40", 4)) << qint64(0);
+        // Allocation by bytes in a (sparse) file of nearly 4 GiB.
+        QTest::newRow("beyond 32 bits") << (be32(0xFFFFFFF0) + QByteArray(4, '\0')) << qint64(0xFFFFFFF0);
+    }
+
+    void damagedMemoHeaderIsAClearError()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(qint64, size);
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("memo.dbf")), m = d.filePath(QStringLiteral("memo.fpt"));
+        Table::create(p, {{"ID", FieldType::Character, 4, 0}, {"NOTE", FieldType::Memo, 4, 0}});
+        { Table::open(p)->appendRecord({{"ID", "a"}, {"NOTE", "첫 메모"}}); }
+        const QByteArray good = bytesOf(m);
+        auto damage = [&] {
+            patch(m, 0, header);
+            if (size) QVERIFY(QFile::resize(m, size));
+        };
+        auto unchanged = [&](const QByteArray& dbf) {
+            QCOMPARE(bytesOf(p), dbf);
+            QCOMPARE(QFileInfo(m).size(), size ? size : qint64(good.size()));
+            QFile f(m);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.read(good.size()).mid(8), good.mid(8));
+        };
+        const QByteArray dbf = bytesOf(p);
+        if (size == 0) {
+            damage();
+            try {
+                Table::open(p);
+                QFAIL("opened a table with a damaged memo header");
+            } catch (const Error& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("memo.fpt")), qPrintable(e.message()));
+            }
+            unchanged(dbf);
+            QVERIFY(QFile::remove(m));
+            testsupport::writeFile(m, good);
+        }
+        // Damaged while the table is open.
+        auto t = Table::open(p);
+        damage();
+        t->goTop();
+        QCOMPARE(t->text(u"NOTE"), QStringLiteral("첫 메모"));
+        for (int i = 0; i < 3; ++i) {
+            try {
+                t->replace(u"NOTE", QString(100, u'긴') + QString::number(i));  // a new block
+                QFAIL("wrote a memo past a damaged header");
+            } catch (const Error& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("memo.fpt")), qPrintable(e.message()));
+            }
+            unchanged(dbf);
         }
     }
 
