@@ -223,17 +223,6 @@ QString valueText(const tables::Cursor& c, const QString& field)
     return v.toString().trimmed();
 }
 
-void ensureRegisterColumns(AppContext& ctx)
-{
-    sql::Connection* c = ctx.sql().connection(ctx.state.nhnd);
-    if (!c || !c->dialect().isSqlite()) return;
-    std::unique_ptr<tables::MemoryCursor> info;
-    if (c->select("SELECT name FROM pragma_table_info('tovr165') WHERE name = ?n", QVariantMap{{"n", QStringLiteral("현장구분")}}, info) != sql::Done)
-        return;
-    if (info->visibleCount() == 0)
-        c->execute(QStringLiteral("ALTER TABLE tovr165 ADD COLUMN \"현장구분\" TEXT COLLATE RTRIM DEFAULT ''"));
-}
-
 // ---------------------------------------------------------------- clients
 
 QString clientOrderColumn(const QString& key)
@@ -310,7 +299,6 @@ bool registerClient(AppContext& ctx, ClientValues v, const tables::Cursor* list)
         refuse(ctx, QStringLiteral("입력 실패!"));
         return false;
     }
-    ensureRegisterColumns(ctx);
     SiteValues site;
     site.clientCode = v.code;
     site.siteCode = QStringLiteral("000");
@@ -406,7 +394,6 @@ QString chosenClient(AppContext& ctx)
 
 std::unique_ptr<tables::MemoryCursor> readSiteList(AppContext& ctx, const QString& clientCode)
 {
-    ensureRegisterColumns(ctx);
     std::unique_ptr<tables::MemoryCursor> c;
     if (ctx.sql().select(ctx.state.nhnd,
                          "select h.*, g.d11_cname as d11_cname from tovr165 h join tovr110 g on g.d11_code = h.d11_code "
@@ -439,7 +426,6 @@ bool registerSite(AppContext& ctx, SiteValues v, const QString& clientName, cons
 {
     trimAll(v);
     if (siteRefused(ctx, v, clientName)) return false;
-    ensureRegisterColumns(ctx);
     bool taken = exists(ctx, ctx.state.nhnd, "select d16_code from tovr165 where d11_code = ?c and d16_code = ?s",
                         {{"c", v.clientCode}, {"s", v.siteCode}});
     if (sites && !taken) {
@@ -469,7 +455,6 @@ bool modifySite(AppContext& ctx, SiteValues v, const QString& clientName)
     if (siteRefused(ctx, v, clientName)) return false;
     if (!ctx.prompter().confirm(QStringLiteral("삭제 확인"), QStringLiteral("%1[%2] 를 수정 합니까?").arg(v.siteCode, v.siteName)))
         return false;
-    ensureRegisterColumns(ctx);
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd);
     int r = sql::Failed;
     if (c && c->begin()) {

@@ -28,8 +28,6 @@ struct SiteValues {
     QString priceClass = QStringLiteral("1");
 };
 
-// Adds the register's columns that an older embedded file lacks (tovr165.현장구분).
-void ensureRegisterColumns(AppContext& ctx);
 
 // ---- clients
 // The sort column of a header (a fixed list); anything else gives d11_code.

@@ -47,19 +47,8 @@ std::optional<PlanEntryPick> 출하예정입력(AppContext& ctx, const QString& 
     return PlanEntryPick{c->trimmed(u"d16_code"), c->trimmed(u"d16_cname"), c->trimmed(u"d16_tele")};
 }
 
-void ensureClientSiteView(AppContext& ctx)
-{
-    sql::Connection* c = ctx.sql().connection(ctx.state.nhnd);
-    if (!c || !c->dialect().isSqlite()) return;
-    c->execute(QStringLiteral(
-        "CREATE VIEW IF NOT EXISTS \"거래처정보\" AS SELECT g.d11_code AS \"업체코드\", g.d11_cname AS \"거래처명\", "
-        "h.d16_code AS \"현장코드\", h.d16_cname AS \"현장명\", h.d16_tele AS \"전화번호\", g.d11_addr AS \"주소\" "
-        "FROM tovr110 g LEFT JOIN tovr165 h ON h.d11_code = g.d11_code"));
-}
-
 std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString& search, const QString& mode)
 {
-    ensureClientSiteView(ctx);
     const QString text = search.trimmed();
     const bool sites = mode.trimmed().compare(QStringLiteral("hyun"), Qt::CaseInsensitive) == 0;
     shell::데이타처리(ctx, QStringLiteral("\"업체코드\", \"거래처명\", \"현장코드\", \"현장명\", \"전화번호\", \"주소\""), QStringLiteral("거래처정보"),

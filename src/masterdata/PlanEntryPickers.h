@@ -27,7 +27,5 @@ std::optional<PlanEntryPick> 출하예정입력(AppContext& ctx, const QString& 
 // temp\imhyun_disp, chosen in the prompter's pick list. None when nothing matched.
 std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString& search, const QString& mode = QStringLiteral("ger"));
 
-// Creates the client-and-site view 거래처정보 in the embedded sales database.
-void ensureClientSiteView(AppContext& ctx);
 
 }  // namespace masterdata

@@ -101,7 +101,6 @@ ClientRegisterScreen::ClientRegisterScreen(AppContext& ctx, RibbonStyle* style, 
     ctx_.state.form_name = QStringLiteral("현장기초");
     shell::text_backcol(ctx_, this);
     if (style_) style_->apply(this);
-    ensureRegisterColumns(ctx_);
     loadStaff();
     reloadClients(QStringLiteral("d11_code"), QString());
 }

@@ -25,10 +25,6 @@ public:
     using Procedure = std::function<int(Connection&, const QVariantList& args)>;
 
     explicit Dialect(Engine engine = Engine::Sqlite) : engine_(engine) {}
-    // For platform/sql only: code elsewhere uses the members below. Moves under
-    // private once its last two callers outside have gone.
-    bool isSqlite() const { return engine_ == Engine::Sqlite; }
-
     // A value as it is bound: dates as ISO text and booleans as 0/1 on SQLite,
     // exact decimals as their text on both.
     QVariant bindValue(const QVariant& v) const;
@@ -84,6 +80,7 @@ public:
 
 private:
     friend class Connection;
+    bool isSqlite() const { return engine_ == Engine::Sqlite; }
 
     Engine engine_;
     std::map<QString, Procedure> procedures_;  // by lower-case name
