@@ -377,6 +377,19 @@ private:
                 return v;
             });
         }
+        if (named(name, "VAL")) {
+            check(args, name, {Kind::Text}, 1);
+            auto a = args[0].eval;
+            Node n;
+            n.kind = Kind::Number;
+            n.decimals = 2;
+            n.eval = [a](const Cursor& c) {
+                Value v;
+                v.number = Decimal::leading(a(c).text);
+                return v;
+            };
+            return n;
+        }
         fail(QStringLiteral("함수 %1()를 알 수 없습니다").arg(name));
     }
 
@@ -400,6 +413,27 @@ Cursor::KeyFunction compileKey(const Cursor& cursor, const QString& expression)
     }
     case Kind::Date: return [eval](const Cursor& c) { return dateText(eval(c).date); };
     case Kind::Logical: return [eval](const Cursor& c) { return eval(c).logical ? QStringLiteral("T") : QStringLiteral("F"); };
+    }
+    return {};
+}
+
+ValueExpression compileValue(const Cursor& cursor, const QString& expression)
+{
+    if (expression.trimmed().isEmpty()) throw Error(QStringLiteral("식이 비었습니다."));
+    if (int f = cursor.fieldIndex(expression.trimmed()); f >= 0)
+        return {cursor.structure()[f], [f](const Cursor& c) { return c.value(f); }};
+    Node n = Parser(cursor, expression).parse();
+    auto eval = n.eval;
+    switch (n.kind) {
+    case Kind::Text:
+        return {Field{QString(), FieldType::Character, 0, 0}, [eval](const Cursor& c) { return QVariant(eval(c).text); }};
+    case Kind::Number:
+        return {Field{QString(), FieldType::Numeric, std::min(20, std::max(n.width, 1)), n.decimals},
+                [eval](const Cursor& c) { return QVariant::fromValue(eval(c).number); }};
+    case Kind::Date:
+        return {Field{QString(), FieldType::Date, 8, 0}, [eval](const Cursor& c) { return QVariant(eval(c).date); }};
+    case Kind::Logical:
+        return {Field{QString(), FieldType::Logical, 1, 0}, [eval](const Cursor& c) { return QVariant(eval(c).logical); }};
     }
     return {};
 }
