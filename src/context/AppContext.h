@@ -8,6 +8,7 @@
 #include "common/Random.h"
 #include "common/WorkFolder.h"
 #include "context/ModalRunner.h"
+#include "context/ReportPrinter.h"
 
 #include <QHash>
 #include <QString>
@@ -19,6 +20,7 @@ namespace tables { class DataSession; }
 namespace sql { class Connections; }
 class RibbonStyle;
 class AppContext;
+class MainScreen;
 
 // Screens of later subsystems register an opener here at start-up, so that earlier
 // code (a side-bar button, a menu entry) can open them without including them.
@@ -53,6 +55,10 @@ public:
     ScreenRegistry screens;
     // The shared style object of the ribbon edition (set by its start-up; null elsewhere).
     RibbonStyle* ribbonStyle = nullptr;
+    // The form variable `rodod`: the open main screen, or null.
+    MainScreen* rodod = nullptr;
+    // The report renderer the waybill prints go through (set by the start-up).
+    ReportPrinter printReport;
 
     Prompter& prompter() const { return *prompter_; }
     void setPrompter(Prompter& p) { prompter_ = &p; }
