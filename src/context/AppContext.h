@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,26 @@ private:
     QHash<QString, Opener> openers_;
 };
 
+// Programs of later subsystems register here at start-up, so that earlier code can
+// run them by name; their arguments come as texts.
+class ProgramRegistry {
+public:
+    using Program = std::function<void(AppContext&, const QStringList& args)>;
+    void add(const QString& name, Program program) { programs_.insert(name.toLower(), std::move(program)); }
+    bool has(const QString& name) const { return programs_.contains(name.toLower()); }
+    // Runs the program; false when no program of that name is registered.
+    bool run(const QString& name, AppContext& ctx, const QStringList& args = {}) const
+    {
+        auto it = programs_.constFind(name.toLower());
+        if (it == programs_.cend()) return false;
+        (*it)(ctx, args);
+        return true;
+    }
+
+private:
+    QHash<QString, Program> programs_;
+};
+
 class AppContext {
 public:
     AppContext(const QString& workFolder, Prompter& prompter, Clock& clock, std::uint32_t seed = 1);
@@ -53,6 +74,7 @@ public:
     WorkFolder folder;
     RandomSource random;
     ScreenRegistry screens;
+    ProgramRegistry programs;
     // The shared style object of the ribbon edition (set by its start-up; null elsewhere).
     RibbonStyle* ribbonStyle = nullptr;
     // The form variable `rodod`: the open main screen, or null.
