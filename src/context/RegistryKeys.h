@@ -41,5 +41,10 @@ inline const QString mixPicker = QStringLiteral("FORM\\BHAP");
 // Programs run by name: the deferred print steps of the two units.
 inline const QString printCheck1 = QStringLiteral("prg\\prt_chk");
 inline const QString printCheck2 = QStringLiteral("prg\\prt_chk2");
+// The unit-1 waybill issue (arguments: the chosen plan's date yyyy.mm.dd, kind,
+// number, entity and plant code, or none) and the queue pops of units 1 and 2.
+inline const QString unitOneIssue = QStringLiteral("SONG_PRT");
+inline const QString queuePop1 = QStringLiteral("up_data");
+inline const QString queuePop2 = QStringLiteral("up2_data");
 
 }  // namespace keys

@@ -2,6 +2,9 @@
 #include "IssueFixture.h"
 
 #include "common/Cp949.h"
+#include "context/RegistryKeys.h"
+#include "shipment/PlanList.h"
+#include "waybill/Programs.h"
 #include "waybill/UnitOneIssue.h"
 
 using namespace waybill;
@@ -441,6 +444,33 @@ private slots:
         QVERIFY(plans->locate([](const tables::Cursor& c) { return c.integer(u"hon") == 0; }));
         QCOMPARE(plans->integer(u"nuge"), 1);
         QCOMPARE(st.ctx->data().aliasOf(4), QString("chul_song"));
+    }
+
+    // The console's road: the chosen plan's key goes by name to SONG_PRT, then the
+    // queue moves up. The load counts on the chosen plan only, not on another
+    // entity's plan of the same number.
+    void issuesThroughRegistry()
+    {
+        IssueStation st;
+        registerPrograms(*st.ctx);
+        st.plan(1, {{"법인코드", "010"}, {"nuge", 4}});
+        st.plan(1);
+        st.load({});
+        st.load({{"code", 1}, {"cno", "5555"}}, 2);
+        QVERIFY(shipment::readPlanList(*st.ctx) == 1);
+        tables::Cursor& plans = *shipment::planList(*st.ctx);
+        QVERIFY(plans.locate([](const tables::Cursor& c) { return c.trimmed(u"법인코드") == u"179"; }));
+        const shipment::IssueSelection sel = shipment::selectPlan(*st.ctx, plans);
+        QVERIFY(st.ctx->programs.run(keys::unitOneIssue, *st.ctx, planKeyTexts(sel.key)));
+        QVERIFY(st.ctx->programs.run(keys::queuePop1, *st.ctx));
+        QCOMPARE(st.value("select 법인코드, nuge from yejung order by 법인코드"), QString("010|4"));
+        QCOMPARE(st.shipmentRows("select 법인코드, nuge from yejung order by 법인코드").value(1), QString("179|1"));
+        QCOMPARE(st.value("select 법인코드, code, cno from songjang"), QString("179|1|1234"));
+        tables::Cursor* q = st.ctx->data().area(1);
+        q->go(1);
+        QCOMPARE(q->trimmed(u"cno"), QString("5555"));
+        QVERIFY(!st.ctx->state.sj1_prt[0]);
+        QVERIFY(!st.ctx->programs.run("no such program", *st.ctx));
     }
 
 private:
