@@ -1,19 +1,12 @@
 #include "shipment/PlanRecord.h"
 
 #include "common/Cp949.h"
+#include "masterdata/CarNumber.h"
 #include "platform/tables/Cursor.h"
 
 namespace shipment {
-namespace {
 
-QString rightTrimmed(const QString& t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t[n - 1].isSpace()) --n;
-    return t.left(n);
-}
-
-}  // namespace
+using masterdata::rightTrimmed;
 
 PlanKey planKeyOf(const tables::Cursor& plans)
 {

@@ -3,10 +3,31 @@
 #include "platform/sql/Connections.h"
 
 namespace waybill {
+namespace {
+
+// Another station holds the database longer than the connection's busy wait: the
+// begin and the commit are tried again this often (each waits that long).
+constexpr int kBusyRetries = 5;
+
+bool isBusy(const QString& error)
+{
+    return error.contains(QStringLiteral("locked"), Qt::CaseInsensitive) ||
+           error.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
+}
+
+bool retried(sql::Connection& connection, bool (sql::Connection::*step)())
+{
+    for (int attempt = 1;; ++attempt) {
+        if ((connection.*step)()) return true;
+        if (attempt >= kBusyRetries || !isBusy(connection.lastError())) return false;
+    }
+}
+
+}  // namespace
 
 TxOutcome inWriteTransaction(sql::Connection& connection, const std::function<bool()>& body)
 {
-    if (!connection.begin()) return TxOutcome::Failed;
+    if (!retried(connection, &sql::Connection::begin)) return TxOutcome::Failed;
     bool keep = false;
     try {
         keep = body();
@@ -18,7 +39,7 @@ TxOutcome inWriteTransaction(sql::Connection& connection, const std::function<bo
         connection.rollback();
         return TxOutcome::RolledBack;
     }
-    if (connection.commit()) return TxOutcome::Committed;
+    if (retried(connection, &sql::Connection::commit)) return TxOutcome::Committed;
     connection.rollback();
     return TxOutcome::Failed;
 }

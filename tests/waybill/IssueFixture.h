@@ -121,5 +121,17 @@ struct IssueStation : testsupport::ContextFixture {
         return shipmentRows(QStringLiteral("select * from %1 order by date, hon, code, 법인코드%2").arg(
             table, table == u"songjang" ? QStringLiteral(", cono") : QString()));
     }
+    // Plans and waybills as they were, nothing printed, the queue row not issued.
+    void verifyUntouched(const QStringList& plans, const QStringList& waybills)
+    {
+        QCOMPARE(dump("yejung"), plans);
+        QCOMPARE(dump("songjang"), waybills);
+        QVERIFY(prints.isEmpty());
+        tables::Cursor* q = ctx->data().area(1);
+        q->go(1);
+        QCOMPARE(q->integer(u"cono"), 0);
+        QCOMPARE(q->integer(u"s_prt"), 0);
+        QVERIFY(!ctx->state.sj1_prt[0]);
+    }
     QString value(const QString& stmt, const QVariantMap& v = {}) { return shipmentRows(stmt, v).value(0); }
 };

@@ -161,13 +161,7 @@ private slots:
         QCOMPARE(int(r.status), int(IssueStatus::Duplicate));
         QCOMPARE(st.prompter.last().text, kSameCarAndTime);
         QCOMPARE(st.prompter.last().title, QString());
-        QCOMPARE(st.dump("yejung"), plans);
-        QCOMPARE(st.dump("songjang"), waybills);
-        QVERIFY(st.prints.isEmpty());
-        tables::Cursor* q = st.ctx->data().area(1);
-        q->go(1);
-        QCOMPARE(q->integer(u"cono"), 0);
-        QCOMPARE(q->integer(u"s_prt"), 0);
+        st.verifyUntouched(plans, waybills);
         buffer->goTop();
         QCOMPARE(buffer->integer(u"cono"), 77);
     }
@@ -395,14 +389,7 @@ private slots:
         QCOMPARE(st.prompter.last().text, r.error);
         QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
         if (shipmentFault.startsWith("alter")) st.must(st.shipment("alter table songjang_x rename to songjang"), 0);
-        QCOMPARE(st.dump("yejung"), plans);
-        QCOMPARE(st.dump("songjang"), waybills);
-        QVERIFY(st.prints.isEmpty());
-        tables::Cursor* q = st.ctx->data().area(1);
-        q->go(1);
-        QCOMPARE(q->integer(u"cono"), 0);
-        QCOMPARE(q->integer(u"s_prt"), 0);
-        QVERIFY(!st.ctx->state.sj1_prt[0]);
+        st.verifyUntouched(plans, waybills);
         // The station can issue again once the database answers.
         st.shipment("drop trigger if exists f");
         if (!salesFault.isEmpty()) st.ctx->state.nhnd = sql::connectEmbedded(st.ctx->sql(), st.ctx->folder, sql::Database::Sales);
