@@ -10,6 +10,7 @@
 #include "common/WorkFolder.h"
 #include "context/DialogValues.h"
 #include "context/ModalRunner.h"
+#include "context/ReportPrinter.h"
 
 #include <QHash>
 #include <QString>
@@ -23,6 +24,7 @@ namespace tables { class DataSession; }
 namespace sql { class Connections; }
 class RibbonStyle;
 class AppContext;
+class MainScreen;
 
 // Screens of later subsystems register an opener here at start-up, so that earlier
 // code (a side-bar button, a menu entry) can open them without including them.
@@ -71,6 +73,10 @@ public:
     RibbonStyle* ribbonStyle = nullptr;
     // The program's folder on the shared drive, where CARENG looks for another station's lock; empty: <sha_d>\CHUL.
     QString sharedProgramFolder;
+    // The form variable `rodod`: the open main screen, or null.
+    MainScreen* rodod = nullptr;
+    // The report renderer the waybill prints go through (set by the start-up).
+    ReportPrinter printReport;
 
     Prompter& prompter() const { return *prompter_; }
     void setPrompter(Prompter& p) { prompter_ = &p; }

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The plan row a pick goes into: date, plan code, entity and plant.
-struct PlanKey {
+struct PickPlanRow {
     QDate date;
     QString code;
     QString entity;
@@ -22,6 +22,6 @@ struct DialogValues {
     QString s_11CODE, s_16CODE;
     QString start_d11code, end_d11code;
     QDate Start_Date, c_date, Last_Date, C_DATE;
-    std::optional<PlanKey> planKey;  // the plan row a mode-0 pick writes into
+    std::optional<PickPlanRow> planKey;  // the plan row a mode-0 pick writes into
     bool showDeleted = false;        // the dialogs' deleted-rows display
 };

@@ -48,4 +48,10 @@ inline const QString makeDocu = QStringLiteral("prg\\make_docu");
 inline const QString transportFirms = QStringLiteral("운반회사");
 inline const QString mixBrowse = QStringLiteral("mixbrow");
 
+// The unit-1 waybill issue (arguments: the chosen plan's date yyyy.mm.dd, kind,
+// number, entity and plant code, or none) and the queue pops of units 1 and 2.
+inline const QString unitOneIssue = QStringLiteral("SONG_PRT");
+inline const QString queuePop1 = QStringLiteral("up_data");
+inline const QString queuePop2 = QStringLiteral("up2_data");
+
 }  // namespace keys

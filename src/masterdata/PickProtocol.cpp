@@ -135,7 +135,7 @@ int planTarget(AppContext& ctx, tables::Cursor& plans)
         return 0;
     };
     if (dv.planKey) {
-        const PlanKey k = *dv.planKey;
+        const PickPlanRow k = *dv.planKey;
         const QString date = k.date.isValid() ? k.date.toString(Qt::ISODate) : QString();
         const bool found = plans.locate([&](const tables::Cursor& c) {
             auto same = [&](const char* field, const QString& want) {
@@ -219,7 +219,7 @@ void keepPlanRow(AppContext& ctx)
         return;
     }
     ctx.state.recpos = plans->recno();
-    PlanKey k;
+    PickPlanRow k;
     const int df = plans->fieldIndex(u"date");
     if (df >= 0) k.date = plans->value(df).toDate();
     k.code = fieldKeyText(*plans, "code");

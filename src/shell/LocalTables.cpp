@@ -51,13 +51,13 @@ tables::Structure fields(const char* spec)
 
 // One load record of a mixer unit's production queue.
 const char* kQueue =
-    "code N4, scode C10, saho C40, hyun C40, hcode C10, bcode C5, type C30, cno C4, name C10, lube N6.2,"
+    "code N4, scode C10, saho C40, hyun C40, hcode C10, bcode C5, type C95, cno C4, name C10, lube N6.2,"
     "s_lube N6.2, time C8, temp N3, bincar N6.2, bno N1, hon N1, u_code C5, u_name C20, moltal C1,"
-    "m_bcode C5, m_bhap C30, mollube N6.2, slmp N2, t_bcode C5, t_type C30, cono N4, s_prt N1";
+    "m_bcode C5, m_bhap C30, mollube N6.2, slmp N2, t_bcode C5, t_type C95, cono N4, s_prt N1";
 
 // A waybill as the print buffers hold it: the columns of songjang and the print extras.
 const char* kWaybill =
-    "date D, code N2, cono N4, scode C10, saho C40, hcode C10, hyun C40, bcode C5, bhap C30, time C8,"
+    "date D, code N3, cono N4, scode C10, saho C40, hcode C10, hyun C40, bcode C5, bhap C95, time C8,"
     "cno C4, name C10, nuge1 N3, nuge2 N7.2, lube N6.2, moltal C1, m_bcode C5, m_bhap C30, mollube N6.2,"
     "bincar N6.2, temp N3, mixold C40, mixnew C40, mixrecycle C40, recycleqty C40, chulman C20,"
     "chkman C20, bno N1, honhwa C20, gol C20, simen C20, fly C10, slag C10, prt N1, s_tel C20, h_tel C20,"

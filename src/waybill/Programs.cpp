@@ -1,0 +1,48 @@
+#include "waybill/Programs.h"
+
+#include "context/RegistryKeys.h"
+#include "waybill/QueuePop.h"
+#include "waybill/UnitOneIssue.h"
+
+namespace waybill {
+
+QStringList planKeyTexts(const shipment::PlanKey& k)
+{
+    return {k.date.toString(QStringLiteral("yyyy.MM.dd")), QString::number(k.hon), QString::number(k.code), k.법인코드,
+            k.공장코드};
+}
+
+std::optional<shipment::PlanKey> planKeyFromTexts(const QStringList& t)
+{
+    if (t.size() != 5) return std::nullopt;
+    shipment::PlanKey k;
+    k.date = QDate::fromString(t[0].trimmed(), QStringLiteral("yyyy.MM.dd"));
+    bool okHon = false, okCode = false;
+    k.hon = t[1].trimmed().toInt(&okHon);
+    k.code = t[2].trimmed().toInt(&okCode);
+    k.법인코드 = t[3].trimmed();
+    k.공장코드 = t[4].trimmed();
+    if (!k.date.isValid() || !okHon || !okCode) return std::nullopt;
+    return k;
+}
+
+void registerPrograms(AppContext& ctx)
+{
+    ctx.programs.add(keys::unitOneIssue, [](AppContext& c, const QStringList& args) {
+        IssueRequest request;
+        request.plan = planKeyFromTexts(args);
+        // The number issued, 0 when nothing was issued.
+        const IssueResult r = SONG_PRT(c, request);
+        return QVariant(r.status == IssueStatus::Issued ? r.cono : 0);
+    });
+    ctx.programs.add(keys::queuePop1, [](AppContext& c, const QStringList&) {
+        up_data(c);
+        return QVariant(true);
+    });
+    ctx.programs.add(keys::queuePop2, [](AppContext& c, const QStringList&) {
+        up2_data(c);
+        return QVariant(true);
+    });
+}
+
+}  // namespace waybill

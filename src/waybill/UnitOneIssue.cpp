@@ -1,0 +1,321 @@
+#include "waybill/UnitOneIssue.h"
+
+#include "masterdata/CarNumber.h"
+#include "platform/sql/Connections.h"
+#include "platform/tables/DataSession.h"
+#include "shell/LocalData.h"
+#include "waybill/PrintRoute.h"
+#include "waybill/WaybillRow.h"
+#include "waybill/WriteTransaction.h"
+
+#include <QDateTime>
+
+namespace waybill {
+namespace {
+
+// A number stored as the table's key holds retries this often with the next one.
+constexpr int kKeyRetries = 5;
+
+// The insert of one row from its column values.
+QString insertStatement(const QString& table, const QVariantMap& row, QVariantMap& values)
+{
+    QStringList cols, params;
+    int i = 0;
+    for (auto it = row.begin(); it != row.end(); ++it, ++i) {
+        cols << it.key();
+        params << QStringLiteral("?v%1").arg(i);
+        values.insert(QStringLiteral("v%1").arg(i), it.value());
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")),
+                                                                  params.join(QStringLiteral(", ")));
+}
+
+// What the issue reads of a waybill already stored.
+struct Stored {
+    QString cno, time, gol, scode, hcode, bcode;
+    int chek = 0, nuge1 = 0;
+    Decimal lube;
+    bool ofPlan = false;
+};
+
+bool live(int chek) { return chek != 1 && chek != 5; }
+
+}  // namespace
+
+IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
+{
+    ProgramState& s = ctx.state;
+    IssueResult res;
+    auto fail = [&](const QString& message) {
+        res.status = IssueStatus::Failed;
+        res.error = message;
+        ctx.prompter().tell(QString(), message, prompt::Icon::Stop);
+        return res;
+    };
+
+    s.panno = QStringLiteral("1");
+    if (s.ip_pos < 1) s.ip_pos = 1;
+    const int pos = s.ip_pos;
+    tables::Cursor* queue = ctx.data().area(1);
+    if (!queue) return fail(QStringLiteral("작업 영역 1 (ch_ip1) 이 열려 있지 않습니다."));
+    QueueLoad q;
+    try {
+        queue->go(pos);
+        if (queue->eof()) return fail(QStringLiteral("ch_ip1 에 %1 번 자료가 없습니다.").arg(pos));
+        q = readQueueRow(*queue);
+    } catch (const tables::Error& e) {
+        return fail(e.message());
+    }
+
+    const bool kindOne = s.jepum_jong == 1;
+    const int hon = shipment::kindOf(s.jepum_jong);
+    const QString site = kindOne ? QStringLiteral(" ") : s.현장_CODE;
+    const Decimal load = (kindOne ? q.s_lube : s.적재루베).rounded(2);
+    const QDate day = QDate::fromString(s.yydate.trimmed(), QStringLiteral("yyyy.MM.dd"));
+    const QString time =
+        q.time.isEmpty() || q.time.contains(u'-') ? ctx.clock().now().toString(QStringLiteral("HHmm")) : q.time;
+    const QString cno = masterdata::carNumber(q.cno);
+    const QString entity = s._법인코드.trimmed();
+    const QString plant = QStringLiteral("001");
+    Vehicle car;
+    if (tables::Cursor* cars = ctx.data().area(5)) car = findVehicle(*cars, q.cno, q.name, kindOne);
+    const tables::Cursor* hoching = ctx.data().area(9);
+
+    sql::Connection* db = ctx.sql().connection(s.nhnd1);
+    if (!db) return fail(ctx.sql().lastError(s.nhnd1));
+
+    // The plan meant: the chosen one when it is the station's own, else the queue row's number.
+    shipment::PlanKey key{day, hon, q.code, entity, plant};
+    if (request.plan) {
+        const shipment::PlanKey& c = *request.plan;
+        const bool own = c.date == day && c.hon == hon && c.법인코드.trimmed() == entity && c.공장코드.trimmed() == plant;
+        key.code = own ? c.code : 0;
+    }
+
+    QString error;
+    bool duplicate = false;
+    std::unique_ptr<tables::MemoryCursor> plan, product;
+    UnitOneValues v;
+    QVariantMap row;
+    int sameBcode = 0;
+    auto values = [&](QVariantMap more) {
+        more.insert(QStringLiteral("d"), day);
+        more.insert(QStringLiteral("k"), hon);
+        more.insert(QStringLiteral("e"), entity);
+        more.insert(QStringLiteral("f"), plant);
+        return more;
+    };
+    auto run = [&](const QString& statement, const QVariantMap& vals) {
+        if (db->execute(statement, vals) == sql::Done) return true;
+        error = db->lastError();
+        return false;
+    };
+    auto read = [&](const QString& statement, const QVariantMap& vals, std::unique_ptr<tables::MemoryCursor>& out) {
+        if (db->select(statement, vals, out) == sql::Done) return true;
+        error = db->lastError();
+        return false;
+    };
+    const QString planWhere =
+        QStringLiteral("date = ?d and hon = ?k and code = ?code and 법인코드 = ?e and 공장코드 = ?f");
+
+    auto body = [&]() -> bool {
+        // The plan's waybills, and those whose collected amounts the plan sums.
+        std::unique_ptr<tables::MemoryCursor> found;
+        if (!read(QStringLiteral("select code, 법인코드, 공장코드, cno, time, chek, lube, nuge1, gol, scode, hcode, bcode "
+                                 "from songjang where date = ?d and hon = ?k and ((code = ?code and 법인코드 = ?e and "
+                                 "공장코드 = ?f) or (scode = ?scode and hcode = ?site and bcode = ?bcode))"),
+                  values({{QStringLiteral("code"), key.code}, {QStringLiteral("scode"), q.scode},
+                          {QStringLiteral("site"), site}, {QStringLiteral("bcode"), q.bcode}}),
+                  found))
+            return false;
+        std::vector<Stored> stored;
+        Decimal collected;
+        found->scan([&](tables::Cursor& c) {
+            Stored w;
+            w.cno = c.text(u"cno");
+            w.time = c.trimmed(u"time");
+            w.chek = c.integer(u"chek");
+            w.nuge1 = c.integer(u"nuge1");
+            w.lube = c.number(u"lube");
+            w.ofPlan = key.code > 0 && c.integer(u"code") == key.code && c.trimmed(u"법인코드") == entity &&
+                       c.trimmed(u"공장코드") == plant;
+            if (live(w.chek) && c.trimmed(u"scode") == q.scode && c.trimmed(u"hcode") == site.trimmed() &&
+                c.trimmed(u"bcode") == q.bcode)
+                collected += Decimal::leading(c.trimmed(u"gol"));
+            if (w.ofPlan) stored.push_back(w);
+        });
+        for (const Stored& w : stored)
+            if (live(w.chek) && masterdata::sameCarNumber(w.cno, cno) && w.time == time) {
+                duplicate = true;
+                return false;
+            }
+
+        // Count the load on the plan; a plan that is not there is created.
+        if (key.code > 0) {
+            QString set = QStringLiteral("nuge = nuge + 1, ch = round(ch + ?load, 2), jan = round(ye - (ch + ?load), 2), "
+                                         "f_time = ?t, f_carno = ?c");
+            if (request.writePlanGol) set += QStringLiteral(", gol = ?gol");
+            const QVariantMap vals = values({{QStringLiteral("code"), key.code},
+                                             {QStringLiteral("load"), QVariant::fromValue(load)},
+                                             {QStringLiteral("t"), time},
+                                             {QStringLiteral("c"), cno},
+                                             {QStringLiteral("gol"), rightNumber(collected + s.수금금액)}});
+            if (!run(QStringLiteral("update yejung set %1 where %2").arg(set, planWhere), vals)) return false;
+            if (!read(QStringLiteral("select * from yejung where %1").arg(planWhere), vals, plan)) return false;
+        }
+        if (!plan || plan->eof()) {
+            res.planCreated = true;
+            stored.clear();
+            std::unique_ptr<tables::MemoryCursor> top;
+            if (!read(QStringLiteral("select max(code) as top from yejung where date = ?d and hon = ?k"), values({}), top))
+                return false;
+            const int highest = top->integer(u"top");
+            QVariantMap newPlan{{QStringLiteral("법인코드"), entity},
+                                {QStringLiteral("공장코드"), plant},
+                                {QStringLiteral("scode"), q.scode},
+                                {QStringLiteral("saho"), q.saho},
+                                {QStringLiteral("hcode"), site},
+                                {QStringLiteral("hyun"), q.hyun},
+                                {QStringLiteral("bcode"), q.bcode},
+                                {QStringLiteral("bhap"), q.type},
+                                {QStringLiteral("hon"), hon},
+                                {QStringLiteral("ye"), QVariant::fromValue(load)},
+                                {QStringLiteral("ch"), QVariant::fromValue(load)},
+                                {QStringLiteral("date"), day},
+                                {QStringLiteral("f_time"), time},
+                                {QStringLiteral("f_carno"), cno},
+                                {QStringLiteral("nuge"), 1}};
+            bool stored_ = false;
+            for (int attempt = 1; attempt <= kKeyRetries && !stored_; ++attempt) {
+                key.code = highest + attempt;
+                newPlan[QStringLiteral("code")] = key.code;
+                QVariantMap vals;
+                const QString stmt = insertStatement(QStringLiteral("yejung"), newPlan, vals);
+                stored_ = run(stmt, vals);
+                if (!stored_ && !isKeyConflict(error)) return false;
+            }
+            if (!stored_) return false;
+            if (!read(QStringLiteral("select * from yejung where %1").arg(planWhere),
+                      values({{QStringLiteral("code"), key.code}}), plan))
+                return false;
+            if (plan->eof()) {
+                error = QStringLiteral("예정 %1 번을 다시 읽을 수 없습니다.").arg(key.code);
+                return false;
+            }
+        }
+
+        // The product row, from the sales database.
+        if (ctx.sql().select(s.nhnd, QStringLiteral("select * from tovr140 where d14_code = ?b"),
+                             QVariantMap{{QStringLiteral("b"), plan->trimmed(u"bcode")}}, product) != sql::Done) {
+            error = ctx.sql().lastError(s.nhnd);
+            return false;
+        }
+
+        v.jepum_jong = s.jepum_jong;
+        v.date = day;
+        v.time = time;
+        v.load = load;
+        v.nuge1 = plan->integer(u"nuge");
+        v.nuge2 = load;
+        int previous = 0;
+        for (const Stored& w : stored) {
+            if (live(w.chek)) v.nuge2 += w.lube;
+            if (w.chek != 1 && w.nuge1 < v.nuge1 && w.nuge1 >= previous) {
+                previous = w.nuge1;
+                v.f_carno = w.cno;
+            }
+        }
+        v.nuge2 = v.nuge2.rounded(2);
+        v.법인코드 = entity;
+        v.수금금액 = s.수금금액;
+        v.운반비 = s.운반비;
+        v.구분 = s.구분;
+
+        // The number: one more than the highest of the date and kind, every status and entity.
+        std::unique_ptr<tables::MemoryCursor> top;
+        if (!read(QStringLiteral("select max(cono) as top, sum(case when bcode = ?b then 1 else 0 end) as same "
+                                 "from songjang where date = ?d and hon = ?k"),
+                  values({{QStringLiteral("b"), plan->trimmed(u"bcode")}}), top))
+            return false;
+        const int highest = top->integer(u"top");
+        sameBcode = top->integer(u"same") + 1;
+        for (int attempt = 1; attempt <= kKeyRetries; ++attempt) {
+            v.cono = highest + attempt;
+            row = unitOneWaybill(v, q, *plan, car, *product, hoching);
+            QVariantMap vals;
+            const QString stmt = insertStatement(QStringLiteral("songjang"), row, vals);
+            if (run(stmt, vals)) return true;
+            if (!isKeyConflict(error)) return false;
+        }
+        return false;
+    };
+
+    TxOutcome outcome = TxOutcome::Failed;
+    try {
+        outcome = inWriteTransaction(*db, body);
+    } catch (const tables::Error& e) {
+        return fail(e.message());
+    }
+    if (duplicate) {
+        ctx.prompter().tell(QString(), kSameCarAndTime);
+        res.status = IssueStatus::Duplicate;
+        res.planCreated = false;
+        return res;
+    }
+    if (outcome != TxOutcome::Committed) return fail(error.isEmpty() ? db->lastError() : error);
+
+    res.status = IssueStatus::Issued;
+    res.cono = v.cono;
+    res.plan = key;
+    s.same_bcode = sameBcode;
+    if (s.company_jong == 0) s.company_jong = 1;
+    shell::requery(ctx, QStringLiteral("chul_song"));
+    shell::requery(ctx, QStringLiteral("chul_yejung"));
+    setLayoutValues(s, *product);
+
+    try {
+        queue->go(pos);
+        queue->replace(u"cono", v.cono);
+        tables::Cursor* buffer = ctx.data().area(14);
+        if (!buffer) throw tables::Error(QStringLiteral("작업 영역 14 (song_prt) 가 열려 있지 않습니다."));
+        fillSongPrt(*buffer, v, row, q, car);
+        if (pos >= 1 && pos <= s.sj1_prt.size()) s.sj1_prt[pos - 1] = true;
+
+        RouteInput in;
+        in.jepum_jong = s.jepum_jong;
+        in.송장인쇄 = s.송장인쇄;
+        in.testTxt = ctx.folder.exists(u"test.txt");
+        in.prt_use = s.prt_use;
+        in.variant = layoutVariant(s.V_혼합물종류);
+        const Route route = printRoute(Printer::UnitOneIssue, in);
+        if (route.output == Output::Print || route.output == Output::Preview) {
+            if (ctx.printReport)
+                res.printed = ctx.printReport(ctx, route.layout, *buffer, route.output == Output::Preview);
+            else
+                ctx.prompter().tell(QString(), QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout),
+                                    prompt::Icon::Stop);
+        }
+    } catch (const tables::Error& e) {
+        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    }
+
+    try {
+        tables::Table& h = ctx.data().openTable(9, QStringLiteral("hoching"), ctx.folder.resolve(u"MADBF\\HOCHING.DBF"),
+                                                tables::OpenMode::Shared);
+        h.goTop();
+        s.bp_cnt = h.number(u"배치수1");
+        s.bp_cnt2 = h.number(u"배치수2");
+    } catch (const tables::Error& e) {
+        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    }
+    try {
+        queue->go(pos);
+        queue->replace(u"s_prt", 1);
+    } catch (const tables::Error& e) {
+        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    }
+    ctx.data().select(1);
+    return res;
+}
+
+}  // namespace waybill

@@ -1,0 +1,71 @@
+#pragma once
+// The unit-1 waybill as the issue writes it into `songjang`, the print buffer
+// song_prt it fills, and the product values the layouts read.
+#include "common/Decimal.h"
+#include "common/ProgramState.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+namespace tables { class Cursor; }
+
+namespace waybill {
+
+// One load record of a unit's production queue, as the issue reads it.
+struct QueueLoad {
+    int code = 0;
+    QString scode, saho, hcode, hyun, bcode, type, cno, name, time;
+    Decimal s_lube, temp, mollube;
+    int bno = 0;
+    QString moltal, m_bcode, m_bhap, u_code, u_name;
+};
+// The load at the queue's current record.
+QueueLoad readQueueRow(const tables::Cursor& queue);
+
+// The vehicle row found for a load; blank and 0 when none matched.
+struct Vehicle {
+    bool found = false;
+    QString name, rem;
+    Decimal bincar;
+};
+// The first row of `cars` with the car number whose driver name, trimmed, begins
+// with the load's trimmed name (`prefix`), or equals it.
+Vehicle findVehicle(tables::Cursor& cars, const QString& cno, const QString& driver, bool prefix);
+
+// A number written as text right-aligned in 10 positions (`gol`, `m_bhap`).
+QString rightNumber(const Decimal& value);
+
+// The 95-position product text of a product row (95 blanks at EOF).
+QString productTextOf(const tables::Cursor& product);
+
+// What the issue knows once the load is counted on its plan.
+struct UnitOneValues {
+    int jepum_jong = 1;
+    QDate date;
+    int cono = 0;
+    QString time;        // resolved HHMM
+    Decimal load;        // s_lube, or 적재루베 for the other kinds
+    int nuge1 = 0;
+    Decimal nuge2;
+    QString f_carno;     // the car of the plan's previous load
+    QString 법인코드;
+    Decimal 수금금액, 운반비;
+    int 구분 = 0;
+};
+
+// The columns of the new `songjang` row. `plan` is the plan row as read back,
+// `product` the product row (EOF when missing), `hoching` the plant settings
+// record (may be null).
+QVariantMap unitOneWaybill(const UnitOneValues& v, const QueueLoad& q, const tables::Cursor& plan,
+                           const Vehicle& car, const tables::Cursor& product, const tables::Cursor* hoching);
+
+// Blanks record 1 of the buffer and fills the fields the unit-1 issue prints.
+void fillSongPrt(tables::Cursor& buffer, const UnitOneValues& v, const QVariantMap& row, const QueueLoad& q,
+                 const Vehicle& car);
+
+// Sets the program-wide product values of the layouts from the product row; at
+// EOF (a missing product) they are all blank.
+void setLayoutValues(ProgramState& state, const tables::Cursor& product);
+
+}  // namespace waybill
