@@ -82,7 +82,10 @@ int firstRecno(tables::Cursor& c)
 void openLocal(AppContext& ctx, const LocalArea& a)
 {
     ctx.data().close(a.area);
-    if (const LocalTableDef* def = localTable(a.table)) ensureLocalTable(ctx.folder, *def);
+    if (const LocalTableDef* def = localTable(a.table)) {
+        ensureLocalTable(ctx.folder, *def);
+        if (a.area == 9) addMissingFields(ctx.folder, *def);  // the designation texts came later
+    }
     tables::Table& t = ctx.data().openTable(a.area, a.alias, ctx.folder.resolve(a.table + QStringLiteral(".DBF")), a.mode);
     if (a.area == 25) t.zap();
     t.goTop();

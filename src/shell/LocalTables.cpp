@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace shell {
 namespace {
 
@@ -71,7 +73,7 @@ QList<LocalTableDef> build()
     t.append({QStringLiteral("madbf\\ch_ip2.dbf"), fields(kQueue), 12});
     t.append({QStringLiteral("MADBF\\HOCHING.DBF"),
               fields("배치수1 N6.2, 배치수2 N6.2, 출하자 C20, 비고1 C40, MixOld C40, MixNew C40,"
-                     "RecycleQty C40, MixRecycle C40"),
+                     "RecycleQty C40, MixRecycle C40, 시멘c C20, 골재c C20, 잔골c C20, 혼화c C20, 기타 C40"),
               1});
     t.append({QStringLiteral("SODBF\\SONG_PRT.DBF"), fields(kWaybill), 1});
     t.append({QStringLiteral("SODBF\\SONG3_PRT.DBF"), fields(kWaybill), 1});
@@ -119,6 +121,23 @@ bool ensureLocalTable(const WorkFolder& folder, const LocalTableDef& def)
         auto table = tables::Table::open(path, tables::OpenMode::Exclusive);
         for (int i = 0; i < def.blankRows; ++i) table->appendBlank();
     }
+    return true;
+}
+
+bool addMissingFields(const WorkFolder& folder, const LocalTableDef& def)
+{
+    if (!folder.exists(def.name)) return false;
+    const QString path = folder.resolve(def.name);
+    tables::Structure wanted = tables::Table::open(path, tables::OpenMode::Shared)->structure();
+    const qsizetype had = wanted.size();
+    for (const Field& f : def.structure) {
+        const bool present = std::any_of(wanted.cbegin(), wanted.cend(), [&](const Field& w) {
+            return w.name.compare(f.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!present) wanted.append(f);
+    }
+    if (wanted.size() == had) return false;
+    tables::Table::open(path, tables::OpenMode::Exclusive)->changeStructure(wanted);
     return true;
 }
 

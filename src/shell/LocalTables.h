@@ -23,6 +23,9 @@ const LocalTableDef* localTable(const QString& name);
 
 // Creates the table file when it is missing, with its folder. True when it was created.
 bool ensureLocalTable(const WorkFolder& folder, const LocalTableDef& def);
+// Adds the fields of the definition that the existing table lacks, by a structure
+// change that keeps the values. True when it changed the table.
+bool addMissingFields(const WorkFolder& folder, const LocalTableDef& def);
 // Creates every missing table. Returns the names of the tables created.
 QStringList ensureLocalTables(const WorkFolder& folder);
 
