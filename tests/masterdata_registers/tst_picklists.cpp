@@ -65,7 +65,7 @@ private slots:
         setPickListRunner([&](PickListDialog& d) {
             d.show();
             shownRows = d.grid()->rowCount();
-            QTest::qWaitForWindowExposed(&d);
+            (void)QTest::qWaitForWindowExposed(&d);
             for (int i = 0; i < moves; ++i) press(d.grid(), Qt::Key_Down);
             if (how == "enter") press(d.grid(), Qt::Key_Return);
             if (how == "esc") press(d.grid(), Qt::Key_Escape);
