@@ -189,38 +189,17 @@ bool LayoutDocument::setValue(int line, Property p, const QString& value, QStrin
         if (error) *error = QStringLiteral("이 개체에는 그 항목이 없습니다");
         return false;
     }
-    if (!checkCharacters(value, false, error)) return false;
-
-    QString l = linesOf(text_).value(line - 1);
-    const bool cr = l.endsWith(u'\r');
-    if (cr) l.chop(1);
-    const auto attrs = splitLine(l, error);
-    if (!attrs) return false;
-
     const bool isFlag = p == Property::Bold || p == Property::Italic;
     const bool remove = isFlag ? value != u"1" : value.isEmpty() && p != Property::Text;
-    // The last attribute of the keys is the one the parser keeps; the others go.
-    qsizetype last = -1;
-    for (qsizetype i = 1; i < attrs->size(); ++i)
-        if (keys.contains((*attrs)[i].key)) last = i;
-    QString out = l;
-    for (qsizetype i = attrs->size() - 1; i >= 1; --i) {
-        const LineAttribute& a = (*attrs)[i];
-        if (!keys.contains(a.key)) continue;
-        if (i == last && !remove) {
-            out.replace(a.from, a.to - a.from, isFlag ? a.key : writeAttribute(a.key, value));
-        } else {
-            qsizetype from = a.from;
-            while (from > 0 && out[from - 1].isSpace()) --from;
-            out.remove(from, a.to - from);
-        }
-    }
-    if (last < 0 && !remove) out += u' ' + (isFlag ? keys.first() : writeAttribute(keys.first(), value));
-    if (cr) out += u'\r';
-    return replaceLine(line, out, error);
+    return setKeys(line, keys, value, isFlag, remove, error);
 }
 
 bool LayoutDocument::setAttribute(int line, const QString& key, const QString& value, QString* error)
+{
+    return setKeys(line, {key}, value, false, false, error);
+}
+
+bool LayoutDocument::setKeys(int line, const QStringList& keys, const QString& value, bool isFlag, bool remove, QString* error)
 {
     if (!checkCharacters(value, false, error)) return false;
     QString l = linesOf(text_).value(line - 1);
@@ -228,11 +207,23 @@ bool LayoutDocument::setAttribute(int line, const QString& key, const QString& v
     if (cr) l.chop(1);
     const auto attrs = splitLine(l, error);
     if (!attrs) return false;
+
+    // The last attribute of the keys is the one the parser keeps; the others go.
     qsizetype last = -1;
     for (qsizetype i = 1; i < attrs->size(); ++i)
-        if ((*attrs)[i].key == key) last = i;
-    if (last < 0) l += u' ' + writeAttribute(key, value);
-    else l.replace((*attrs)[last].from, (*attrs)[last].to - (*attrs)[last].from, writeAttribute(key, value));
+        if (keys.contains((*attrs)[i].key)) last = i;
+    for (qsizetype i = attrs->size() - 1; i >= 1; --i) {
+        const LineAttribute& a = (*attrs)[i];
+        if (!keys.contains(a.key)) continue;
+        if (i == last && !remove) {
+            l.replace(a.from, a.to - a.from, isFlag ? a.key : writeAttribute(a.key, value));
+        } else {
+            qsizetype from = a.from;
+            while (from > 0 && l[from - 1].isSpace()) --from;
+            l.remove(from, a.to - from);
+        }
+    }
+    if (last < 0 && !remove) l += u' ' + (isFlag ? keys.first() : writeAttribute(keys.first(), value));
     if (cr) l += u'\r';
     return replaceLine(line, l, error);
 }

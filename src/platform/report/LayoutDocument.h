@@ -63,6 +63,8 @@ public:
     bool save(QString* error);
 
 private:
+    // Sets (or with `remove` drops) the attribute under `keys` in a line.
+    bool setKeys(int line, const QStringList& keys, const QString& value, bool isFlag, bool remove, QString* error);
     // Replaces line `line` (from 1) with `newLine` when the result parses.
     bool replaceLine(int line, const QString& newLine, QString* error);
 
