@@ -4,10 +4,14 @@
 #include "masterdata/screens/DialogScreens.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
+#include "waybill/Programs.h"
+#include "waybill/screens/LayoutUpkeepTools.h"
 
 void registerScreens(AppContext& ctx)
 {
     masterdata::registerRegisterScreens(ctx.screens);
     masterdata::registerDialogScreens(ctx.screens);
     masterdata::registerVehicleScreens(ctx.screens);
+    waybill::registerLayoutUpkeepScreens(ctx.screens);
+    waybill::registerPrograms(ctx);
 }

@@ -38,6 +38,10 @@ inline const QString admixtureDialog = QStringLiteral("FORM\\HONHWA");
 inline const QString vehicleDialog = QStringLiteral("FORM\\car");
 inline const QString mixPicker = QStringLiteral("FORM\\BHAP");
 
+// The waybill layout tools, which no screen opens.
+inline const QString layoutTidy1 = QStringLiteral("송장파일정리_1호기");
+inline const QString layoutTidy2 = QStringLiteral("송장파일정리_2호기");
+
 // Programs run by name: the deferred print steps of the two units.
 inline const QString printCheck1 = QStringLiteral("prg\\prt_chk");
 inline const QString printCheck2 = QStringLiteral("prg\\prt_chk2");

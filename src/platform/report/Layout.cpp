@@ -34,11 +34,7 @@ QSizeF Layout::printable() const
 
 namespace {
 
-struct Attr {
-    QString key;
-    QString value;
-    bool flag = false;  // written without '='
-};
+using Attr = LineAttribute;
 
 struct Failure {
     QString message;
@@ -55,6 +51,7 @@ QList<Attr> tokenize(QStringView line)
         if (i >= n) break;
         Attr a;
         const qsizetype start = i;
+        a.from = i;
         while (i < n && !line[i].isSpace() && line[i] != u'=') ++i;
         a.key = line.mid(start, i - start).toString();
         if (a.key.isEmpty()) throw Failure{QStringLiteral("'=' 앞에 이름이 없습니다")};
@@ -84,6 +81,7 @@ QList<Attr> tokenize(QStringView line)
         } else {
             a.flag = true;
         }
+        a.to = i;
         out.append(a);
     }
     return out;
@@ -321,6 +319,27 @@ Object parseObject(ObjectKind kind, const QList<Attr>& attrs, const FontSpec& de
 }
 
 }  // namespace
+
+std::optional<QList<LineAttribute>> splitLine(QStringView line, QString* error)
+{
+    try {
+        return tokenize(line);
+    } catch (const Failure& f) {
+        if (error) *error = f.message;
+        return std::nullopt;
+    }
+}
+
+QString writeAttribute(const QString& key, const QString& value)
+{
+    bool plainValue = !value.isEmpty() && value[0] != u'"';
+    for (QChar c : value)
+        if (c.isSpace() || c == u'"' || c == u'\\') plainValue = false;
+    if (plainValue) return key + u'=' + value;
+    QString quoted = value;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return key + QStringLiteral("=\"") + quoted + u'"';
+}
 
 std::optional<Layout> parseLayout(const QString& text, const QString& file, LayoutError* error)
 {

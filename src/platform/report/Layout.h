@@ -122,6 +122,19 @@ struct Layout {
     QSizeF printable() const;
 };
 
+// One attribute of a layout line as written, with where it stands in the line.
+struct LineAttribute {
+    QString key;
+    QString value;
+    bool flag = false;  // written without '='
+    qsizetype from = 0, to = 0;  // its characters in the line, [from, to)
+};
+// Splits one line into its keyword (the first, a flag) and attributes; nullopt and
+// the message when the quoting is broken.
+std::optional<QList<LineAttribute>> splitLine(QStringView line, QString* error);
+// `key=value` as a layout line holds it, quoted when the value needs it.
+QString writeAttribute(const QString& key, const QString& value);
+
 // Parses layout text; `file` names it in errors.
 std::optional<Layout> parseLayout(const QString& text, const QString& file, LayoutError* error);
 // Reads and parses a layout file (UTF-8). A missing or unreadable file is an error.

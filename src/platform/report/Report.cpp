@@ -217,6 +217,8 @@ QString Reports::find(const QString& name) const
     return {};
 }
 
+QString Reports::stationFile(const QString& name) const { return folder_.resolve(name + kExtension); }
+
 std::optional<Layout> Reports::load(const QString& name, QString* error) const
 {
     const QString path = find(name);

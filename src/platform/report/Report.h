@@ -51,6 +51,8 @@ public:
     // The layout file of a system name, working folder first; empty when neither has it.
     QString find(const QString& name) const;
     std::optional<Layout> load(const QString& name, QString* error) const;
+    // The file of a system name in the working folder, whether it is there or not.
+    QString stationFile(const QString& name) const;
 
     // To the default printer without a dialog, or to the reports= folder.
     Outcome print(const QString& name, tables::Cursor& records, const Lookup& values) const;
