@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -163,6 +164,11 @@ private slots:
     {
         Weighing st;
         WeighingPrintDialog d(*st.ctx, 2);
+        // A double click puts the clock's time; what is typed stays in the row.
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(d.box("time"), &click);
+        QCOMPARE(st.row("time"), QString("0900"));
         d.box("time")->setText("1111");
         emit d.box("time")->editingFinished();
         st.prompter.no();
