@@ -5,7 +5,9 @@
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
 #include "waybill/Programs.h"
+#include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
+#include "waybill/screens/WeighingPrint.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -13,5 +15,7 @@ void registerScreens(AppContext& ctx)
     masterdata::registerDialogScreens(ctx.screens);
     masterdata::registerVehicleScreens(ctx.screens);
     waybill::registerLayoutUpkeepScreens(ctx.screens);
+    waybill::registerWeighingPrintScreens(ctx.screens);
+    waybill::registerDesignationScreens(ctx.screens);
     waybill::registerPrograms(ctx);
 }

@@ -19,4 +19,7 @@ public:
     // The one-line message box.
     virtual void setText27(const QString& text) = 0;
     virtual QString Text27() const = 0;
+    // The refresh timer Timer1: an interval of 0 stops it, any other (ms) restarts it.
+    virtual void setTimer1Interval(int ms) { (void)ms; }
+    virtual int timer1Interval() const { return 0; }
 };

@@ -57,5 +57,15 @@ inline const QString mixBrowse = QStringLiteral("mixbrow");
 inline const QString unitOneIssue = QStringLiteral("SONG_PRT");
 inline const QString queuePop1 = QStringLiteral("up_data");
 inline const QString queuePop2 = QStringLiteral("up2_data");
+// The unit-2 waybill issue (no arguments) and the plain-text waybill (argument: the
+// buffer, "2" for SONG2_PRT, anything else for song3_prt).
+inline const QString unitTwoIssue = QStringLiteral("song2_prt");
+inline const QString printData = QStringLiteral("print_data");
+// The weighing print dialogs, which no screen opens.
+inline const QString weighingPrint1 = QStringLiteral("FORM\\print1");
+inline const QString weighingPrint2 = QStringLiteral("FORM\\print2");
+inline const QString weighingPrint3 = QStringLiteral("FORM\\print3");
+// The designation forms: the ready-mix console's "지정사항" (the display texts are printItems).
+inline const QString designations = QStringLiteral("FORM\\지정사항");
 
 }  // namespace keys

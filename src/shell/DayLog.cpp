@@ -35,4 +35,9 @@ void delay_time(double de_time)
     }
 }
 
+void delay_time(AppContext& ctx, double de_time)
+{
+    if (de_time > 0) ctx.clock().wait(qint64(de_time * 1000));
+}
+
 }  // namespace shell

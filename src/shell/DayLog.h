@@ -17,5 +17,7 @@ QString dayLogLine(const QTime& time, const QString& text);
 
 // Waits `de_time` seconds (fractions allowed) without handling any event.
 void delay_time(double de_time);
+// The same on the context's clock, so that a fixed clock does not wait.
+void delay_time(AppContext& ctx, double de_time);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
 
 namespace shell {
 namespace {
@@ -77,6 +78,7 @@ QList<LocalTableDef> build()
               1});
     t.append({QStringLiteral("SODBF\\SONG_PRT.DBF"), fields(kWaybill), 1});
     t.append({QStringLiteral("SODBF\\SONG3_PRT.DBF"), fields(kWaybill), 1});
+    t.append({QStringLiteral("SODBF\\SONG2_PRT.DBF"), fields((std::string(kWaybill) + ", carnum C20").c_str()), 1});
     t.append({QStringLiteral("MADBF\\ondo.dbf"), fields("date D, time C8, temp N5.1"), 0});
     t.append({QStringLiteral("TDBF\\SEO.DBF"),
               fields("seo C20, no1 N1, man1 C10, man2 C10, man3 C10, man4 C10, man5 C10, man6 C10, man7 C10"), 0});

@@ -2,7 +2,9 @@
 
 #include "context/RegistryKeys.h"
 #include "waybill/QueuePop.h"
+#include "waybill/PlainTextPrint.h"
 #include "waybill/UnitOneIssue.h"
+#include "waybill/UnitTwoIssue.h"
 
 namespace waybill {
 
@@ -41,6 +43,15 @@ void registerPrograms(AppContext& ctx)
     });
     ctx.programs.add(keys::queuePop2, [](AppContext& c, const QStringList&) {
         up2_data(c);
+        return QVariant(true);
+    });
+    ctx.programs.add(keys::unitTwoIssue, [](AppContext& c, const QStringList&) {
+        // The number issued, 0 when nothing was issued.
+        const UnitTwoResult r = song2_prt(c);
+        return QVariant(r.status == UnitTwoStatus::Issued ? r.cono : 0);
+    });
+    ctx.programs.add(keys::printData, [](AppContext& c, const QStringList& args) {
+        print_data(c, args.value(0));
         return QVariant(true);
     });
 }
