@@ -252,6 +252,7 @@ private slots:
         st.withConsole([&](ShipmentConsole& c) {
             QAbstractItemModelTester tester(c.planModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             QCOMPARE(st.column(c, ShipmentConsole::ColNo), (QStringList{"1", "2", "3", "100"}));
+            QCOMPARE(st.value("select code from yejung where 법인코드 = '010'"), QString("100"));
             QCOMPARE(c.planModel()->headerData(0, Qt::Horizontal).toString(), QString("No"));
             QCOMPARE(c.planModel()->headerData(10, Qt::Horizontal).toString(), QString("비고"));
             QCOMPARE(st.column(c, ShipmentConsole::ColPlanned).first(), QString("100.00"));
