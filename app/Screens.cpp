@@ -4,6 +4,8 @@
 #include "masterdata/screens/DialogScreens.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
+#include "shipment/screens/ReportPrinting.h"
+#include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
 #include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
@@ -14,6 +16,8 @@ void registerScreens(AppContext& ctx)
     masterdata::registerRegisterScreens(ctx.screens);
     masterdata::registerDialogScreens(ctx.screens);
     masterdata::registerVehicleScreens(ctx.screens);
+    shipment::registerShipmentScreens(ctx.screens);
+    ctx.printReport = shipment::reportPrinter();
     waybill::registerLayoutUpkeepScreens(ctx.screens);
     waybill::registerWeighingPrintScreens(ctx.screens);
     waybill::registerDesignationScreens(ctx.screens);

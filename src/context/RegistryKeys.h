@@ -68,4 +68,14 @@ inline const QString weighingPrint3 = QStringLiteral("FORM\\print3");
 // The designation forms: the ready-mix console's "지정사항" (the display texts are printItems).
 inline const QString designations = QStringLiteral("FORM\\지정사항");
 
+// The console's pages that later subsystems fill (3 waybill list, 4 manual issue):
+// their opener runs while the console is built, with ctx.rodod set, and puts its
+// widget into the console's container named consolePageContainer(n).
+inline QString consolePage(int n) { return QStringLiteral("FORMS\\rodod.page%1").arg(n); }
+inline QString consolePageContainer(int n) { return QStringLiteral("page%1").arg(n); }
+// The waybill list of the console's page 3 rebuilt (grid1_ini), and the loads of the
+// plan `yyecode` (car_disp), both from the waybill subsystem.
+inline const QString waybillListRebuild = QStringLiteral("prg\\grid1_ini");
+inline const QString planLoads = QStringLiteral("FORM\\car_disp");
+
 }  // namespace keys

@@ -2,11 +2,11 @@
 
 #include "masterdata/CarNumber.h"
 #include "platform/sql/Connections.h"
+#include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
 #include "shell/LocalData.h"
 #include "waybill/PrintRoute.h"
 #include "waybill/WaybillRow.h"
-#include "waybill/WriteTransaction.h"
 
 #include <QDateTime>
 
@@ -118,6 +118,8 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
     const QString planWhere =
         QStringLiteral("date = ?d and hon = ?k and code = ?code and 법인코드 = ?e and 공장코드 = ?f");
 
+    auto keyConflict = [&] { return db->lastFailure() == sql::Connection::Failure::UniqueKey; };
+    const int chosenCode = key.code;
     auto body = [&]() -> bool {
         // The plan's waybills, and those whose collected amounts the plan sums.
         std::unique_ptr<tables::MemoryCursor> found;
@@ -192,7 +194,7 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
                 QVariantMap vals;
                 const QString stmt = insertStatement(QStringLiteral("yejung"), newPlan, vals);
                 stored_ = run(stmt, vals);
-                if (!stored_ && !isKeyConflict(error)) return false;
+                if (!stored_ && !keyConflict()) return false;
             }
             if (!stored_) return false;
             if (!read(QStringLiteral("select * from yejung where %1").arg(planWhere),
@@ -245,24 +247,34 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
             QVariantMap vals;
             const QString stmt = insertStatement(QStringLiteral("songjang"), row, vals);
             if (run(stmt, vals)) return true;
-            if (!isKeyConflict(error)) return false;
+            if (!keyConflict()) return false;
         }
         return false;
     };
 
-    TxOutcome outcome = TxOutcome::Failed;
-    try {
-        outcome = inWriteTransaction(*db, body);
-    } catch (const tables::Error& e) {
-        return fail(e.message());
-    }
+    // A busy database runs the whole transaction again: each attempt starts afresh.
+    const int outcome = sql::withWriteTransaction(*db, [&]() -> int {
+        error.clear();
+        duplicate = false;
+        res.planCreated = false;
+        key.code = chosenCode;
+        plan.reset();
+        product.reset();
+        row.clear();
+        try {
+            return body() ? sql::Done : sql::Failed;
+        } catch (const tables::Error& e) {
+            error = e.message();
+            return sql::Failed;
+        }
+    });
     if (duplicate) {
         ctx.prompter().tell(QString(), kSameCarAndTime);
         res.status = IssueStatus::Duplicate;
         res.planCreated = false;
         return res;
     }
-    if (outcome != TxOutcome::Committed) return fail(error.isEmpty() ? db->lastError() : error);
+    if (outcome != sql::Done) return fail(error.isEmpty() ? db->lastError() : error);
 
     res.status = IssueStatus::Issued;
     res.cono = v.cono;

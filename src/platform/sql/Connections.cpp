@@ -126,6 +126,7 @@ bool Connection::nativeSqlite() const { return dialect_.isSqlite() && database()
 
 bool Connection::prepare(QSqlQuery& q, const QString& statement, const Lookup& values)
 {
+    ++statements_;
     NamedStatement ns = parseNamed(statement);
     if (!ns.ok()) {
         fail(ns.error);

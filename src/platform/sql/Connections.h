@@ -73,6 +73,11 @@ public:
     bool commit();
     bool rollback();
 
+    // Statements prepared on this handle (execute, select, call) since it opened or
+    // since the last reset; transaction control is not counted.
+    qint64 statementCount() const { return statements_; }
+    void resetStatementCount() { statements_ = 0; }
+
     // Last error text of this handle (driver lines joined by line breaks); empty after success.
     const QString& lastError() const { return lastError_; }
     // What the last failure was, as far as the driver's error tells.
@@ -100,6 +105,7 @@ private:
     QString lastError_;
     Failure failure_ = Failure::None;
     QElapsedTimer busyClock_;
+    qint64 statements_ = 0;
 };
 
 class Connections {

@@ -113,7 +113,7 @@ QList<TableDef> buildShipment()
     // Plans are numbered per date and product kind; the key keeps two stations
     // from storing the same number.
     t.append({Database::Shipment, QStringLiteral("yejung"),
-              columns("법인코드 C, 공장코드 C, code N2, scode C, saho C, hcode C, hyun C, 매출코드 C, 매입코드 C,"
+              columns("법인코드 C, 공장코드 C, code N3, scode C, saho C, hcode C, hyun C, 매출코드 C, 매입코드 C,"
                       "여신금액 N10, 여신잔액 N10, bcode C, bhap C, hon N1, ye N6.2, ch N6.2, jan N7.2, nuge N3,"
                       "danga C, mg C, honhwa C, slmp N2, gno C, gol C, sno C, simen C, sc N3, silc N3,"
                       "b_ch N6.2, b_nuge N3, f_time C, f_ch N6.2, f_nuge N3, prt N1, STA_TIME C, spc_time C,"
@@ -123,7 +123,7 @@ QList<TableDef> buildShipment()
     // Waybills are numbered per date and product kind (unit 2 across kinds, which
     // the same key also covers).
     t.append({Database::Shipment, QStringLiteral("songjang"),
-              columns("date D, code N2, cono N4, scode C, saho C, hcode C, hyun C, bcode C, bhap C, time C,"
+              columns("date D, code N3, cono N4, scode C, saho C, hcode C, hyun C, bcode C, bhap C, time C,"
                       "cno C, name C, nuge1 N3, nuge2 N7.2, lube N6.2, moltal C, m_bcode C, m_bhap C,"
                       "mollube N6.2, bincar N6.2, temp N3, mixold C, mixnew C, mixrecycle C, recycleqty C,"
                       "chulman C, chkman C, bno N1, honhwa C, gol C, simen C, fly C, slag C, prt N1, s_tel C,"

@@ -1,0 +1,552 @@
+// The shipment console: opening and closing, pages, function keys, the plan list
+// and one issue from a listed plan to its PDF.
+#include "IssueFixture.h"
+#include "PdfText.h"
+
+#include "context/MainScreen.h"
+#include "context/RegistryKeys.h"
+#include "platform/ui/CursorTableModel.h"
+#include "shell/WorkMenu.h"
+#include "shipment/PlanRecord.h"
+#include "shipment/screens/ReportPrinting.h"
+#include "shipment/screens/ShipmentConsole.h"
+#include "shipment/screens/ShipmentScreens.h"
+#include "waybill/Programs.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using shipment::ShipmentConsole;
+
+namespace {
+
+// What a registered dialog saw of the pick mode when it opened.
+struct Opened {
+    QString name;
+    int head = -1;
+    bool isEditing = false;
+    QString lookCode;
+    int carRecno = 0;
+    bool fromConsole = false;
+};
+
+struct ConsoleStation : IssueStation {
+    QList<Opened> opened;
+
+    ConsoleStation()
+    {
+        shipment::registerShipmentScreens(ctx->screens);
+        for (const QString& name : {keys::clientDialog, keys::siteDialog, keys::mixPicker, keys::vehicleDialog, keys::planLoads})
+            ctx->screens.add(name, [this, name](AppContext& c) {
+                opened.append({name, c.state.head, c.state.isediting, c.state.look_code, c.state.car_recno,
+                               qobject_cast<ShipmentConsole*>(c.state.form_chk.data()) != nullptr});
+            });
+    }
+    // Opens the console from the side bar and runs `body` on it while it is open.
+    void withConsole(const std::function<void(ShipmentConsole&)>& body)
+    {
+        modals.on(keys::console, [&](QObject& w) {
+            auto* c = qobject_cast<ShipmentConsole*>(&w);
+            if (!c) return 0;
+            body(*c);
+            return 0;
+        });
+        QVERIFY(shell::workmenu::openConsole(*ctx));
+        QCOMPARE(modals.pending(), 0);
+    }
+    QStringList column(ShipmentConsole& c, int col)
+    {
+        QStringList out;
+        for (int r = 0; r < c.planModel()->rowCount(); ++r) out << c.planModel()->index(r, col).data().toString();
+        return out;
+    }
+    QColor background(ShipmentConsole& c, int row)
+    {
+        return c.planModel()->index(row, 1).data(Qt::BackgroundRole).value<QColor>();
+    }
+    void moveTo(ShipmentConsole& c, int row, int col)
+    {
+        c.planGrid()->setCurrentIndex(c.planModel()->index(row, col));
+    }
+};
+
+}  // namespace
+
+class ConsoleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensFromSideBar()
+    {
+        ConsoleStation st;
+        st.ctx->state.work = 1;  // as the ribbon start-up leaves it
+        st.ctx->state.bp1_on = 1;
+        st.plan(1);
+        st.withConsole([&](ShipmentConsole& c) {
+            const ProgramState& s = st.ctx->state;
+            QCOMPARE(c.currentPage(), 1);
+            QCOMPARE(c.pageFrame()->tabText(0), QString("예정관리"));
+            QCOMPARE(c.pageFrame()->count(), 5);
+            QVERIFY(c.pageFlag(1));
+            QCOMPARE(s.work, 0);
+            QVERIFY(c.refreshTimer()->isActive());
+            QCOMPARE(c.refreshTimer()->interval(), 120000);
+            QCOMPARE(s.bp1_on, 0);
+            QCOMPARE(s.bp2_on, 0);
+            QCOMPARE(s.송장인쇄, 1);
+            QCOMPARE(s.lcsefname, QString("SEDBF\\SE261226.TXT"));
+            QCOMPARE(s.lcyjfname, QString("YEDBF\\YE261226.DBF"));
+            QCOMPARE(s.lcsjfname, QString("SODBF\\SO261226.DBF"));
+            QCOMPARE(s.form_name, QString("RODOD"));
+            QVERIFY(st.ctx->folder.exists(u"rodod.$$$"));
+            QCOMPARE(st.ctx->rodod, static_cast<MainScreen*>(&c));
+            QCOMPARE(c.planModel()->rowCount(), 1);
+            QVERIFY(c.issuePanelArea());
+            for (int n = 1; n <= 5; ++n) QVERIFY(c.page(n));
+        });
+        QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
+        QCOMPARE(st.ctx->rodod, nullptr);
+        QCOMPARE(st.ctx->state.work, 0);
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("exit button") << false;
+    }
+    void closing()
+    {
+        QFETCH(bool, escape);
+        ConsoleStation st;
+        st.withConsole([&](ShipmentConsole& c) {
+            st.ctx->state.work = 1;
+            if (escape)
+                QTest::keyClick(&c, Qt::Key_Escape);
+            else
+                c.exitButton()->click();
+            QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
+            QCOMPARE(st.ctx->state.work, 0);
+            QCOMPARE(st.ctx->rodod, nullptr);
+            QVERIFY(!c.refreshTimer()->isActive());
+        });
+    }
+
+    void pageSwitch_data()
+    {
+        QTest::addColumn<QList<int>>("path");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<int>("work");
+        QTest::addColumn<QString>("orderKey");
+        // work starts at 7 so that "unchanged" shows.
+        QTest::newRow("plan list") << QList<int>{2, 1} << true << 0 << "cno";
+        QTest::newRow("plan entry") << QList<int>{2} << false << 1 << "cno";
+        QTest::newRow("waybills") << QList<int>{3} << false << 1 << "time";
+        QTest::newRow("manual issue") << QList<int>{4} << false << 7 << "cno";
+        QTest::newRow("display texts") << QList<int>{5} << false << 7 << "cno";
+        QTest::newRow("entry then manual issue") << QList<int>{2, 4} << false << 1 << "cno";
+        QTest::newRow("entry then display texts") << QList<int>{2, 5} << false << 1 << "cno";
+    }
+    void pageSwitch()
+    {
+        QFETCH(QList<int>, path);
+        QFETCH(bool, timer);
+        QFETCH(int, work);
+        QFETCH(QString, orderKey);
+        ConsoleStation st;
+        st.plan(1);
+        st.withConsole([&](ShipmentConsole& c) {
+            st.ctx->state.work = 7;
+            st.ctx->state.order_key = "cno";
+            for (int n : path) {
+                if (n == 1) st.ctx->state.work = 7;
+                c.pageFrame()->setCurrentIndex(n - 1);
+            }
+            QCOMPARE(c.currentPage(), path.last());
+            for (int n = 1; n <= 5; ++n) QCOMPARE(c.pageFlag(n), n == path.last());
+            QCOMPARE(c.refreshTimer()->isActive(), timer);
+            QCOMPARE(st.ctx->state.work, work);
+            QCOMPARE(st.ctx->state.order_key, orderKey);
+        });
+    }
+
+    void refreshTurnRuns()
+    {
+        ConsoleStation st;
+        st.withConsole([&](ShipmentConsole& c) {
+            int turns = 0;
+            c.refreshTurn = [&] { ++turns; };
+            c.refreshTimer()->start(1);
+            QTRY_VERIFY(turns > 0);
+            c.refreshTimer()->stop();
+        });
+    }
+
+    void functionKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("lookCodeCleared");
+        QTest::newRow("F7 client") << int(Qt::Key_F7) << keys::clientDialog << true;
+        QTest::newRow("F8 site") << int(Qt::Key_F8) << keys::siteDialog << true;
+        QTest::newRow("F9 mix") << int(Qt::Key_F9) << keys::mixPicker << true;
+        QTest::newRow("F10 vehicle") << int(Qt::Key_F10) << keys::vehicleDialog << false;
+        QTest::newRow("F5 nothing") << int(Qt::Key_F5) << QString() << false;
+        QTest::newRow("F6 nothing") << int(Qt::Key_F6) << QString() << false;
+        QTest::newRow("F11 sends nothing") << int(Qt::Key_F11) << QString() << false;
+        QTest::newRow("F12 sends nothing") << int(Qt::Key_F12) << QString() << false;
+    }
+    void functionKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, dialog);
+        QFETCH(bool, lookCodeCleared);
+        ConsoleStation st;
+        st.plan(1);
+        st.plan(2);
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            st.moveTo(c, 1, ShipmentConsole::ColSite);
+            const int selected = st.ctx->state.yyecode;
+            st.ctx->state.look_code = "A001";
+            st.ctx->state.car_recno = 9;
+            QTest::keyClick(c.planGrid(), Qt::Key(key));
+            if (dialog.isEmpty()) {
+                QVERIFY(st.opened.isEmpty());
+            } else {
+                QCOMPARE(st.opened.size(), 1);
+                const Opened& o = st.opened[0];
+                QCOMPARE(o.name, dialog);
+                QCOMPARE(o.head, 10);
+                QVERIFY(o.isEditing);
+                QVERIFY(o.fromConsole);
+                QCOMPARE(o.lookCode, lookCodeCleared ? QString() : QString("A001"));
+                if (key == Qt::Key_F10) QCOMPARE(o.carRecno, 1);
+            }
+            // The plan list stays as it was.
+            QCOMPARE(c.planGrid()->currentIndex().row(), 1);
+            QCOMPARE(st.ctx->state.yyecode, selected);
+            QCOMPARE(st.ctx->state.bp1_on, 0);
+            // The trip-count cell passes F7 too.
+            st.opened.clear();
+            st.moveTo(c, 1, ShipmentConsole::ColTrips);
+            QTest::keyClick(c.planGrid(), Qt::Key(key));
+            QCOMPARE(st.opened.size(), dialog.isEmpty() || key > Qt::Key_F10 ? 0 : 1);
+        });
+    }
+
+    void planList()
+    {
+        ConsoleStation st;
+        st.plan(3, {{"sta_time", "2"}});
+        st.plan(1, {{"sta_time", "1"}});
+        st.plan(100, {{"법인코드", "010"}});
+        st.plan(2);
+        st.plan(4, {{"hon", 1}});                       // the other kind
+        st.plan(5, {{"date", QDate(2026, 12, 25)}});   // another day
+        st.withConsole([&](ShipmentConsole& c) {
+            QAbstractItemModelTester tester(c.planModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QCOMPARE(st.column(c, ShipmentConsole::ColNo), (QStringList{"1", "2", "3", "100"}));
+            QCOMPARE(st.value("select code from yejung where 법인코드 = '010'"), QString("100"));
+            QCOMPARE(c.planModel()->headerData(0, Qt::Horizontal).toString(), QString("No"));
+            QCOMPARE(c.planModel()->headerData(10, Qt::Horizontal).toString(), QString("비고"));
+            QCOMPARE(st.column(c, ShipmentConsole::ColPlanned).first(), QString("100.00"));
+            QCOMPARE(st.ctx->state.yyecode, 1);
+            QCOMPARE(c.totalBox(1)->text(), QString("400.00"));
+            // Row colours: waiting, plain, finished; then the last selection.
+            st.ctx->state.now_recno = 0;
+            c.planModel()->repaint();
+            QCOMPARE(st.background(c, 0), QColor(212, 208, 200));
+            QCOMPARE(st.background(c, 1), QColor(255, 255, 255));
+            QCOMPARE(st.background(c, 2), QColor(180, 180, 180));
+            st.moveTo(c, 3, 1);
+            QCOMPARE(st.background(c, 3), QColor(0, 255, 255));
+            QCOMPARE(st.background(c, 0), QColor(212, 208, 200));
+            // A later plan appears at the next rebuild.
+            st.plan(6);
+            st.ctx->rodod->그리드_ini();
+            QCOMPARE(st.column(c, ShipmentConsole::ColNo), (QStringList{"1", "2", "3", "6", "100"}));
+        });
+    }
+
+    void otherKindRowsWhite()
+    {
+        ConsoleStation st;
+        st.ctx->state.jepum_jong = 2;
+        st.plan(1, {{"hon", 1}, {"sta_time", "1"}});
+        st.plan(2, {{"hon", 1}, {"sta_time", "2"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            st.ctx->state.now_recno = 0;
+            c.planModel()->repaint();
+            QCOMPARE(st.column(c, ShipmentConsole::ColNo), (QStringList{"1", "2"}));
+            QCOMPARE(st.background(c, 0), QColor(255, 255, 255));
+            QCOMPARE(st.background(c, 1), QColor(255, 255, 255));
+        });
+    }
+
+    void selection()
+    {
+        ConsoleStation st;
+        const QString full = shipment::productText("밀입도", "13mm 20mm", "AP-3", "석회석분", true);
+        const QString ninety = shipment::productText("표층용", "19mm", "AP-5", "석분", false).left(90);
+        st.plan(1, {{"bhap", full}});
+        st.plan(2, {{"bhap", ninety}, {"scode", "B002"}, {"saho", "  대한토건  "}, {"hyun", "외곽현장 "}, {"bcode", "0202"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            QList<shipment::IssueSelection> seen;
+            QObject::connect(&c, &ShipmentConsole::planSelected, &c,
+                             [&](const shipment::IssueSelection& s) { seen.append(s); });
+            st.moveTo(c, 1, 1);
+            QCOMPARE(seen.size(), 1);
+            const shipment::IssueSelection& s = c.selection();
+            QCOMPARE(s.Text8, 2);
+            QCOMPARE(s.Text14, QString("0202"));
+            QCOMPARE(s.Text15.trimmed(), QString("표층용"));
+            QCOMPARE(s.입도.trimmed(), QString("19mm"));
+            QCOMPARE(s.역청재료.trimmed(), QString("AP-5"));
+            QCOMPARE(s.Text19, QString("대한토건"));
+            QCOMPARE(s.Text24, QString("외곽현장"));
+            QCOMPARE(s.Text23, QString());
+            QCOMPARE(s.key.code, 2);
+            QCOMPARE(s.key.법인코드.trimmed(), QString("179"));
+            QCOMPARE(st.ctx->state.yyecode, 2);
+            QCOMPARE(st.ctx->state.now_recno, 2);
+            // Another column of the same row selects again.
+            st.moveTo(c, 1, 4);
+            QCOMPARE(seen.size(), 2);
+            st.moveTo(c, 0, 4);
+            QCOMPARE(c.selection().입도.simplified(), QString("13mm 20mm"));
+        });
+    }
+
+    void cellActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QString>("hcode");
+        QTest::addColumn<QString>("opened");  // dialog name, or empty
+        QTest::newRow("No right-click") << "right" << 0 << "0" << "001" << "";
+        QTest::newRow("remainder right-click") << "right" << 7 << "12.5" << "001" << keys::planLoads;
+        QTest::newRow("remainder without loads") << "right" << 7 << "0" << "001" << "";
+        QTest::newRow("temperature right-click") << "right" << 9 << "12.5" << "001" << keys::planLoads;
+        QTest::newRow("temperature without loads") << "right" << 9 << "0" << "001" << "";
+        QTest::newRow("remarks right-click") << "right" << 10 << "0" << "001" << "";
+        QTest::newRow("product click") << "click" << 4 << "0" << "001" << "";
+        QTest::newRow("site Enter without site code") << "enter" << 2 << "0" << "" << keys::siteDialog;
+        QTest::newRow("site Enter with site code") << "enter" << 2 << "0" << "001" << "";
+        QTest::newRow("client header double-click") << "header2" << 1 << "0" << "001" << keys::clientDialog;
+        QTest::newRow("product header double-click") << "header2" << 4 << "0" << "001" << keys::mixPicker;
+        QTest::newRow("code header right-click") << "headerR" << 3 << "0" << "001" << keys::mixPicker;
+        QTest::newRow("site header double-click") << "header2" << 2 << "0" << "001" << "";
+    }
+    void cellActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, column);
+        QFETCH(QString, ch);
+        QFETCH(QString, hcode);
+        QFETCH(QString, opened);
+        ConsoleStation st;
+        st.plan(1);
+        st.plan(2, {{"ch", ch}, {"hcode", hcode}, {"법인코드", "010"}, {"bhap", "상세한 규격 이름"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            c.resize(1200, 700);
+            c.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&c));
+            st.moveTo(c, 1, ShipmentConsole::ColClient);
+            int statusGroups = 0;
+            c.statusGroup = [&] { ++statusGroups; };
+            int 수정발행 = -1;
+            if (!opened.isEmpty())
+                st.ctx->screens.add(opened, [&, opened](AppContext& x) {
+                    수정발행 = x.state.수정발행;
+                    st.opened.append({opened, x.state.head, x.state.isediting, {}, 0, true});
+                });
+            st.ctx->state.work = 0;
+            QHeaderView* header = c.planGrid()->horizontalHeader();
+            if (action == "right") {
+                // On another row's cell: the current row is the one acted on, and it stays.
+                const QRect r = c.planGrid()->visualRect(c.planModel()->index(0, column));
+                QTest::mouseClick(c.planGrid()->viewport(), Qt::RightButton, {}, r.center());
+                // (the loads list's closing redraws the list, which makes its first plan current)
+                if (opened != keys::planLoads || column != ShipmentConsole::ColRemainder)
+                    QCOMPARE(c.planGrid()->currentIndex().row(), 1);
+            } else if (action == "click") {
+                const QRect r = c.planGrid()->visualRect(c.planModel()->index(1, column));
+                QTest::mouseClick(c.planGrid()->viewport(), Qt::LeftButton, {}, r.center());
+            } else if (action == "enter") {
+                st.moveTo(c, 1, column);
+                QTest::keyClick(c.planGrid(), Qt::Key_Return);
+            } else if (action == "header2") {
+                const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+                QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+                emit header->customContextMenuRequested(at);
+            }
+            QCOMPARE(st.opened.size(), opened.isEmpty() ? 0 : 1);
+            if (!opened.isEmpty()) {
+                QCOMPARE(st.opened[0].name, opened);
+                const bool managed = opened != keys::siteDialog && opened != keys::planLoads;
+                if (managed) QCOMPARE(st.opened[0].head, 10);
+                if (opened == keys::siteDialog) {
+                    QCOMPARE(st.opened[0].head, 0);
+                    QVERIFY(!st.opened[0].isEditing);
+                }
+            }
+            if (column == 0) {
+                QCOMPARE(st.ctx->state.work, 1);
+                QCOMPARE(statusGroups, 1);
+            }
+            if (column == 9 && !opened.isEmpty()) {
+                QCOMPARE(수정발행, 1);
+                QCOMPARE(st.ctx->state.수정발행, 0);
+                QCOMPARE(st.ctx->state.jepum_jong, 1);
+            }
+            if (column == 10) QCOMPARE(c.text5()->text().trimmed(), QString("010"));
+            if (action == "click") QCOMPARE(st.ctx->rodod->Text27().trimmed(), QString("상세한 규격 이름"));
+        });
+    }
+
+    void leavingTripsRedraws()
+    {
+        ConsoleStation st;
+        st.plan(1);
+        st.withConsole([&](ShipmentConsole& c) {
+            st.moveTo(c, 0, ShipmentConsole::ColTrips);
+            st.plan(2);
+            st.moveTo(c, 0, ShipmentConsole::ColTemperature);
+            QTRY_COMPARE(c.planModel()->rowCount(), 2);
+            QCOMPARE(c.totalBox(1)->text(), QString("200.00"));
+        });
+    }
+
+    void panelByKind_data()
+    {
+        QTest::addColumn<int>("jepum_jong");
+        QTest::addColumn<QString>("label30");
+        QTest::addColumn<QString>("text9Mask");
+        QTest::addColumn<QString>("label20");
+        QTest::addColumn<QString>("text12Mask");
+        QTest::addColumn<int>("text6");
+        QTest::addColumn<bool>("readings");
+        QTest::newRow("asphalt") << 1 << "공차" << "99.99" << "온도" << "999" << 0 << true;
+        QTest::newRow("aggregate") << 2 << "수금액" << "999,999" << "루베" << "99.9" << 2 << false;
+    }
+    void panelByKind()
+    {
+        QFETCH(int, jepum_jong);
+        QFETCH(QString, label30);
+        QFETCH(QString, text9Mask);
+        QFETCH(QString, label20);
+        QFETCH(QString, text12Mask);
+        QFETCH(int, text6);
+        QFETCH(bool, readings);
+        ConsoleStation st;
+        st.ctx->state.jepum_jong = jepum_jong;
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            QList<shipment::IssuePanelSettings> applied;
+            QObject::connect(&c, &ShipmentConsole::panelSettingsApplied, &c,
+                             [&](const shipment::IssuePanelSettings& p) { applied.append(p); });
+            st.ctx->rodod->그리드_ini();
+            QCOMPARE(applied.size(), 1);
+            QCOMPARE(applied[0].label30, label30);
+            QCOMPARE(applied[0].text9Mask, text9Mask);
+            QCOMPARE(applied[0].label20, label20);
+            QCOMPARE(applied[0].text12Mask, text12Mask);
+            QCOMPARE(applied[0].text6Value, text6);
+            QCOMPARE(c.findChild<QLineEdit*>("Text88")->isVisible(), readings);
+            QCOMPARE(st.ctx->rodod->Text88(), QString("0"));
+        });
+    }
+
+    void dayTotalsShown()
+    {
+        ConsoleStation st;
+        st.ctx->state.bpan = "0";
+        st.plan(1, {{"ye", "120.5"}});
+        st.waybill({{"cono", 1}, {"code", 1}, {"lube", "20.25"}, {"cno", "1111"}, {"time", "0800"}});
+        st.waybill({{"cono", 2}, {"code", 1}, {"lube", "9"}, {"chek", 1}, {"cno", "1111"}, {"time", "0900"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            QCOMPARE(c.totalBox(1)->text(), QString("120.50"));
+            QCOMPARE(c.totalBox(2)->text(), QString("20.25"));
+            QCOMPARE(c.totalBox(3)->text(), QString("100.25"));
+            QCOMPARE(c.totalBox(4)->text(), QString("1"));
+            QVERIFY(!c.totalBox(2)->isVisible());
+            // Another screen's change shows at the next redraw through rodod.
+            st.waybill({{"cono", 3}, {"code", 1}, {"lube", "10"}, {"cno", "2222"}, {"time", "1000"}});
+            st.ctx->rodod->tot_yejung();
+            QCOMPARE(c.totalBox(4)->text(), QString("2"));
+            // A failed read keeps the figures and says so.
+            st.ctx->sql().execute(st.ctx->state.nhnd1, "drop table songjang", QVariantMap{});
+            st.ctx->rodod->tot_yejung();
+            QCOMPARE(c.totalBox(4)->text(), QString("2"));
+            QCOMPARE(st.ctx->rodod->Text27(), shipment::kDayReadFailed);
+            QCOMPARE(c.planModel()->rowCount(), 1);
+        });
+    }
+
+    // A plan listed in the console, a load issued against it, its waybill printed to PDF.
+    void issueEndToEnd()
+    {
+        ConsoleStation st;
+        QTemporaryDir pdfs;
+        QFile ini(st.ctx->folder.resolve(u"devices.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[printer]\nreports=%1\n").arg(pdfs.path()).toUtf8());
+        ini.close();
+        st.ctx->printReport = shipment::reportPrinter();
+        waybill::registerPrograms(*st.ctx);
+        st.product("0101", "밀입도", "13mm", "AP-3", "석회석분");
+        st.plan(1, {{"saho", "한국건설"}, {"hyun", "시청현장"}});
+        st.plan(2, {{"saho", "대한토건"}, {"hyun", "외곽현장"}});
+        st.load({{"code", 2}, {"saho", "대한토건"}, {"hyun", "외곽현장"}, {"cno", "5678"}, {"s_lube", "14.20"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            st.moveTo(c, 1, 1);
+            const shipment::PlanKey k = c.selection().key;
+            QCOMPARE(k.code, 2);
+            const QVariant r = st.ctx->programs.run(
+                keys::unitOneIssue, *st.ctx,
+                {k.date.toString("yyyy.MM.dd"), QString::number(k.hon), QString::number(k.code), k.법인코드, k.공장코드});
+            QVERIFY(r.isValid());
+            st.ctx->rodod->tot_yejung();
+            QCOMPARE(st.column(c, ShipmentConsole::ColShipped), (QStringList{"0.00", "14.20"}));
+        });
+        QCOMPARE(st.value("select code || ' ' || cno || ' ' || lube from songjang"), QString("2 5678 14.2"));
+        const QStringList files = QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString text = testsupport::squeezed(testsupport::pdfText(QDir(pdfs.path()).filePath(files[0])));
+        QVERIFY2(text.contains("대한토건"), qPrintable(text));
+        QVERIFY2(text.contains("14.20") || text.contains("14.2"), qPrintable(text));
+    }
+
+    void screenshot()
+    {
+        ConsoleStation st;
+        const char* clients[] = {"한국건설", "대한토건", "서울도로", "동부산업", "남해개발", "중앙건설"};
+        for (int i = 1; i <= 12; ++i)
+            st.plan(i, {{"saho", clients[i % 6]}, {"hyun", QStringLiteral("현장 %1").arg(i)},
+                        {"bhap", shipment::productText("밀입도", "13mm", "AP-3", "석회석분")},
+                        {"sta_time", i % 5 == 0 ? "2" : (i % 4 == 0 ? "1" : "")},
+                        {"ch", QString::number(i * 3)}, {"jan", QString::number(100 - i * 3)}, {"nuge", i % 4},
+                        {"sc", 160}, {"h_tel", "010-1234-5678"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            c.resize(1280, 760);
+            c.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&c));
+            st.moveTo(c, 2, 1);
+            const QString path = QStringLiteral(TEST_BUILD_DIR "/shipment_console.png");
+            QVERIFY(c.grab().save(path));
+        });
+    }
+};
+
+QTEST_MAIN(ConsoleTest)
+#include "tst_console.moc"
