@@ -1,6 +1,9 @@
 #include "shipment/PlanEntry.h"
 
+#include "context/RegistryKeys.h"
+#include "masterdata/PlanEntryPickers.h"
 #include "platform/sql/Connections.h"
+#include "platform/sql/SessionBridge.h"
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/DataSession.h"
@@ -253,6 +256,71 @@ void clearPage(PlanEntry& page)
     f.nuge = 0;
     f.remark.clear();
     f.temperature = 160;
+}
+
+void pickClient(AppContext& ctx, PlanEntry& page)
+{
+    const auto pick = masterdata::출하예정입력(ctx, QStringLiteral("ger"), page.form.clientName.trimmed());
+    if (!pick) {
+        page.form.clientCode.clear();
+        page.form.clientName.clear();
+        page.pickedClient.clear();
+        return;
+    }
+    std::unique_ptr<tables::MemoryCursor> client;
+    QString mg;
+    if (ctx.sql().select(ctx.state.nhnd, QStringLiteral("select d11_mgcode from tovr110 where d11_code = ?code"),
+                         QVariantMap{{QStringLiteral("code"), pick->code.trimmed()}}, client) == sql::Done &&
+        !client->eof())
+        mg = client->trimmed(u"d11_mgcode");
+    clientPicked(page, pick->code.trimmed(), pick->name.trimmed(), mg);
+}
+
+void pickSite(AppContext& ctx, PlanEntry& page)
+{
+    PlanForm& f = page.form;
+    const auto pick = masterdata::출하예정입력(ctx, QStringLiteral("hyun"), f.siteName.trimmed(), f.clientCode);
+    f.siteCode = pick ? pick->code.trimmed() : QString();
+    f.siteName = pick ? pick->name.trimmed() : QString();
+    f.remark = pick ? pick->tel.trimmed() : QString();
+    if (!f.modify) f.ye = Decimal();
+}
+
+void pickProduct(AppContext& ctx, PlanEntry& page, bool byName)
+{
+    PlanForm& f = page.form;
+    const QString typed = (byName ? f.productText : f.productCode).trimmed();
+    auto list = std::make_unique<tables::MemoryCursor>(tables::Structure{
+        {QStringLiteral("d14_code"), tables::FieldType::Character, 10, 0},
+        {QStringLiteral("d14_Name"), tables::FieldType::Character, 40, 0},
+        {QStringLiteral("MISIZE"), tables::FieldType::Character, 10, 0},
+        {QStringLiteral("MIMATE"), tables::FieldType::Character, 40, 0},
+        {QStringLiteral("HONHWA"), tables::FieldType::Character, 40, 0},
+        {QStringLiteral("d14_MinSu0"), tables::FieldType::Numeric, 1, 0},
+    });
+    if (tables::Cursor* products = ctx.data().area(QStringLiteral("im_baehap"))) {
+        const int at = products->recno();
+        products->scan([&](tables::Cursor& p) {
+            const QString field = byName ? p.text(u"d14_name") : p.text(u"d14_code");
+            if (!typed.isEmpty() && !field.contains(typed)) return;
+            list->appendRow({p.text(u"d14_code"), p.text(u"d14_name"), p.text(u"MISIZE"), p.text(u"MIMATE"),
+                             p.text(u"HONHWA"), 0});
+        });
+        products->go(at);
+    }
+    list->goTop();
+    sql::placeCursor(ctx.data(), kProductPick, std::move(list));
+    ctx.screens.open(keys::pickList(QStringLiteral("browse3")), ctx);
+    tables::Cursor* chosen = ctx.data().area(kProductPick);
+    if (!chosen || chosen->eof()) {
+        f.productCode.clear();
+        f.productText = QString(kProductTextWidth, u' ');
+        return;
+    }
+    const QString text = productText(chosen->trimmed(u"d14_Name"), chosen->trimmed(u"MISIZE"), chosen->trimmed(u"MIMATE"),
+                                     chosen->trimmed(u"HONHWA"));
+    f.productCode = chosen->trimmed(u"d14_code");
+    f.productText = byName ? text : positions(text, 1, 90);
 }
 
 void checkBoxClicked(AppContext& ctx, PlanEntry& page)

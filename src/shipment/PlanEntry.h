@@ -71,6 +71,18 @@ void planSelected(AppContext& ctx, PlanEntry& page);
 // A client chosen from the pick list, with its class.
 void clientPicked(PlanEntry& page, const QString& code, const QString& name, const QString& mgcode);
 
+// Enter in 거래처명: the client pick (browse1); the boxes take the chosen client.
+void pickClient(AppContext& ctx, PlanEntry& page);
+// Enter in 현장명: the site pick of the client (browse2); the boxes and 비고 take
+// the chosen site, and unless the check box is ticked 예정량 goes back to 0.
+void pickSite(AppContext& ctx, PlanEntry& page);
+// Enter or double-click in 규격코드 (byName false) or 규격명: the products of the
+// product set whose code or name holds the box's text, in browse3 over
+// bhap_Search1; the boxes take the chosen product (90 positions of its text from
+// the code box, all 95 from the name box).
+inline const QString kProductPick = QStringLiteral("bhap_Search1");
+void pickProduct(AppContext& ctx, PlanEntry& page, bool byName);
+
 // The class and order number a new plan of `client` takes.
 QString newPlanMg(const AppContext& ctx, const PlanEntry& page);
 QString newPlanOrderNo(const AppContext& ctx, const QString& client);
