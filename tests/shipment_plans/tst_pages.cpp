@@ -62,6 +62,36 @@ private slots:
         QVERIFY(!page.예정수정->isChecked());
     }
 
+    void statusGroup()
+    {
+        Console c;
+        c.plan(1);
+        c.plan(2);
+        QCOMPARE(readPlanList(*c.ctx), 1);
+        PlanStatusGroup group(*c.ctx);
+        QCOMPARE(group.Text11->text(), "2026.12.27");
+        int done = -1, redraws = 0;
+        group.done = [&](int n) { done = n; };
+        group.redraw = [&] { ++redraws; };
+        group.open();
+        QCOMPARE(c.ctx->state.work, 1);
+        group.Commandgroup2[0]->click();  // 완료 on plan 1
+        QCOMPARE(done, 1);
+        QCOMPARE(c.shipmentRows("select STA_TIME from yejung order by code", {}), (QStringList{"2", ""}));
+        QCOMPARE(c.ctx->state.work, 0);
+        group.open();
+        group.Text11->setText("2026.12.28");
+        group.Commandgroup2[5]->click();  // 예정이월
+        QCOMPARE(c.shipmentRows("select code from yejung where date = ?d", {{"d", QDate(2026, 12, 28)}}), QStringList{"1"});
+        QVERIFY(group.isHidden());
+        group.open();
+        c.prompter.yes();
+        group.Commandgroup2[4]->click();  // 예정삭제 on plan 1
+        QCOMPARE(c.texts().last(), "삭제 완료!");
+        QCOMPARE(redraws, 1);
+        QCOMPARE(c.shipmentRows("select count(*) from yejung where date = ?d", {{"d", plans::kDay}}), QStringList{"1"});
+    }
+
     void vehiclePages()
     {
         Console c;

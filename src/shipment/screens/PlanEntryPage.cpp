@@ -1,5 +1,9 @@
 #include "shipment/screens/PlanEntryPage.h"
 
+#include "shipment/PlanList.h"
+#include "shipment/PlanStatus.h"
+#include "platform/tables/Cursor.h"
+
 #include <QCheckBox>
 #include <QDoubleValidator>
 #include <QEvent>
@@ -8,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace shipment {
@@ -162,6 +167,67 @@ bool PlanEntryPage::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+PlanStatusGroup::PlanStatusGroup(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
+{
+    auto* row = new QHBoxLayout(this);
+    Label54 = new QLabel(QStringLiteral("이월일자"), this);
+    Text11 = new QLineEdit(this);
+    Text11->setObjectName(QStringLiteral("Text11"));
+    Text11->setInputMask(QStringLiteral("9999.99.99"));
+    const QDate day = QDate::fromString(ctx_.state.yydate.trimmed(), QStringLiteral("yyyy.MM.dd"));
+    Text11->setText(day.addDays(1).toString(QStringLiteral("yyyy.MM.dd")));
+    row->addWidget(Label54);
+    row->addWidget(Text11);
+    for (const char* caption : {"완료", "대기", "시작", "취소", "예정삭제", "예정이월"}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        Commandgroup2.append(b);
+        row->addWidget(b);
+    }
+    connect(Text11, &QLineEdit::editingFinished, this, [this] { Commandgroup2[5]->setFocus(); });
+    auto current = [this]() -> tables::Cursor* {
+        tables::Cursor* plans = planList(ctx_);
+        return plans && !plans->eof() ? plans : nullptr;
+    };
+    const QString codes[] = {kStatusDone, kStatusWaiting, kStatusStarted};
+    for (int i = 0; i < 3; ++i)
+        connect(Commandgroup2[i], &QPushButton::clicked, this, [this, current, code = codes[i]] {
+            tables::Cursor* plans = current();
+            const int n = plans ? plans->integer(u"code") : 0;
+            if (plans) setPlanStatus(ctx_, planKeyOf(*plans), code);
+            finish(n);
+        });
+    connect(Commandgroup2[3], &QPushButton::clicked, this, [this] {
+        hide();
+        ctx_.state.work = 0;
+    });
+    connect(Commandgroup2[4], &QPushButton::clicked, this, [this, current] {
+        tables::Cursor* plans = current();
+        if (!plans) return;
+        const PlanKey key = planKeyOf(*plans);
+        if (deletePlan(ctx_, key, plans->number(u"ch"), redraw) == DeleteResult::Kept) return;
+        finish(key.code);
+    });
+    connect(Commandgroup2[5], &QPushButton::clicked, this, [this, current] {
+        if (tables::Cursor* plans = current()) carryOver(ctx_, planKeyOf(*plans), Text11->text());
+        hide();
+        ctx_.state.work = 0;
+    });
+    hide();
+}
+
+void PlanStatusGroup::open()
+{
+    ctx_.state.work = 1;
+    show();
+}
+
+void PlanStatusGroup::finish(int number)
+{
+    hide();
+    ctx_.state.work = 0;
+    if (done) done(number);
 }
 
 }  // namespace shipment

@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -53,6 +56,30 @@ private:
     void run(const std::function<void()>& step);
     AppContext& ctx_;
     PlanEntry page_;
+};
+
+// The status group beside the plan list: the carry-over date box Text11 and the
+// six buttons of Commandgroup2. Each acts on the plan list's current plan.
+class PlanStatusGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlanStatusGroup(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The plan list's right-click on a plan number: `work` 1, the group shown.
+    void open();
+
+    QLabel* Label54 = nullptr;
+    QLineEdit* Text11 = nullptr;
+    QList<QPushButton*> Commandgroup2;  // 완료, 대기, 시작, 취소, 예정삭제, 예정이월
+
+    // The day totals' redraw (after a deletion).
+    std::function<void()> redraw;
+    // After a button: the plan number whose list is to be selected and shown again.
+    std::function<void(int number)> done;
+
+private:
+    void finish(int number);
+    AppContext& ctx_;
 };
 
 }  // namespace shipment
