@@ -39,6 +39,19 @@ void afterStore(AppContext& ctx, PlanEntry& page, int number)
     ctx.state.work = 0;
 }
 
+// The checks of both buttons: the names (`refusal`, empty when they pass), the
+// quantity, then the question. None when the store goes on.
+std::optional<EntryResult> askToStore(AppContext& ctx, const PlanForm& f, QString refusal, const QString& question)
+{
+    if (refusal.isEmpty() && f.ye.isZero()) refusal = QStringLiteral("예정량을 입력 하세요!");
+    if (!refusal.isEmpty()) {
+        notice(ctx, refusal);
+        return EntryResult::Refused;
+    }
+    if (!ctx.prompter().confirm(kEntryTitle, question)) return EntryResult::Cancelled;
+    return std::nullopt;
+}
+
 // Result codes of the modification's transaction beyond sql's.
 constexpr int kNoPlan = -100;
 constexpr int kChangedElsewhere = -101;
@@ -72,19 +85,11 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
 {
     ProgramState& s = ctx.state;
     PlanForm& f = page.form;
-    if (empty(f.clientName) || empty(f.clientCode)) {
-        notice(ctx, QStringLiteral("거래처명 또는 거래처코드를 입력 하세요!"));
-        return EntryResult::Refused;
-    }
-    if (s.jepum_jong == 1 && (empty(f.siteName) || empty(f.siteCode))) {
-        notice(ctx, QStringLiteral("현장명 또는 현장코드를 입력 하세요!"));
-        return EntryResult::Refused;
-    }
-    if (f.ye.isZero()) {
-        notice(ctx, QStringLiteral("예정량을 입력 하세요!"));
-        return EntryResult::Refused;
-    }
-    if (!ctx.prompter().confirm(kEntryTitle, QStringLiteral("예정 등록을 하시겠습니까?"))) return EntryResult::Cancelled;
+    const QString refusal = empty(f.clientName) || empty(f.clientCode) ? QStringLiteral("거래처명 또는 거래처코드를 입력 하세요!")
+                            : s.jepum_jong == 1 && (empty(f.siteName) || empty(f.siteCode))
+                                ? QStringLiteral("현장명 또는 현장코드를 입력 하세요!")
+                                : QString();
+    if (const auto r = askToStore(ctx, f, refusal, QStringLiteral("예정 등록을 하시겠습니까?"))) return *r;
     if (f.number == 0) {
         notice(ctx, QStringLiteral("예정번호를 입력 하세요!"));
         f.number = highestListed(ctx) + 1;
@@ -135,19 +140,10 @@ EntryResult modifyPlan(AppContext& ctx, PlanEntry& page)
 {
     ProgramState& s = ctx.state;
     PlanForm& f = page.form;
-    if (empty(f.clientName)) {
-        notice(ctx, QStringLiteral("거래처명을 입력 하세요!"));
-        return EntryResult::Refused;
-    }
-    if (s.jepum_jong == 1 && empty(f.siteName)) {
-        notice(ctx, QStringLiteral("현장명을 입력 하세요!"));
-        return EntryResult::Refused;
-    }
-    if (f.ye.isZero()) {
-        notice(ctx, QStringLiteral("예정량을 입력 하세요!"));
-        return EntryResult::Refused;
-    }
-    if (!ctx.prompter().confirm(kEntryTitle, QStringLiteral("예정 수정을 하시겠습니까?"))) return EntryResult::Cancelled;
+    const QString refusal = empty(f.clientName)                      ? QStringLiteral("거래처명을 입력 하세요!")
+                            : s.jepum_jong == 1 && empty(f.siteName) ? QStringLiteral("현장명을 입력 하세요!")
+                                                                     : QString();
+    if (const auto r = askToStore(ctx, f, refusal, QStringLiteral("예정 수정을 하시겠습니까?"))) return *r;
 
     sql::Connection* c = ctx.sql().connection(s.nhnd1);
     const QDate day = workingDate(ctx);

@@ -33,20 +33,26 @@ class PlanEntryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void registrationRefusals_data()
+    // Each button's refusals: a notice without title, nothing written, the page kept.
+    void refusals_data()
     {
+        QTest::addColumn<bool>("modify");
         QTest::addColumn<int>("jepum");
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("ye");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("no client") << 1 << "" << "H1" << "50" << "거래처명 또는 거래처코드를 입력 하세요!";
-        QTest::newRow("no site, asphalt") << 1 << "C1" << "" << "50" << "현장명 또는 현장코드를 입력 하세요!";
-        QTest::newRow("no quantity") << 1 << "C1" << "H1" << "0" << "예정량을 입력 하세요!";
-        QTest::newRow("aggregate, no quantity") << 2 << "C1" << "" << "0" << "예정량을 입력 하세요!";
+        QTest::newRow("register, no client") << false << 1 << "" << "H1" << "50" << "거래처명 또는 거래처코드를 입력 하세요!";
+        QTest::newRow("register, no site") << false << 1 << "C1" << "" << "50" << "현장명 또는 현장코드를 입력 하세요!";
+        QTest::newRow("register, no quantity") << false << 1 << "C1" << "H1" << "0" << "예정량을 입력 하세요!";
+        QTest::newRow("register aggregate, no quantity") << false << 2 << "C1" << "" << "0" << "예정량을 입력 하세요!";
+        QTest::newRow("modify, no client") << true << 1 << "" << "H1" << "50" << "거래처명을 입력 하세요!";
+        QTest::newRow("modify, no site") << true << 1 << "C1" << "" << "50" << "현장명을 입력 하세요!";
+        QTest::newRow("modify, no quantity") << true << 1 << "C1" << "H1" << "0" << "예정량을 입력 하세요!";
     }
-    void registrationRefusals()
+    void refusals()
     {
+        QFETCH(bool, modify);
         QFETCH(int, jepum);
         QFETCH(QString, client);
         QFETCH(QString, site);
@@ -55,13 +61,15 @@ private slots:
         Console c;
         c.ctx->state.jepum_jong = jepum;
         c.ctx->state.work = 1;
+        c.plan(1, "C1", kindOf(jepum));
         PlanEntry page;
         fill(page, client, site, ye);
-        QCOMPARE(registerPlan(*c.ctx, page), EntryResult::Refused);
+        page.form.number = 1;
+        QCOMPARE(modify ? modifyPlan(*c.ctx, page) : registerPlan(*c.ctx, page), EntryResult::Refused);
         QCOMPARE(c.texts(), QStringList{notice});
         QCOMPARE(c.prompter.last().title, QString());
-        QCOMPARE(c.shipmentRows("select count(*) from yejung", {}), QStringList{"0"});
-        QCOMPARE(page.form.clientCode, client);  // the page keeps what was typed
+        QCOMPARE(c.shipmentRows("select code, saho from yejung", {}), QStringList{"1|C1상사"});
+        QCOMPARE(page.form.clientCode, client);
         QCOMPARE(c.ctx->state.work, 1);
     }
 
@@ -200,35 +208,6 @@ private slots:
         QCOMPARE(c.shipmentRows("select count(*) from yejung", {}), QStringList{"0"});
         QCOMPARE(c.ctx->state.work, 1);
         QCOMPARE(page.form.clientCode, "C1");
-    }
-
-    void modificationRefusals_data()
-    {
-        QTest::addColumn<int>("jepum");
-        QTest::addColumn<QString>("client");
-        QTest::addColumn<QString>("site");
-        QTest::addColumn<QString>("ye");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("no client") << 1 << "" << "H1" << "50" << "거래처명을 입력 하세요!";
-        QTest::newRow("no site") << 1 << "C1" << "" << "50" << "현장명을 입력 하세요!";
-        QTest::newRow("no quantity") << 1 << "C1" << "H1" << "0" << "예정량을 입력 하세요!";
-    }
-    void modificationRefusals()
-    {
-        QFETCH(int, jepum);
-        QFETCH(QString, client);
-        QFETCH(QString, site);
-        QFETCH(QString, ye);
-        QFETCH(QString, notice);
-        Console c;
-        c.ctx->state.jepum_jong = jepum;
-        c.plan(1);
-        PlanEntry page;
-        fill(page, client, site, ye);
-        page.form.number = 1;
-        QCOMPARE(modifyPlan(*c.ctx, page), EntryResult::Refused);
-        QCOMPARE(c.texts(), QStringList{notice});
-        QCOMPARE(c.shipmentRows("select saho from yejung", {}), QStringList{"C1상사"});
     }
 
     // Plan 3 of the console's kind and entity takes the page; its waybills follow.
