@@ -39,6 +39,15 @@ void afterStore(AppContext& ctx, PlanEntry& page, int number)
     ctx.state.work = 0;
 }
 
+// What both buttons write from the page's boxes.
+QVariantMap pageValues(const PlanForm& f)
+{
+    return {{QStringLiteral("scode"), f.clientCode.trimmed()}, {QStringLiteral("saho"), f.clientName.trimmed()},
+            {QStringLiteral("hcode"), f.siteCode.trimmed()},   {QStringLiteral("hyun"), f.siteName.trimmed()},
+            {QStringLiteral("bcode"), f.productCode.trimmed()}, {QStringLiteral("bhap"), f.productText},
+            {QStringLiteral("ye"), QVariant::fromValue(f.ye)}, {QStringLiteral("sc"), f.temperature}};
+}
+
 // The checks of both buttons: the names (`refusal`, empty when they pass), the
 // quantity, then the question. None when the store goes on.
 std::optional<EntryResult> askToStore(AppContext& ctx, const PlanForm& f, QString refusal, const QString& question)
@@ -102,20 +111,13 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
     }
     const QDate day = workingDate(ctx);
     const int kind = kindOf(s.jepum_jong);
-    QVariantMap v{{QStringLiteral("date"), day},
-                  {QStringLiteral("scode"), f.clientCode.trimmed()},
-                  {QStringLiteral("saho"), f.clientName.trimmed()},
-                  {QStringLiteral("hcode"), f.siteCode.trimmed()},
-                  {QStringLiteral("hyun"), f.siteName.trimmed()},
-                  {QStringLiteral("bcode"), f.productCode.trimmed()},
-                  {QStringLiteral("bhap"), f.productText},
-                  {QStringLiteral("ye"), QVariant::fromValue(f.ye)},
-                  {QStringLiteral("h_tel"), f.remark},
-                  {QStringLiteral("hon"), s.jepum_jong == 1 ? 0 : 1},
-                  {QStringLiteral("mg"), newPlanMg(ctx, page)},
-                  {QStringLiteral("entity"), s._법인코드},
-                  {QStringLiteral("order_no"), newPlanOrderNo(ctx, f.clientCode)},
-                  {QStringLiteral("sc"), f.temperature}};
+    QVariantMap v = pageValues(f);
+    v.insert({{QStringLiteral("date"), day},
+              {QStringLiteral("h_tel"), f.remark},
+              {QStringLiteral("hon"), kind},
+              {QStringLiteral("mg"), newPlanMg(ctx, page)},
+              {QStringLiteral("entity"), s._법인코드},
+              {QStringLiteral("order_no"), newPlanOrderNo(ctx, f.clientCode)}});
     const sql::NumberScope scope{QStringLiteral("yejung"), QStringLiteral("code"),
                                  {QStringLiteral("date"), QStringLiteral("hon")}, {day, kind}};
     qint64 taken = 0;
@@ -170,24 +172,17 @@ EntryResult modifyPlan(AppContext& ctx, PlanEntry& page)
         const bool totalsTyped = f.ch != baseCh || f.nuge != baseNuge;
         if (totalsTyped && (storedCh != baseCh || storedNuge != baseNuge)) return kChangedElsewhere;
         const Decimal ch = totalsTyped ? f.ch : storedCh;
-        QVariantMap v{{QStringLiteral("date"), day},
-                      {QStringLiteral("hon"), kind},
-                      {QStringLiteral("code"), f.number},
-                      {QStringLiteral("entity"), found->text(u"법인코드")},
-                      {QStringLiteral("plant"), found->text(u"공장코드")},
-                      {QStringLiteral("scode"), f.clientCode.trimmed()},
-                      {QStringLiteral("saho"), f.clientName.trimmed()},
-                      {QStringLiteral("hcode"), f.siteCode.trimmed()},
-                      {QStringLiteral("hyun"), f.siteName.trimmed()},
-                      {QStringLiteral("bcode"), f.productCode.trimmed()},
-                      {QStringLiteral("bhap"), f.productText},
-                      {QStringLiteral("ye"), QVariant::fromValue(f.ye)},
-                      {QStringLiteral("ch"), QVariant::fromValue(ch)},
-                      {QStringLiteral("nuge"), totalsTyped ? f.nuge : storedNuge},
-                      {QStringLiteral("jan"), QVariant::fromValue(f.ye - ch)},
-                      {QStringLiteral("h_tel"), f.remark.trimmed()},
-                      {QStringLiteral("sc"), f.temperature},
-                      {QStringLiteral("mg"), found->text(u"mg")}};
+        QVariantMap v = pageValues(f);
+        v.insert({{QStringLiteral("date"), day},
+                  {QStringLiteral("hon"), kind},
+                  {QStringLiteral("code"), f.number},
+                  {QStringLiteral("entity"), found->text(u"법인코드")},
+                  {QStringLiteral("plant"), found->text(u"공장코드")},
+                  {QStringLiteral("ch"), QVariant::fromValue(ch)},
+                  {QStringLiteral("nuge"), totalsTyped ? f.nuge : storedNuge},
+                  {QStringLiteral("jan"), QVariant::fromValue(f.ye - ch)},
+                  {QStringLiteral("h_tel"), f.remark.trimmed()},
+                  {QStringLiteral("mg"), found->text(u"mg")}});
         const QString full = QStringLiteral(" where date = ?date and hon = ?hon and code = ?code and 법인코드 = ?entity "
                                             "and 공장코드 = ?plant");
         if (c->execute(QStringLiteral("update yejung set scode = ?scode, saho = ?saho, hcode = ?hcode, hyun = ?hyun, "

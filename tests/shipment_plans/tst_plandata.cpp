@@ -363,6 +363,8 @@ private slots:
         searchCar(*c.ctx, "최", car, driver);
         QCOMPARE(opened, 1);
         QCOMPARE(car + "/" + driver, "55/최기사");
+        searchCar(*c.ctx, "%", car, driver);  // matched literally
+        QCOMPARE(car + "/" + driver, "/");
         searchCar(*c.ctx, "1212", car, driver);
         QCOMPARE(car + "/" + driver, "/");
         QCOMPARE(c.ctx->data().area(kCarLoads)->visibleCount(), 0);
