@@ -200,6 +200,8 @@ struct ProgramState {
     int 구분 = 0;
     int car_jong = 0;
     QString 기사명, H출하자1, v_order_no;
+    // Client class a new plan takes, and the clients of the plans that set it and v_order_no.
+    QString v_mg, v_mg_scode, v_order_scode;
     int iplanno = 0;        // S
     int 예정입력 = 0;        // R: 1 while a waybill is issued from a selected plan
 

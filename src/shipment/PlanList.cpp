@@ -98,6 +98,7 @@ IssueSelection selectPlan(AppContext& ctx, tables::Cursor& plans)
     s.yyecode = s.c_code = sel.key.code;
     s.recpos = s.now_recno = plans.recno();
     s.v_order_no = plans.text(u"order_no");
+    s.v_order_scode = plans.trimmed(u"scode");
     const ProductParts parts = splitProductText(plans.text(u"bhap"));
     sel.Text14 = plans.trimmed(u"bcode");
     sel.Text15 = parts.name;

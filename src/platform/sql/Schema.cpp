@@ -335,6 +335,31 @@ int registerKeys(Connection& c, Database db, QStringList& pending, QStringList* 
     return Done;
 }
 
+// Step 5: the quality database's credit tables (year carry-overs of private
+// clients, sales and collection entries, sales staff).
+int creditTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Quality || !c.dialect().makesTables()) return Done;
+    const auto q = &Dialect::quoteIdentifier;
+    const struct {
+        const char* name;
+        const char* columns;
+    } tablesOf[] = {
+        {"민수년이월", "년도 C, 업체코드 C, 이월금액 N15, 영업담당 C"},
+        {"영업정보", "처리일자 C, 업체코드 C, 영업담당 C, 현금수금 N15, 어음수금 N15, 공급가액 N15, 부가세 N15,"
+                     "결손금액 N15, 제품구분 C"},
+        {"담당자정보", "담당코드 C, 담당자 C"},
+    };
+    for (const auto& t : tablesOf) {
+        const QString name = QString::fromUtf8(t.name);
+        QStringList defs;
+        for (const ColumnDef& col : columns(t.columns)) defs.append(q(col.name) + u' ' + col.type);
+        if (c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(q(name), defs.join(QStringLiteral(", ")))) != Done)
+            return tableFailed(c, name);
+    }
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -344,6 +369,7 @@ const Step kSteps[] = {
     {1, firstTables},
     {2, siteKindAndClientView},
     {3, registerKeys},
+    {5, creditTables},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.
