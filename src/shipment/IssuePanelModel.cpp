@@ -5,6 +5,7 @@
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/DataSession.h"
+#include "shell/DataRouting.h"
 #include "shell/LocalData.h"
 #include "shipment/PlanList.h"
 
@@ -131,6 +132,67 @@ void IssuePanelControl::carSearch()
     if (chosen && !chosen->eof() && chosen->visibleCount() > 0) takeVehicle(*chosen);
     else clearCar();
     ctx_.data().select(kQueueArea);
+}
+
+void IssuePanelControl::clientBoxEntered()
+{
+    ctx_.state.work = 1;
+    m_.Text19.clear();
+}
+
+bool IssuePanelControl::clientSearch()
+{
+    const QString text = m_.Text19.trimmed();
+    shell::데이타처리(ctx_, QStringLiteral("\"업체코드\", \"거래처명\", \"현장코드\", \"현장명\""), QStringLiteral("거래처정보"),
+                      QString(), QStringLiteral("im_ger"), QStringLiteral("R"));
+    QList<QStringList> rows;
+    if (tables::Cursor* all = ctx_.data().area(QStringLiteral("im_ger")); all && all->fieldIndex(u"업체코드") >= 0) {
+        all->scan([&](tables::Cursor& c) {
+            const QStringList row{c.trimmed(u"업체코드"), c.trimmed(u"거래처명"), c.trimmed(u"현장코드"), c.trimmed(u"현장명")};
+            if (text.isEmpty() || row[1].contains(text)) rows << row;
+        });
+        all->goTop();
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& a, const QStringList& b) {
+        if (a[1] != b[1] || text.isEmpty()) return a[1] < b[1];
+        return a[3] < b[3];
+    });
+    const int chosen = ctx_.prompter().pick({QStringLiteral(" 검 색  결  과   "),
+                                             {QStringLiteral("업체코드"), QStringLiteral(" 거래처명 "), QStringLiteral(" 현장코드 "),
+                                              QStringLiteral(" 현장명 ")},
+                                             rows, 0});
+    ctx_.data().select(kQueueArea);
+    if (chosen < 0 || chosen >= rows.size()) return false;
+    const QStringList& r = rows[chosen];
+    ctx_.state.현장_CODE = r[2];
+    m_.Text16 = r[0];
+    m_.Text19 = r[1];
+    m_.Text24 = r[3];
+    m_.Text8 = 0;
+    m_.plan.reset();
+    return true;
+}
+
+bool IssuePanelControl::productSearch()
+{
+    const QString text = m_.Text14.trimmed();
+    const bool byCode = !text.isEmpty() && text[0].isDigit();
+    shell::requery(ctx_, QStringLiteral("im_baehap"));
+    QList<QStringList> rows;
+    if (tables::Cursor* all = ctx_.data().area(QStringLiteral("im_baehap"))) {
+        all->scan([&](tables::Cursor& c) {
+            const QStringList row{c.trimmed(u"d14_code"), c.trimmed(u"d14_name")};
+            if ((byCode ? row[0] : row[1]).contains(text)) rows << row;
+        });
+        all->goTop();
+    }
+    const int chosen = ctx_.prompter().pick(
+        {QStringLiteral(" > 배합 자료  < "), {QStringLiteral(" 배합코드"), QStringLiteral(" 배합명 ")}, rows, 0});
+    ctx_.data().select(kQueueArea);
+    if (chosen < 0 || chosen >= rows.size()) return false;
+    m_.Text14 = rows[chosen][0];
+    m_.Text15 = rows[chosen][1];
+    return true;
 }
 
 void IssuePanelControl::grossEntered(const Decimal& scale)

@@ -88,6 +88,16 @@ public:
     void carBoxEntered() { ctx_.state.work = 1; }
     void carBoxLeft() { ctx_.state.work = 0; }
 
+    // Aggregate build: the client-name box is entered (busy, emptied) and left, and
+    // Enter in it lists the clients and sites whose client name contains the text;
+    // the row chosen gives client, site and site code, and plan number 0. Enter in
+    // the product-code box lists the products by code (a text starting with a digit)
+    // or by name. False when nothing was chosen.
+    void clientBoxEntered();
+    void clientBoxLeft() { ctx_.state.work = 0; }
+    bool clientSearch();
+    bool productSearch();
+
     // Weights; `scale` is the scale reading (Text88).
     void grossEntered(const Decimal& scale);
     void grossLeft();

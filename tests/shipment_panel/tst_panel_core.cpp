@@ -434,6 +434,88 @@ private slots:
         QCOMPARE(r.number(u"s_lube"), Decimal());
         QCOMPARE(m.Text9, Decimal());
     }
+
+    // Aggregate build: the client search lists clients and sites by the client name.
+    void clientSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("choose");
+        QTest::addColumn<QString>("chosen");  // client code|client|site|site code
+        QTest::newRow("empty text lists every client by name")
+            << "" << QStringList{"B002|가나산업|001|도로현장", "C003|나라건설||"} << 0 << "B002|가나산업|도로현장|001";
+        QTest::newRow("text filters, by client then site")
+            << "한국" << QStringList{"A001|한국건설|002|공원현장", "A001|한국건설|001|시청현장"} << 1 << "A001|한국건설|시청현장|001";
+        QTest::newRow("nothing matches") << "없는" << QStringList{} << -1 << "|x||";
+    }
+    void clientSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        QFETCH(int, choose);
+        QFETCH(QString, chosen);
+        Panel p;
+        p.ctx->state.jepum_jong = 2;
+        for (const char* c : {"A001 한국건설", "B002 가나산업", "C003 나라건설"}) {
+            const QStringList f = QString::fromUtf8(c).split(u' ');
+            p.must(p.sales("insert into tovr110 (d11_code, d11_cname) values (?c, ?n)", {{"c", f[0]}, {"n", f[1]}}), p.ctx->state.nhnd);
+        }
+        for (const char* h : {"A001 001 시청현장", "A001 002 공원현장", "B002 001 도로현장"}) {
+            const QStringList f = QString::fromUtf8(h).split(u' ');
+            p.must(p.sales("insert into tovr165 (d11_code, d16_code, d16_cname) values (?c, ?h, ?n)",
+                           {{"c", f[0]}, {"h", f[1]}, {"n", f[2]}}),
+                   p.ctx->state.nhnd);
+        }
+        p.plan(1, {{"hon", 1}});
+        p.choosePlan(1);
+        IssuePanelModel& m = p.panel.model();
+        m.Text19 = "x";
+        p.panel.clientBoxEntered();
+        QCOMPARE(m.Text19, QString());
+        QCOMPARE(p.ctx->state.work, 1);
+        m.Text19 = typed;
+        p.prompter.answer(choose);
+        QCOMPARE(p.panel.clientSearch(), choose >= 0);
+        QCOMPARE(p.prompter.last().title, QString(" 검 색  결  과   "));
+        // With no text the order within one client is the list's own: compare the first two.
+        const QStringList rows = p.prompter.last().options;
+        QCOMPARE(typed.isEmpty() ? rows.mid(0, 2) : rows, listed);
+        if (typed.isEmpty()) QCOMPARE(rows.size(), 4);
+        if (choose < 0) {
+            QCOMPARE(m.Text8, 1);
+            return;
+        }
+        QCOMPARE(QStringList({m.Text16, m.Text19, m.Text24, p.ctx->state.현장_CODE}).join(u'|'), chosen);
+        QCOMPARE(m.Text8, 0);
+        QVERIFY(!m.plan);
+    }
+
+    void productSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("a digit searches the code") << "01" << QStringList{"0101|밀입도13", "1010|밀입도20"} << "1010|밀입도20";
+        QTest::newRow("otherwise the name") << "개립" << QStringList{"0202|개립도20"} << "0202|개립도20";
+    }
+    void productSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, chosen);
+        Panel p;
+        p.ctx->state.jepum_jong = 2;
+        p.product("0101", QStringLiteral("밀입도13"), "13", "AP", "F");
+        p.product("0202", QStringLiteral("개립도20"), "20", "AP", "F");
+        p.product("1010", QStringLiteral("밀입도20"), "20", "AP", "F");
+        shell::openView(*p.ctx, *shell::viewByAlias(QStringLiteral("im_baehap")));
+        p.panel.model().Text14 = typed;
+        p.prompter.answer(int(listed.size()) - 1);
+        QVERIFY(p.panel.productSearch());
+        QCOMPARE(p.prompter.last().title, QString(" > 배합 자료  < "));
+        QCOMPARE(p.prompter.last().options, listed);
+        QCOMPARE(p.panel.model().Text14 + u'|' + p.panel.model().Text15, chosen);
+    }
 };
 
 QTEST_GUILESS_MAIN(PanelCoreTest)

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -297,6 +298,35 @@ bool IssuePanel::eventFilter(QObject* watched, QEvent* event)
         if (isEnter(event)) {
             readBoxes();
             control_.carSearch();
+            refresh();
+            return true;
+        }
+    } else if (name == u"Text19" && !b->isReadOnly()) {
+        if (in) {
+            control_.clientBoxEntered();
+            refresh();
+        }
+        if (out) {
+            readBoxes();
+            control_.clientBoxLeft();
+        }
+        if (isEnter(event)) {
+            readBoxes();
+            const bool chosen = control_.clientSearch();
+            refresh();
+            if (chosen) box(QStringLiteral("Text23"))->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    } else if (name == u"Text14" && !b->isReadOnly()) {
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            control_.model().Text14.clear();
+            refresh();
+            return true;
+        }
+        if (out) readBoxes();
+        if (isEnter(event)) {
+            readBoxes();
+            control_.productSearch();
             refresh();
             return true;
         }
