@@ -24,6 +24,13 @@ DeviceLinks::~DeviceLinks() = default;
 void DeviceLinks::open(shell::ErrorGuard& guard)
 {
     const ProgramState& s = ctx_.state;
+    // The console starts with empty buffers and readings of 0.
+    com3_.clear();
+    com4_.clear();
+    text88_ = text99_ = Decimal();
+    text27_.clear();
+    text5_.clear();
+    emit changed();
     if (ctx_.folder.exists(u"test.txt") || s.jepum_jong == 2) return;
     for (int slot = 1; slot <= 4 && !guard.shuttingDown(); ++slot) {
         if (slot == kScaleSlot && ctx_.folder.exists(u"test1.txt")) continue;

@@ -31,7 +31,8 @@ public:
     explicit DeviceLinks(AppContext& ctx, QObject* parent = nullptr);
     ~DeviceLinks() override;
 
-    // Opens the ports in use as the console opens. test.txt or product kind 2 keep
+    // Opens the ports in use as the console opens, with empty buffers and readings
+    // of 0. test.txt or product kind 2 keep
     // every port closed, test1.txt the scale's, test2.txt the thermometer's. A port
     // that does not open goes to `guard`; the console goes on without it.
     void open(shell::ErrorGuard& guard);

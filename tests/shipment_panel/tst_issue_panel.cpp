@@ -85,6 +85,7 @@ private slots:
         QVERIFY(!s.panel.Check1()->isChecked());
         QVERIFY(!s.panel.Check2()->isChecked());
         QCOMPARE(s.box("Text6")->text(), QString("0.00"));
+        QCOMPARE(s.box("Text88")->text(), QString("0.00"));
     }
 
     void printSwitchAndButtons()
