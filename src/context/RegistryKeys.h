@@ -53,7 +53,8 @@ inline const QString transportFirms = QStringLiteral("운반회사");
 inline const QString mixBrowse = QStringLiteral("mixbrow");
 
 // The unit-1 waybill issue (arguments: the chosen plan's date yyyy.mm.dd, kind,
-// number, entity and plant code, or none) and the queue pops of units 1 and 2.
+// number, entity and plant code, or none; gives the number issued, 0 for the
+// duplicate refusal, -1 for a failure) and the queue pops of units 1 and 2.
 inline const QString unitOneIssue = QStringLiteral("SONG_PRT");
 inline const QString queuePop1 = QStringLiteral("up_data");
 inline const QString queuePop2 = QStringLiteral("up2_data");
@@ -77,5 +78,9 @@ inline QString consolePageContainer(int n) { return QStringLiteral("page%1").arg
 // plan `yyecode` (car_disp), both from the waybill subsystem.
 inline const QString waybillListRebuild = QStringLiteral("prg\\grid1_ini");
 inline const QString planLoads = QStringLiteral("FORM\\car_disp");
+
+// The batch-panel reply routines of units 1 and 2 (argument: the text received).
+inline const QString panelReply1 = QStringLiteral("bp_comm1");
+inline const QString panelReply2 = QStringLiteral("bp_comm2");
 
 }  // namespace keys

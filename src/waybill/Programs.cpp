@@ -33,9 +33,9 @@ void registerPrograms(AppContext& ctx)
     ctx.programs.add(keys::unitOneIssue, [](AppContext& c, const QStringList& args) {
         IssueRequest request;
         request.plan = planKeyFromTexts(args);
-        // The number issued, 0 when nothing was issued.
+        // The number issued; 0 for the duplicate refusal, -1 when the issue failed.
         const IssueResult r = SONG_PRT(c, request);
-        return QVariant(r.status == IssueStatus::Issued ? r.cono : 0);
+        return QVariant(r.status == IssueStatus::Issued ? r.cono : r.status == IssueStatus::Duplicate ? 0 : -1);
     });
     ctx.programs.add(keys::queuePop1, [](AppContext& c, const QStringList&) {
         up_data(c);
