@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "RegisterFixture.h"
 
 #include "context/RegistryKeys.h"
@@ -148,7 +149,7 @@ private slots:
         s.show();
         QStringList listed;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
-            for (int i = 0; i < d.grid()->rowCount(); ++i) listed << d.grid()->item(i, 1)->text().trimmed();
+            for (int i = 0; i < gridcells::rows(d.grid()); ++i) listed << gridcells::cell(d.grid(), i, 1).trimmed();
             QTest::keyClick(d.grid(), Qt::Key_Down);
             QTest::keyClick(d.grid(), Qt::Key_Return);
         });
