@@ -2,6 +2,7 @@
 // Reading a grid through its view's model, and the model checked while a test runs.
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QFont>
 #include <QHeaderView>
 #include <QString>
 #include <QTableView>
@@ -17,6 +18,18 @@ inline QString cell(const QAbstractItemView* v, int row, int column)
 inline QString header(const QAbstractItemView* v, int column)
 {
     return v->model()->headerData(column, Qt::Horizontal).toString();
+}
+inline QFont font(const QAbstractItemView* v, int row, int column)
+{
+    return v->model()->index(row, column).data(Qt::FontRole).value<QFont>();
+}
+inline QFont headerFont(const QAbstractItemView* v, int column)
+{
+    return v->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>();
+}
+inline Qt::ItemFlags flags(const QAbstractItemView* v, int row, int column)
+{
+    return v->model()->flags(v->model()->index(row, column));
 }
 inline int currentRow(const QAbstractItemView* v) { return v->currentIndex().row(); }
 inline void setCurrent(QAbstractItemView* v, int row, int column = 0)
