@@ -143,11 +143,8 @@ void DriverRegister::fill()
     model_->setCursor(nullptr);
     listed_.reset();
     if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kList))) {
-        // The list shows a copy of the rows read, under the same record numbers (a fresh
-        // read has neither order nor deleted rows): typing in a cell changes the copy only.
-        listed_ = std::make_unique<tables::MemoryCursor>(c->structure());
-        listed_->appendFrom(*c);
-        listed_->goTop();
+        // Typing in a cell changes the copy only.
+        listed_ = listedCopy(*c);
         c->goTop();
     }
     model_->setCursor(listed_.get());

@@ -8,6 +8,14 @@
 
 namespace masterdata {
 
+std::unique_ptr<tables::MemoryCursor> listedCopy(tables::Cursor& rows)
+{
+    auto copy = std::make_unique<tables::MemoryCursor>(rows.structure());
+    copy->appendFrom(rows);
+    copy->goTop();
+    return copy;
+}
+
 void MarkedColumnModel::markColumn(int column)
 {
     if (column == marked_) return;

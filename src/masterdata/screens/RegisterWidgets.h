@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QHBoxLayout;
@@ -14,6 +15,10 @@ class QPushButton;
 class QWidget;
 
 namespace masterdata {
+
+// A copy of a freshly read list (no order, no deleted rows) under the same record
+// numbers, for a grid where typing in a cell changes what the list shows only.
+std::unique_ptr<tables::MemoryCursor> listedCopy(tables::Cursor& rows);
 
 // A register's list that can show one column as the sort column: its cells bold and
 // tinted, its caption bold and blue.
