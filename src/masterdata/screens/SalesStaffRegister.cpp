@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -36,8 +37,8 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
     root->addWidget(heading);
     grid_ = new StaffList(this);
     grid_->setObjectName(QStringLiteral("list"));
-    connect(grid_->listModel(), &ui::CursorTableModel::currentRecordChanged, this, [this](int recno) {
-        if (!filling_) chooseRow(grid_->listModel()->rowOfRecno(recno));
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!filling_ && current.isValid()) chooseRow(current.row());
     });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &SalesStaffRegister::headerClicked);
     grid_->installEventFilter(this);

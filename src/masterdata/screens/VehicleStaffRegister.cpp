@@ -156,8 +156,8 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     auto* staffLayout = new QGridLayout(staffGroup);
     grid2_ = new StaffList(staffGroup);
     grid2_->setObjectName(QStringLiteral("Grid2"));
-    connect(grid2_->listModel(), &ui::CursorTableModel::currentRecordChanged, this, [this](int recno) {
-        if (!filling_) chooseStaffRow(grid2_->listModel()->rowOfRecno(recno));
+    connect(grid2_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!filling_ && current.isValid()) chooseStaffRow(current.row());
     });
     connect(grid2_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VehicleStaffRegister::staffHeaderClicked);
     staffLayout->addWidget(grid2_, 0, 0, 1, 2);
