@@ -1,5 +1,6 @@
 #include "masterdata/screens/EditMode.h"
 #include "masterdata/screens/PickSteps.h"
+#include "masterdata/screens/RegisterWidgets.h"
 
 #include <QVBoxLayout>
 
@@ -18,21 +19,13 @@
 namespace masterdata {
 
 // The list's model: keeps what was typed for storeCell and shows a row again on demand.
-class PickEditDialog::Model : public ui::CursorTableModel {
+class PickEditDialog::Model : public TypedModel {
 public:
-    using ui::CursorTableModel::CursorTableModel;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
-    {
-        typedColumn = index.column();
-        typed = value;
-        return ui::CursorTableModel::setData(index, value, role);
-    }
+    using TypedModel::TypedModel;
     void showRow(int row)
     {
         if (row >= 0 && row < rowCount() && columnCount() > 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
-    int typedColumn = -1;
-    QVariant typed;
 };
 
 PickEditDialog::PickEditDialog(AppContext& ctx, PickDialog kind, QWidget* parent)
@@ -293,9 +286,9 @@ bool PickEditDialog::storeTyped(tables::Cursor& record, const QVariant& old)
 {
     // Only edit mode writes; the list shows what the table holds otherwise.
     if (!ctx_.state.isediting) return false;
-    const QString field = columns_.value(model_->typedColumn).field;
+    const QString field = columns_.value(model_->typedColumn()).field;
     try {
-        return storeCell(record.recno(), field, model_->typed.toString(), old);
+        return storeCell(record.recno(), field, model_->typed(), old);
     } catch (const tables::Error& e) {
         ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
         return false;

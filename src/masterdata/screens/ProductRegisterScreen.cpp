@@ -60,9 +60,9 @@ const int kKsColumn = 13;
 
 // The product list: the KS column shows the KS mark; what is typed into a cell is kept
 // for the boxes.
-class ProductRegisterScreen::ListModel : public ui::CursorTableModel {
+class ProductRegisterScreen::ListModel : public TypedModel {
 public:
-    explicit ListModel(QObject* parent) : ui::CursorTableModel(parent)
+    explicit ListModel(QObject* parent) : TypedModel(parent)
     {
         QList<ui::GridColumn> columns;
         for (int i = 0; i < int(kListColumns.size()); ++i) {
@@ -87,14 +87,6 @@ public:
         }
         return mark;
     }
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
-    {
-        typedColumn = index.column();
-        typed = value.toString();
-        return ui::CursorTableModel::setData(index, value, role);
-    }
-    int typedColumn = -1;
-    QString typed;
 };
 
 ProductRegisterScreen::ProductRegisterScreen(AppContext& ctx, RibbonStyle* style, QWidget* parent)
@@ -139,7 +131,7 @@ void ProductRegisterScreen::buildUi()
     model_ = new ListModel(this);
     ui::bindGrid(grid_, model_);
     model_->setStore([this](tables::Cursor& record, int, const QVariant&) {
-        if (!filling_) cellEdited(model_->rowOfRecno(record.recno()), model_->typedColumn);
+        if (!filling_) cellEdited(model_->rowOfRecno(record.recno()), model_->typedColumn());
         return true;
     });
     grid_->verticalHeader()->hide();
@@ -242,7 +234,7 @@ void ProductRegisterScreen::cellEdited(int row, int column)
     if (row < 0 || row >= model_->rowCount() || column < 0 || column >= int(kListColumns.size())) return;
     const QString col = QString::fromUtf8(kListColumns[column].column);
     if (col.isEmpty() || column == 0) return;
-    edits_.insert({model_->recnoOfRow(row), col.toLower()}, model_->typed);
+    edits_.insert({model_->recnoOfRow(row), col.toLower()}, model_->typed());
 }
 
 void ProductRegisterScreen::showRow(int row)

@@ -16,6 +16,13 @@ std::unique_ptr<tables::MemoryCursor> listedCopy(tables::Cursor& rows)
     return copy;
 }
 
+bool TypedModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    typedColumn_ = index.column();
+    typed_ = value.toString();
+    return ui::CursorTableModel::setData(index, value, role);
+}
+
 void MarkedColumnModel::markColumn(int column)
 {
     if (column == marked_) return;

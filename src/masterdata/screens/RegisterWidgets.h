@@ -20,6 +20,21 @@ namespace masterdata {
 // numbers, for a grid where typing in a cell changes what the list shows only.
 std::unique_ptr<tables::MemoryCursor> listedCopy(tables::Cursor& rows);
 
+// A list model that keeps what was last typed into a cell, for stores that take the
+// text as the operator typed it.
+class TypedModel : public ui::CursorTableModel {
+    Q_OBJECT
+public:
+    using ui::CursorTableModel::CursorTableModel;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    int typedColumn() const { return typedColumn_; }
+    QString typed() const { return typed_; }
+
+private:
+    int typedColumn_ = -1;
+    QString typed_;
+};
+
 // A register's list that can show one column as the sort column: its cells bold and
 // tinted, its caption bold and blue.
 class MarkedColumnModel : public ui::CursorTableModel {
