@@ -197,8 +197,8 @@ void PickProtocolTest::bufferAndCallerControls()
     f.ctx->state.임의발행 = 0;
     f.ctx->state.head = 0;
     completePick(*f.ctx, PickDialog::Client, sample());
-    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("07"));
-    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("N"));
+    QCOMPARE(gridcells::cell(grid, 1, 1), QStringLiteral("07"));
+    QCOMPARE(gridcells::cell(grid, 1, 2), QStringLiteral("N"));
 }
 
 void PickProtocolTest::completeResetsModeAndLeavesValues()

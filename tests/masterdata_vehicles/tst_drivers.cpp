@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(f.prompter.last().text == "기존 데이타가 있읍니다!", refused);
     }
 
+    // Typing in the list changes what it shows and what a move loads, never the row
+    // that a modification or deletion finds.
+    void typingInTheListChangesTheListOnly()
+    {
+        VehicleFixture f;
+        f.addCar("  12", "홍길동", "서울1가1", "9.5", 4);
+        f.addCar("  30", "박기사", "", "0", 5);
+        DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
+        QVERIFY(gridcells::edit(s.grid(), 0, 1, "딴이름"));
+        gridcells::setCurrent(s.grid(), 1, 0);
+        gridcells::setCurrent(s.grid(), 0, 0);
+        QCOMPARE(gridcells::cell(s.grid(), 0, 1), QString("딴이름"));
+        QCOMPARE(s.nameBox()->text(), QString("딴이름"));
+        QCOMPARE(s.loadedName().trimmed(), QString("홍길동"));
+        QCOMPARE(f.ctx->data().area("careng_disp")->value(u"name").toString().trimmed(), QString("홍길동"));
+    }
+
     void modifyingRenamesTheLoadedRowAndKeepsTheRest()
     {
         VehicleFixture f;

@@ -149,6 +149,21 @@ private slots:
         QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
     }
 
+    // A value typed into a list cell reaches the boxes when the cell moves; the code cell takes none.
+    void typedCellReachesTheBoxes()
+    {
+        VehicleFixture f;
+        f.addStaff("001", "가");
+        SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
+        gridcells::setCurrent(s.grid(), 0, 1);
+        QVERIFY(!gridcells::edit(s.grid(), 0, 0, "999"));
+        QVERIFY(gridcells::edit(s.grid(), 0, 1, "나다"));
+        gridcells::setCurrent(s.grid(), 0, 3);
+        QCOMPARE(s.nameBox()->text(), QString("나다"));
+        QCOMPARE(s.codeBox()->text(), QString("001"));
+    }
+
     void headerHighlightMoves()
     {
         VehicleFixture f;
