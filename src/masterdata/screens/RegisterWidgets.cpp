@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace masterdata {
@@ -88,6 +89,17 @@ void StaffList::showStaff(tables::Cursor* staff, int recno)
 }
 
 QString StaffList::cell(int row, int column) const { return model_->index(row, column).data().toString(); }
+
+int StaffList::loadRow(tables::Cursor* staff, int row, QLineEdit* code, QLineEdit* name, QLineEdit* remark) const
+{
+    const int recno = model_->recnoOfRow(row);
+    if (!staff || recno <= 0) return 0;
+    staff->go(recno);
+    code->setText(cell(row, 0));
+    name->setText(cell(row, 1));
+    remark->setText(cell(row, 3));
+    return recno;
+}
 
 int StaffList::rowOfCode(const QString& code) const
 {

@@ -11,6 +11,7 @@
 #include <utility>
 
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -69,6 +70,9 @@ public:
     QString cell(int row, int column) const;
     // First row whose code is `code` (both trimmed); -1 none.
     int rowOfCode(const QString& code) const;
+    // Puts the staff cursor on a row's record and writes the row's code, name and remark
+    // as listed (typing may have changed them) into the boxes. The record; 0: none.
+    int loadRow(tables::Cursor* staff, int row, QLineEdit* code, QLineEdit* name, QLineEdit* remark) const;
 
 private:
     MarkedColumnModel* model_;

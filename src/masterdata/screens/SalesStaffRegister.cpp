@@ -92,14 +92,8 @@ void SalesStaffRegister::fill()
 
 void SalesStaffRegister::chooseRow(int row)
 {
-    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList));
-    const int recno = grid_->listModel()->recnoOfRow(row);
-    if (!c || recno <= 0) return;
-    c->go(recno);
-    ctx_.state.now_recno = recno;
-    code_->setText(grid_->cell(row, 0));
-    name_->setText(grid_->cell(row, 1));
-    remark_->setText(grid_->cell(row, 3));
+    if (const int recno = grid_->loadRow(ctx_.data().area(QString::fromLatin1(kSalesList)), row, code_, name_, remark_))
+        ctx_.state.now_recno = recno;
 }
 
 int SalesStaffRegister::rowOfCode(const QString& code) const { return grid_->rowOfCode(code); }

@@ -254,15 +254,9 @@ void VehicleStaffRegister::chooseCarRow(int row)
 
 void VehicleStaffRegister::chooseStaffRow(int row)
 {
-    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList));
-    const int recno = grid2_->listModel()->recnoOfRow(row);
-    if (!c || recno <= 0) return;
-    c->go(recno);
-    ctx_.state.now_recno = recno;
-    // The listed copy, which typing in the grid may have changed.
-    staffCode_->setText(grid2_->cell(row, 0));
-    staffName_->setText(grid2_->cell(row, 1));
-    staffRemark_->setText(grid2_->cell(row, 3));
+    if (const int recno =
+            grid2_->loadRow(ctx_.data().area(QString::fromLatin1(kStaffList)), row, staffCode_, staffName_, staffRemark_))
+        ctx_.state.now_recno = recno;
 }
 
 void VehicleStaffRegister::sortChanged(int index)
