@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "DialogFixture.h"
 
 #include "masterdata/screens/ClientSiteDialogs.h"
@@ -46,7 +47,7 @@ struct Masters : DialogFixture {
         open("sales");
         ctx->state.form_chk = &caller.form;
     }
-    QString gridText(PickEditDialog& d, int row, int col) { return d.grid1()->item(row, col)->text(); }
+    QString gridText(PickEditDialog& d, int row, int col) { return gridcells::cell(d.grid1(), row, col); }
 };
 
 }  // namespace
@@ -78,11 +79,12 @@ void ClientSiteTest::clientOpensOnCallerAndLookCode()
     f.ctx->data().area(7)->go(2);
     {
         ClientDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         QCOMPARE(d.label1()->text(), QStringLiteral("거래처 선택"));
         QCOMPARE(d.windowTitle(), QStringLiteral("거래처 관리"));
-        QCOMPARE(d.grid1()->rowCount(), 3);
+        QCOMPARE(gridcells::rows(d.grid1()), 3);
         QVERIFY(d.source()->eof());
-        QCOMPARE(d.grid1()->currentRow(), -1);
+        QCOMPARE(gridcells::currentRow(d.grid1()), -1);
         QCOMPARE(d.cellBackground(1, 1), modecolor::openHighlight());
         QCOMPARE(d.cellBackground(0, 1), QColor(Qt::white));
         QCOMPARE(d.cellBackground(0, 0), modecolor::code());
@@ -91,9 +93,10 @@ void ClientSiteTest::clientOpensOnCallerAndLookCode()
     // A LOOK_CODE makes the first code containing it current, and the highlight follows it.
     f.ctx->state.look_code = QStringLiteral(" 0002");
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     QCOMPARE(d.source()->trimmed(u"D11_CODE"), QStringLiteral("300002"));
     QCOMPARE(f.ctx->state.ccode, QStringLiteral("0002"));
-    QCOMPARE(d.grid1()->currentRow(), 2);
+    QCOMPARE(gridcells::currentRow(d.grid1()), 2);
     QCOMPARE(d.cellBackground(2, 1), modecolor::openHighlight());
     f.ctx->state.head = 5;
     d.pickButton()->click();
@@ -108,10 +111,11 @@ void ClientSiteTest::clientPickByModeAndEnter()
     Masters f;
     f.ctx->state.head = 5;
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.show();
     d.grid1()->setFocus();
-    d.grid1()->setCurrentCell(1, 2);  // moving puts the code cell current in select mode
-    QCOMPARE(d.grid1()->currentColumn(), 0);
+    gridcells::setCurrent(d.grid1(), 1, 2);  // moving puts the code cell current in select mode
+    QCOMPARE(d.grid1()->currentIndex().column(), 0);
     QCOMPARE(f.ctx->dialogs.ger_recno, 2);
     QCOMPARE(d.cellBackground(1, 1), modecolor::openHighlight());
     QTest::keyClick(d.grid1(), Qt::Key_Return);
@@ -127,17 +131,18 @@ void ClientSiteTest::clientSearchBoxes()
     Masters f;
     f.ctx->state.head = 5;
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     // 찾는번호: leaving it goes to the first code that begins with it.
     d.searchCodeBox()->setText(QStringLiteral(" 3"));
     d.leaveSearchCode();
-    QCOMPARE(d.grid1()->currentRow(), 2);
+    QCOMPARE(gridcells::currentRow(d.grid1()), 2);
     QCOMPARE(d.source()->trimmed(u"D11_CODE"), QStringLiteral("300002"));
     // 찾는업체: the client chosen in the list becomes current and highlighted.
     d.searchNameBox()->setText(QStringLiteral("산업"));
     f.prompter.answer(0);
     QVERIFY(d.searchNameBox()->search());
     QCOMPARE(f.prompter.last().options, QStringList{QStringLiteral("100001|다산업")});
-    QCOMPARE(d.grid1()->currentRow(), 0);
+    QCOMPARE(gridcells::currentRow(d.grid1()), 0);
     QCOMPARE(f.ctx->dialogs.ger_recno, d.source()->recno());
     QCOMPARE(d.cellBackground(0, 1), modecolor::openHighlight());
     d.pickButton()->click();
@@ -151,9 +156,10 @@ void ClientSiteTest::clientEscAndMode10()
     f.ctx->state.look_code = QStringLiteral("3");
     {
         ClientDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         d.show();
         f.ctx->state.isediting = true;
-        d.grid1()->setCurrentCell(0, 0);
+        gridcells::setCurrent(d.grid1(), 0, 0);
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QVERIFY(!f.ctx->state.isediting);
@@ -165,12 +171,13 @@ void ClientSiteTest::clientEscAndMode10()
         // dialog stays open and its row stays where it was.
         f.ctx->state.look_code = QStringLiteral("0085");
         ClientDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         d.show();
         QCOMPARE(d.source()->trimmed(u"D11_CODE"), QStringLiteral("100085"));
         d.escape();
         QVERIFY(d.isVisible());
         QCOMPARE(d.source()->trimmed(u"D11_CODE"), QStringLiteral("100085"));
-        QCOMPARE(d.grid1()->currentRow(), 1);
+        QCOMPARE(gridcells::currentRow(d.grid1()), 1);
         d.close();  // the close box writes nothing
         QVERIFY(!d.isVisible());
         QCOMPARE(f.caller.box("TEXT18"), QString());
@@ -180,6 +187,7 @@ void ClientSiteTest::clientEscAndMode10()
     f.ctx->state.head = 10;
     f.ctx->state.isediting = true;
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.pickButton()->click();
     QCOMPARE(f.ctx->state.head, 0);
     QVERIFY(!f.ctx->state.isediting);
@@ -201,6 +209,7 @@ void ClientSiteTest::clientNewCodeAndAdd()
     QFETCH(QString, proposed);
     Masters f;
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.newCodeBox()->setText(typed);
     d.leaveNewCode();
     QCOMPARE(d.newCodeBox()->text(), proposed);
@@ -222,6 +231,7 @@ void ClientSiteTest::clientAddRechecksCode()
 {
     Masters f;
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     // An earlier check elsewhere found a free code; the typed code is taken all the same.
     f.ctx->state.input_chk = 1;
     d.newCodeBox()->setText(QStringLiteral("100001"));
@@ -250,6 +260,7 @@ void ClientSiteTest::clientDelete()
     Masters f;
     f.ctx->state.look_code = QStringLiteral("300002");
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     f.prompter.no();
     d._exe(QStringLiteral("삭제"));
     QCOMPARE(f.prompter.shown().at(0).title, QStringLiteral("삭제"));
@@ -282,6 +293,7 @@ void ClientSiteTest::modeSwitchRestyles()
     Masters f;
     f.ctx->state.look_code = QStringLiteral("100085");
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     f.ctx->state.isediting = true;
     grid_color(3, &d);
     QCOMPARE(d.label1()->text(), QStringLiteral("거래처 관리"));
@@ -316,15 +328,16 @@ void ClientSiteTest::keyHandlerCodes()
     f.ctx->state.head = 5;
     f.ctx->state.look_code = QStringLiteral("100085");
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.show();
     gkey_chk(-1, 0, QStringLiteral("GER"), 1, &d);
     QVERIFY(f.ctx->state.isediting);
     QCOMPARE(d.label1()->text(), QStringLiteral("거래처 관리"));
     gkey_chk(13, 0, QStringLiteral("GER"), 1, &d);  // no pick in edit mode
     QVERIFY(d.isVisible());
-    d.grid1()->setCurrentCell(1, 2);
+    gridcells::setCurrent(d.grid1(), 1, 2);
     gkey_chk(22, 0, QStringLiteral("GER"), 1, &d);
-    QCOMPARE(d.grid1()->currentColumn(), 0);
+    QCOMPARE(d.grid1()->currentIndex().column(), 0);
     f.prompter.no();
     gkey_chk(7, 0, QStringLiteral("GER"), 1, &d);
     QCOMPARE(f.rows(QStringLiteral("select count(*) from tovr110")), QStringList{QStringLiteral("3")});
@@ -345,11 +358,12 @@ void ClientSiteTest::cellEditStoresClient()
     Masters f;
     f.ctx->state.isediting = true;
     ClientDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     QVERIFY(d.columnEditable(1));
-    d.grid1()->item(0, 2)->setText(QStringLiteral("999-1234"));
+    gridcells::edit(d.grid1(), 0, 2, QStringLiteral("999-1234"));
     QCOMPARE(f.rows(QStringLiteral("select d11_tel from tovr110 where d11_code = '100001'")),
              QStringList{QStringLiteral("999-1234")});
-    d.grid1()->item(2, 0)->setText(QStringLiteral("300009"));
+    gridcells::edit(d.grid1(), 2, 0, QStringLiteral("300009"));
     QCOMPARE(f.rows(QStringLiteral("select d11_cname from tovr110 where d11_code = '300009'")),
              QStringList{QStringLiteral("나상사")});
 
@@ -358,7 +372,7 @@ void ClientSiteTest::cellEditStoresClient()
     f.prompter.clear();
     d.source()->go(d.recnoOfRow(1));
     const QString before = d.source()->trimmed(u"D11_TEL");
-    d.grid1()->item(1, 2)->setText(QStringLiteral("555"));
+    gridcells::edit(d.grid1(), 1, 2, QStringLiteral("555"));
     QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("수정 실패!")});
     QCOMPARE(f.gridText(d, 1, 2), QStringLiteral("222"));
     d.source()->go(d.recnoOfRow(1));
@@ -371,10 +385,11 @@ void ClientSiteTest::siteListAndPick()
     Masters f;
     f.ctx->state.head = 5;
     SiteDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     QCOMPARE(d.windowTitle(), QStringLiteral("현장명관리"));
     QCOMPARE(d.label1()->text(), QStringLiteral("현장 선택"));
     // Ordered by client name, then site code.
-    QCOMPARE(d.grid1()->rowCount(), 3);
+    QCOMPARE(gridcells::rows(d.grid1()), 3);
     QCOMPARE(f.gridText(d, 0, 1), QStringLiteral("현장C"));
     QCOMPARE(f.gridText(d, 0, 3), QStringLiteral("가건설"));
     QCOMPARE(f.gridText(d, 2, 0), QStringLiteral("0009"));
@@ -387,11 +402,11 @@ void ClientSiteTest::siteListAndPick()
     // 현장C shares its code 0001 with 현장A of another client: the chosen one is found.
     f.prompter.answer(2);
     QVERIFY(d.searchNameBox()->search());
-    QCOMPARE(d.grid1()->currentRow(), 0);
+    QCOMPARE(gridcells::currentRow(d.grid1()), 0);
     QCOMPARE(f.gridText(d, 0, 1), QStringLiteral("현장C"));
     d.searchCodeBox()->setText(QStringLiteral("0009"));
     d.leaveSearchCode();
-    QCOMPARE(d.grid1()->currentRow(), 2);
+    QCOMPARE(gridcells::currentRow(d.grid1()), 2);
     d.pickButton()->click();
     QCOMPARE(f.caller.box("TEXT20"), QStringLiteral("0009"));
     QCOMPARE(f.caller.box("TEXT21"), QStringLiteral("현장B"));
@@ -403,6 +418,7 @@ void ClientSiteTest::siteAdd()
 {
     Masters f;
     SiteDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     f.prompter.clear();
     d.addSite();
     QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("현장명을 입력 하십시요!!")});
@@ -447,6 +463,7 @@ void ClientSiteTest::siteClientNameAndClass()
 {
     Masters f;
     SiteDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     QCOMPARE(d.classCombo()->itemText(0), QStringLiteral("민수:") + f.ctx->state.MG_민수);
     // The browse offers clients in name order without public-sector ones; the choice fills the boxes.
     QCOMPARE(f.sales(QStringLiteral("update tovr110 set d11_여신액 = 1234567 where d11_code = '100085'")), 1);
@@ -476,18 +493,19 @@ void ClientSiteTest::siteCells()
 {
     Masters f;
     SiteDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.show();
     // F2 in a list cell switches to edit mode through the key handler.
     d.grid1()->setFocus();
-    d.grid1()->setCurrentCell(0, 0);
+    gridcells::setCurrent(d.grid1(), 0, 0);
     QTest::keyClick(d.grid1(), Qt::Key_F2);
     QVERIFY(f.ctx->state.isediting);
     QCOMPARE(d.label1()->text(), QStringLiteral("현장 관리"));
     QVERIFY(d.columnEditable(1));
     QVERIFY(!d.columnEditable(0));  // the site code stays read-only
-    d.grid1()->setCurrentCell(0, 4);  // site 0001 of 100085
+    gridcells::setCurrent(d.grid1(), 0, 4);  // site 0001 of 100085
     // Staff code typed: the name is taken from the staff source.
-    d.grid1()->item(0, 4)->setText(QStringLiteral("002"));
+    gridcells::edit(d.grid1(), 0, 4, QStringLiteral("002"));
     // Code and name are stored together, never the new name beside the old code.
     QCOMPARE(f.rows(QStringLiteral("select d15_code, d16_15name from tovr165 where d11_code = '100085'")),
              QStringList{QStringLiteral("002|이영업")});
@@ -501,11 +519,11 @@ void ClientSiteTest::siteCells()
              QStringList{QStringLiteral("001|김영업")});
     QCOMPARE(f.ctx->state.look_code, QStringLiteral("001"));
     // Client-code cell: a 6-digit code searches by code and stores it.
-    d.grid1()->item(0, 2)->setText(QStringLiteral("300002"));
+    gridcells::edit(d.grid1(), 0, 2, QStringLiteral("300002"));
     QCOMPARE(f.rows(QStringLiteral("select d11_code from tovr165 where d16_cname = '현장C'")), QStringList{QStringLiteral("300002")});
     QCOMPARE(f.gridText(d, 0, 3), QStringLiteral("나상사"));
     // A name that matches nothing changes nothing.
-    d.grid1()->item(0, 2)->setText(QStringLiteral("없는이름"));
+    gridcells::edit(d.grid1(), 0, 2, QStringLiteral("없는이름"));
     QCOMPARE(f.rows(QStringLiteral("select d11_code from tovr165 where d16_cname = '현장C'")), QStringList{QStringLiteral("300002")});
     QCOMPARE(f.gridText(d, 0, 2), QStringLiteral("300002"));
 }

@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "DialogFixture.h"
 #include "context/RegistryKeys.h"
 
@@ -5,7 +6,7 @@
 #include "masterdata/screens/TransportFirms.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace masterdata;
 
@@ -171,13 +172,14 @@ void LookupsTest::transportFirms()
     t9->setObjectName(QStringLiteral("Text9"));
     QStringList listed;
     f.modals.on(keys::transportFirms, [&](QObject& list) {
-        auto* grid = list.findChild<QTableWidget*>();
+        auto* grid = list.findChild<QTableView*>();
         if (!grid) return 0;
-        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text();
+        gridcells::test(grid);
+        for (int r = 0; r < gridcells::rows(grid); ++r) listed << gridcells::cell(grid, r, 0);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F1);
         // The new firm is the current row; its name is typed into the list.
-        grid->item(grid->currentRow(), 1)->setText(QStringLiteral("서해운송"));
+        gridcells::edit(grid, gridcells::currentRow(grid), 1, QStringLiteral("서해운송"));
         return 0;
     });
     운반회사(*f.ctx, &form);

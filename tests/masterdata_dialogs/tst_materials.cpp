@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "DialogFixture.h"
 
 #include "masterdata/screens/MaterialDialogs.h"
@@ -71,14 +72,15 @@ void MaterialsTest::openingAndLook()
     f.ctx->state.임의발행 = 1;
     f.caller.setEnabled(false);
     MaterialDialog d(*f.ctx, kind);
+    gridcells::test(d.grid1());
     QCOMPARE(d.windowTitle(), title);
     QCOMPARE(d.label1()->text(), label);
     QCOMPARE(d.label2(), QStringLiteral("수정"));
     // Ordered by code; the located row is current and highlighted, so the pick takes it.
-    QCOMPARE(d.grid1()->item(0, 0)->text(), QStringLiteral("01"));
-    const int row = d.grid1()->currentRow();
+    QCOMPARE(gridcells::cell(d.grid1(), 0, 0), QStringLiteral("01"));
+    const int row = gridcells::currentRow(d.grid1());
     QVERIFY(row >= 0);
-    QCOMPARE(d.grid1()->item(row, 0)->text().contains(look), true);
+    QCOMPARE(gridcells::cell(d.grid1(), row, 0).contains(look), true);
     QCOMPARE(d.cellBackground(row, 1), modecolor::highlight());
     d.pickButton()->click();
     for (const QString& pair : boxes.split(u' ')) {
@@ -86,7 +88,7 @@ void MaterialsTest::openingAndLook()
         QCOMPARE(f.box(kv[0].toLatin1().constData()), kv[1]);
     }
     QVERIFY(f.caller.isEnabled());
-    QCOMPARE(f.ctx->state.ccode, d.grid1()->item(row, 0)->text());
+    QCOMPARE(f.ctx->state.ccode, gridcells::cell(d.grid1(), row, 0));
     if (kind == PickDialog::Cement) {
         QCOMPARE(f.ctx->state.ssno, QStringLiteral("01"));
         QCOMPARE(f.ctx->state.ffly, Decimal(105, 1));
@@ -117,6 +119,7 @@ void MaterialsTest::addPerDialog()
     {
         // The aggregate dialog proposes the next code on leaving an empty box, and again after an add.
         AggregateDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         d.codeBox()->clear();
         d.leaveCode();
         QCOMPARE(d.codeBox()->text(), QStringLiteral("10"));
@@ -132,6 +135,7 @@ void MaterialsTest::addPerDialog()
         // A cement code typed as '7' is stored as '07' with zero shares.
         f.ctx->state.ffly = Decimal(5, 0);
         CementDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         d.codeBox()->setText(QStringLiteral("7"));
         d.kindBox()->setText(QStringLiteral("중용열"));
         d._exe(QStringLiteral("추가"));
@@ -143,6 +147,7 @@ void MaterialsTest::addPerDialog()
     {
         // The admixture dialog leaves its code box blank after an add.
         AdmixtureDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         d.codeBox()->setText(QStringLiteral("02"));
         d.kindBox()->setText(QStringLiteral("감수제"));
         d._exe(QStringLiteral("추가"));
@@ -156,6 +161,7 @@ void MaterialsTest::failedInsertKeepsBoxes()
     Materials f;
     f.sales(QStringLiteral("create trigger no_gol before insert on GOLJAE begin select raise(abort, 'refused'); end"));
     AggregateDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.codeBox()->setText(QStringLiteral("20"));
     d.kindBox()->setText(QStringLiteral("특수골재"));
     f.prompter.clear();
@@ -169,6 +175,7 @@ void MaterialsTest::addRefusals()
 {
     Materials f;
     AggregateDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     // A taken code is refused even though the flag says free.
     f.ctx->state.input_chk = 1;
     d.codeBox()->setText(QStringLiteral("03"));
@@ -205,6 +212,8 @@ void MaterialsTest::modeDeleteAndEdit()
     cd.close();
 
     AggregateDialog d(*f.ctx);
+
+    gridcells::test(d.grid1());
     d.show();
     // Delete works only in edit mode.
     d.source()->goTop();
@@ -216,7 +225,7 @@ void MaterialsTest::modeDeleteAndEdit()
     QCOMPARE(d.label1()->text(), QStringLiteral("골재 관리"));
     QVERIFY(d.columnEditable(1));
     // A cell edit goes to the table.
-    d.grid1()->item(1, 1)->setText(QStringLiteral("쇄석40"));
+    gridcells::edit(d.grid1(), 1, 1, QStringLiteral("쇄석40"));
     QCOMPARE(f.rows(QStringLiteral("select GOL from GOLJAE where GNO = '03'")), QStringList{QStringLiteral("쇄석40")});
     d.source()->goTop();
     f.prompter.no();
@@ -227,7 +236,7 @@ void MaterialsTest::modeDeleteAndEdit()
     f.prompter.yes();
     d._exe(QStringLiteral("삭제"));
     QCOMPARE(f.rows(QStringLiteral("select GNO from GOLJAE order by GNO")), (QStringList{"03", "09"}));
-    QCOMPARE(d.grid1()->rowCount(), 2);
+    QCOMPARE(gridcells::rows(d.grid1()), 2);
     d.modeButton()->click();
     QVERIFY(!f.ctx->state.isediting);
     QCOMPARE(d.label2(), QStringLiteral("수정"));
@@ -248,6 +257,7 @@ void MaterialsTest::escAndMode10()
     f.ctx->state.form_chk = &panelHost;
     {
         AggregateDialog d(*f.ctx);
+        gridcells::test(d.grid1());
         d.show();
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
@@ -259,6 +269,7 @@ void MaterialsTest::escAndMode10()
     t22->clear();
     f.ctx->state.head = 10;
     AggregateDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.show();
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(!d.isVisible());

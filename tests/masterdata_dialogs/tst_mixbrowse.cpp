@@ -1,10 +1,10 @@
+#include "support/GridCells.h"
 #include "DialogFixture.h"
 #include "context/RegistryKeys.h"
 
 #include "masterdata/screens/MixBrowseWindow.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -110,12 +110,13 @@ void MixBrowseTest::browseCopiesAndEdits()
     QString title;
     QStringList headers;
     f.modals.every<MixBrowseWindow>([&](MixBrowseWindow& w) {
+        gridcells::test(w.grid());
         title = w.windowTitle();
-        for (int c = 0; c < w.grid()->columnCount(); ++c) headers << w.grid()->horizontalHeaderItem(c)->text();
-        QCOMPARE(w.grid()->rowCount(), 2);          // mix 1: "1" and "01"
-        QCOMPARE(w.grid()->item(1, 6)->text(), QStringLiteral("520.0"));  // G1 is G25
-        w.grid()->setCurrentCell(1, 10);
-        w.grid()->item(1, 10)->setText(QStringLiteral("725"));  // S1
+        for (int c = 0; c < gridcells::columns(w.grid()); ++c) headers << gridcells::header(w.grid(), c);
+        QCOMPARE(gridcells::rows(w.grid()), 2);          // mix 1: "1" and "01"
+        QCOMPARE(gridcells::cell(w.grid(), 1, 6), QStringLiteral("520.0"));  // G1 is G25
+        gridcells::setCurrent(w.grid(), 1, 10);
+        QVERIFY(gridcells::edit(w.grid(), 1, 10, QStringLiteral("725")));  // S1
     });
     mixbrow(*f.ctx, QStringLiteral("1"));
     QCOMPARE(f.modals.ran(), QStringList{keys::mixBrowse});

@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "DialogFixture.h"
 #include "context/RegistryKeys.h"
 
@@ -196,8 +197,8 @@ void PickProtocolTest::bufferAndCallerControls()
     f.ctx->state.임의발행 = 0;
     f.ctx->state.head = 0;
     completePick(*f.ctx, PickDialog::Client, sample());
-    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("07"));
-    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("N"));
+    QCOMPARE(gridcells::cell(grid, 1, 1), QStringLiteral("07"));
+    QCOMPARE(gridcells::cell(grid, 1, 2), QStringLiteral("N"));
 }
 
 void PickProtocolTest::completeResetsModeAndLeavesValues()
@@ -274,6 +275,7 @@ void PickProtocolTest::vehicleResultInEveryMode()
     QCOMPARE(f.ctx->data().area(5)->trimmed(u"cno"), QStringLiteral("3456"));
     f.ctx->state.head = 10;
     VehicleDialog d(*f.ctx);
+    gridcells::test(d.grid1());
     d.pickButton()->click();
     QCOMPARE(f.ctx->dialogs.retval, QStringLiteral("3456 박기사"));
     QCOMPARE(f.ctx->dialogs.retval.mid(5), QStringLiteral("박기사"));
@@ -290,7 +292,7 @@ void PickProtocolTest::vehicleResultInEveryMode()
     d3.modeButton()->click();
     d3.modeButton()->click();
     QVERIFY(!f.ctx->state.isediting);
-    d3.grid1()->setCurrentCell(1, 0);
+    gridcells::setCurrent(d3.grid1(), 1, 0);
     QCOMPARE(d3.cellBackground(1, 1), modecolor::highlight());
     QVERIFY(d3.cellBackground(0, 1) != modecolor::highlight());
     d3.pickButton()->click();
@@ -317,19 +319,20 @@ void PickProtocolTest::vehicleEditTouchesOneDriver()
     f.open("im_car");
     f.ctx->state.isediting = true;
     VehicleDialog d(*f.ctx);
-    QCOMPARE(d.grid1()->rowCount(), 2);
-    const int park = d.grid1()->item(0, 1)->text() == u"박기사" ? 0 : 1;
-    d.grid1()->item(park, 1)->setText(QStringLiteral("최기사"));
+    gridcells::test(d.grid1());
+    QCOMPARE(gridcells::rows(d.grid1()), 2);
+    const int park = gridcells::cell(d.grid1(), 0, 1) == u"박기사" ? 0 : 1;
+    gridcells::edit(d.grid1(), park, 1, QStringLiteral("최기사"));
     QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("1234|최기사|20")}));
-    d.grid1()->item(park, 2)->setText(QStringLiteral("25"));
+    gridcells::edit(d.grid1(), park, 2, QStringLiteral("25"));
     QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("1234|최기사|25")}));
-    d.grid1()->item(park, 0)->setText(QStringLiteral("5678"));
+    gridcells::edit(d.grid1(), park, 0, QStringLiteral("5678"));
     QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("5678|최기사|25")}));
 
     f.ctx->data().area(5)->locate([](const tables::Cursor& c) { return c.trimmed(u"name") == u"김기사"; });
     d.deleteCurrentRow();
     QCOMPARE(cars(), QStringList{QStringLiteral("5678|최기사|25")});
-    QCOMPARE(d.grid1()->rowCount(), 1);
+    QCOMPARE(gridcells::rows(d.grid1()), 1);
 }
 
 QTEST_MAIN(PickProtocolTest)

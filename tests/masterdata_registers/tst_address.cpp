@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "RegisterFixture.h"
 
 #include "masterdata/screens/AddressSearchScreen.h"
@@ -5,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -99,13 +99,15 @@ private slots:
         post->setObjectName("우편번호");
         {
             AddressSearchScreen z(*f.ctx, &caller);
+            gridcells::test(z.grid());
             QVERIFY(!caller.isEnabled());
-            QCOMPARE(z.grid()->rowCount(), 0);
+            QCOMPARE(gridcells::rows(z.grid()), 0);
             z.roadBox()->setText("남대문");
             z.button("도로명검색")->click();
-            QCOMPARE(z.grid()->rowCount(), 2);
-            QCOMPARE(z.grid()->horizontalHeaderItem(4)->text(), QStringLiteral("도로명"));
-            z.grid()->setCurrentCell(1, 0);
+            QCOMPARE(gridcells::rows(z.grid()), 2);
+            QVERIFY(z.chosenPostcode()->text().isEmpty());
+            QCOMPARE(gridcells::header(z.grid(), 4), QStringLiteral("도로명"));
+            gridcells::setCurrent(z.grid(), 1, 0);
             QCOMPARE(z.chosenPostcode()->text(), QStringLiteral("100-012"));
             z.roadAddressBox()->setText(z.roadAddressBox()->text() + " 12번지 ");
             z.button("도로명주소입력")->click();
@@ -117,9 +119,9 @@ private slots:
         // The postcode search lists by postcode; 취 소 writes nothing.
         AddressSearchScreen z(*f.ctx, &caller);
         z.button("우편번호검색")->click();
-        QCOMPARE(z.grid()->rowCount(), 3);
-        QCOMPARE(z.grid()->horizontalHeaderItem(3)->text(), QStringLiteral("도로명"));
-        z.grid()->setCurrentCell(2, 0);
+        QCOMPARE(gridcells::rows(z.grid()), 3);
+        QCOMPARE(gridcells::header(z.grid(), 3), QStringLiteral("도로명"));
+        gridcells::setCurrent(z.grid(), 2, 0);
         QCOMPARE(z.lotBox()->text(), QStringLiteral("경기도 화성시 봉담읍 수기리"));
         z.button("취 소")->click();
         QCOMPARE(post->text(), QStringLiteral("100-012"));
@@ -134,7 +136,7 @@ private slots:
         z.roadBox()->setText("남대문");
         z.searchRoad();
         QCOMPARE(f.prompter.shown().size(), 1);
-        QCOMPARE(z.grid()->rowCount(), 0);
+        QCOMPARE(gridcells::rows(z.grid()), 0);
     }
 };
 

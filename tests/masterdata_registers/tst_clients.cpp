@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "RegisterFixture.h"
 
 #include "context/RegistryKeys.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -30,6 +30,8 @@ private slots:
         seedStaff(f);
         addClient(f, "A001", "가나건설");
         ClientRegisterScreen s(*f.ctx);
+        gridcells::test(s.clientGrid());
+        gridcells::test(s.siteGrid());
         s.show();
         s.box("거래처코드")->setText("a");
         s.check("신규입력")->click();
@@ -66,8 +68,8 @@ private slots:
                  QStringList{"000|현장통합|020|이영업|현장별"});
         // The new client is current and shows its one site; the next site is 001.
         QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A002"));
-        QCOMPARE(s.siteGrid()->rowCount(), 1);
-        QCOMPARE(s.siteGrid()->item(0, 1)->text(), QStringLiteral("현장통합"));
+        QCOMPARE(gridcells::rows(s.siteGrid()), 1);
+        QCOMPARE(gridcells::cell(s.siteGrid(), 0, 1), QStringLiteral("현장통합"));
         QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_code"));
         s.check("현장신규입력")->click();
         QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
@@ -86,6 +88,10 @@ private slots:
         f.shipment("insert into songjang (date, code, cono, scode, saho, hcode, chek) values ('2019-05-05', 1, 1, 'A001', '옛이름', '001', 1)");
 
         ClientRegisterScreen s(*f.ctx);
+
+        gridcells::test(s.clientGrid());
+
+        gridcells::test(s.siteGrid());
         s.show();
         QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A001"));
         QCOMPARE(s.box("이메일")->text(), QStringLiteral("x@y.kr"));
@@ -124,10 +130,16 @@ private slots:
             addSite(f, c, "000", "현장통합");
         }
         ClientRegisterScreen s(*f.ctx);
+        gridcells::test(s.clientGrid());
+        gridcells::test(s.siteGrid());
         s.show();
         const int r = row.right(1).toInt() - 1;
-        s.clientGrid()->setCurrentCell(r, 0);
+        gridcells::setCurrent(s.clientGrid(), r, 0);
         QCOMPARE(s.box("거래처코드")->text(), row);
+        // The chosen client's row is tinted, the others white.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(s.clientGrid()->model()->index(i, 1).data(Qt::BackgroundRole).value<QColor>(),
+                     i == r ? QColor(0, 255, 255) : QColor(Qt::white));
         f.prompter.yes();
         s.button("거래처삭제")->click();
         QCOMPARE(f.prompter.last().text, QStringLiteral("%1[거래처%1] 를 삭제 합니까?\n(관련 현장도 모두 삭제 됩니다!)").arg(row));
@@ -135,7 +147,7 @@ private slots:
         QCOMPARE(f.salesValue("select count(*) from tovr165 where d11_code = ?c", {{"c", row}}), QStringLiteral("0"));
         QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("2"));
         QCOMPARE(s.box("거래처코드")->text(), after);
-        QCOMPARE(s.clientGrid()->rowCount(), 2);
+        QCOMPARE(gridcells::rows(s.clientGrid()), 2);
     }
 
     void searchComparesCaseInsensitively()
@@ -145,10 +157,12 @@ private slots:
         addClient(f, "A002", "abc건설");
         addClient(f, "A003", "가나다");
         ClientRegisterScreen s(*f.ctx);
+        gridcells::test(s.clientGrid());
+        gridcells::test(s.siteGrid());
         s.show();
         QStringList listed;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
-            for (int i = 0; i < d.grid()->rowCount(); ++i) listed << d.grid()->item(i, 1)->text().trimmed();
+            for (int i = 0; i < gridcells::rows(d.grid()); ++i) listed << gridcells::cell(d.grid(), i, 1).trimmed();
             QTest::keyClick(d.grid(), Qt::Key_Down);
             QTest::keyClick(d.grid(), Qt::Key_Return);
         });
@@ -175,6 +189,8 @@ private slots:
         f.ctx->state.vtop = 195;
         f.ctx->state.work = 1;
         ClientRegisterScreen s(*f.ctx);
+        gridcells::test(s.clientGrid());
+        gridcells::test(s.siteGrid());
         QCOMPARE(s.pos(), QPoint(540, 195));
         QCOMPARE(f.ctx->state.form_name, QStringLiteral("현장기초"));
         QCOMPARE(f.ctx->state.finame, QStringLiteral("현장기초"));
@@ -190,6 +206,8 @@ private slots:
     {
         RegisterFixture f;
         ClientRegisterScreen s(*f.ctx);
+        gridcells::test(s.clientGrid());
+        gridcells::test(s.siteGrid());
         const QStringList korean{"거래처검색", "거래처명", "대표자명", "주소", "업태", "종목", "거래처전화번호", "담당자명", "비고2",
                                  "현장명", "현장연락처1", "현장연락처2", "특기사항1", "특기사항2"};
         const QStringList latin{"거래처코드", "사업자번호", "주민번호", "핸드폰번호", "팩스", "이메일", "현장코드"};
@@ -203,10 +221,12 @@ private slots:
         addClient(f, "A001", "다라");
         addClient(f, "A002", "가나");
         ClientRegisterScreen s(*f.ctx);
+        gridcells::test(s.clientGrid());
+        gridcells::test(s.siteGrid());
         s.show();
         s.sortBy(1);
         QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_cname"));
-        QCOMPARE(s.clientGrid()->item(0, 0)->text(), QStringLiteral("A002"));
+        QCOMPARE(gridcells::cell(s.clientGrid(), 0, 0), QStringLiteral("A002"));
         QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("A001"));  // the panel keeps its client
         s.sortBy(7);  // 종목 does nothing
         QCOMPARE(f.ctx->state.order_key, QStringLiteral("d11_cname"));
@@ -226,6 +246,10 @@ private slots:
         addClient(f, "B001", "다라건설");
 
         ClientRegisterScreen s(*f.ctx);
+
+        gridcells::test(s.clientGrid());
+
+        gridcells::test(s.siteGrid());
         s.show();
         QCOMPARE(s.box("현장코드")->text(), QStringLiteral("000"));
         QCOMPARE(s.heldSite().priper, QStringLiteral("12.5"));
@@ -245,7 +269,7 @@ private slots:
                              "d16_time, d16_kiro, d31_code, d16_여신액 from tovr165 where d16_code = '001'").value(0).split(u'|'),
                  ("A001|" + QString(60, u'현') + "|010|김영업|02-123-4567|" + QString(50, u'주') + "|123-456|0.0||0|0.00|2|0").split(u'|'));
         QCOMPARE(f.ctx->state.order_key, QStringLiteral("d16_code"));
-        QCOMPARE(s.siteGrid()->rowCount(), 2);
+        QCOMPARE(gridcells::rows(s.siteGrid()), 2);
 
         // Registering the same site code again is refused.
         f.prompter.clear();

@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "RegisterFixture.h"
 
 #include "masterdata/screens/RegisterScreens.h"
@@ -74,7 +75,7 @@ private slots:
         bool timerOff = false;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
             timerOff = !p.timer->isActive();
-            for (int r = 0; r < d.grid()->rowCount(); ++r) listed << d.grid()->item(r, 0)->text().trimmed();
+            for (int r = 0; r < gridcells::rows(d.grid()); ++r) listed << gridcells::cell(d.grid(), r, 0).trimmed();
             QTest::keyClick(d.grid(), Qt::Key_Down);
             QTest::keyClick(d.grid(), Qt::Key_Return);
         });
@@ -130,7 +131,7 @@ private slots:
         bool opened = false;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
             opened = true;
-            for (int r = 0; r < d.grid()->rowCount(); ++r) seen << d.grid()->item(r, 0)->text().trimmed();
+            for (int r = 0; r < gridcells::rows(d.grid()); ++r) seen << gridcells::cell(d.grid(), r, 0).trimmed();
             d.choose();
         });
         출하예정입력(*f.ctx, &p.form, p.page, p.box("현장명"), "hyun", "chul", client);

@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "RegisterFixture.h"
 
 #include "masterdata/PickLists.h"
@@ -8,7 +9,6 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/TitleBar.h"
 
-#include <QTableWidget>
 #include <QToolButton>
 
 using namespace masterdata;
@@ -62,8 +62,9 @@ private slots:
         bool sawClose = false;
         int shownRows = -1;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
+            gridcells::test(d.grid());
             d.show();
-            shownRows = d.grid()->rowCount();
+            shownRows = gridcells::rows(d.grid());
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             for (int i = 0; i < moves; ++i) press(d.grid(), Qt::Key_Down);
             if (how == "enter") press(d.grid(), Qt::Key_Return);
@@ -107,11 +108,11 @@ private slots:
         QStringList seen;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
             QStringList headers;
-            for (int i = 0; i < d.grid()->columnCount(); ++i) headers << d.grid()->horizontalHeaderItem(i)->text();
+            for (int i = 0; i < gridcells::columns(d.grid()); ++i) headers << gridcells::header(d.grid(), i);
             QStringList cells;
-            for (int i = 0; i < d.grid()->columnCount(); ++i) cells << d.grid()->item(0, i)->text().trimmed();
+            for (int i = 0; i < gridcells::columns(d.grid()); ++i) cells << gridcells::cell(d.grid(), 0, i).trimmed();
             seen << d.titleBar()->caption() + "/" + headers.join(',') + "/" + cells.join(',');
-            if (d.spec().name == "browse3") QCOMPARE(d.grid()->item(0, 1)->text(), QStringLiteral("밀입도 13"));
+            if (d.spec().name == "browse3") QCOMPARE(gridcells::cell(d.grid(), 0, 1), QStringLiteral("밀입도 13"));
             d.choose();
         });
         QVERIFY(openPickList(*f.ctx, "browse3"));
@@ -163,7 +164,7 @@ private slots:
         f.ctx->state.msx1 = "2";
         QStringList codes;
         f.modals.every<PickListDialog>([&](PickListDialog& d) {
-            for (int r = 0; r < d.grid()->rowCount(); ++r) codes << d.grid()->item(r, 0)->text().trimmed();
+            for (int r = 0; r < gridcells::rows(d.grid()); ++r) codes << gridcells::cell(d.grid(), r, 0).trimmed();
             press(d.grid(), Qt::Key_Down);
             d.choose();
         });

@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "RegisterFixture.h"
 
 #include "masterdata/screens/ProductRegisterScreen.h"
@@ -7,7 +8,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -23,8 +23,8 @@ void addProduct(RegisterFixture& f, const QString& code, const QString& name = "
 
 int rowOf(const ProductRegisterScreen& s, const QString& code)
 {
-    for (int r = 0; r < s.grid()->rowCount(); ++r)
-        if (s.grid()->item(r, 0)->text().trimmed() == code) return r;
+    for (int r = 0; r < gridcells::rows(s.grid()); ++r)
+        if (gridcells::cell(s.grid(), r, 0).trimmed() == code) return r;
     return -1;
 }
 
@@ -48,6 +48,7 @@ private slots:
         RegisterFixture f;
         for (const QString& c : codes) addProduct(f, c);
         ProductRegisterScreen s(*f.ctx);
+        gridcells::test(s.grid());
         s.box("규격명")->setText("남은값");
         s.box("혼합물종류")->setText("순환가열");
         s.box("관수단가")->setText("5,000");
@@ -69,6 +70,7 @@ private slots:
         RegisterFixture f;
         addProduct(f, "0001");
         ProductRegisterScreen s(*f.ctx);
+        gridcells::test(s.grid());
         s.check("신규입력")->click();
         s.box("규격명")->setText(QString(25, u'규'));
         s.box("혼합물종류")->setText(QString(40, u'혼'));
@@ -87,7 +89,7 @@ private slots:
                      .split(u'|'),
                  (QString(20, u'규') + "|" + QString(30, u'혼') + "|13|999999|45000|160|150|12.50|0.75|1").split(u'|'));
         QCOMPARE(s.highlighted(), rowOf(s, "0002"));
-        QCOMPARE(s.grid()->item(s.highlighted(), 13)->text(), QStringLiteral("비KS"));
+        QCOMPARE(gridcells::cell(s.grid(), s.highlighted(), 13), QStringLiteral("비KS"));
     }
 
     void registrationRefusals_data()
@@ -120,12 +122,13 @@ private slots:
         addProduct(f, "0001");
         addProduct(f, "0002");
         ProductRegisterScreen s(*f.ctx);
+        gridcells::test(s.grid());
         const int row = rowOf(s, "0002");
-        s.grid()->setCurrentCell(row, 2);
+        gridcells::setCurrent(s.grid(), row, 2);
         QCOMPARE(s.ksBox()->currentText(), QStringLiteral("KS"));  // no value counts as KS
         // A value typed into a list cell reaches the boxes when the cell moves.
-        s.grid()->item(row, 2)->setText("셀에서고침");
-        s.grid()->setCurrentCell(row, 3);
+        gridcells::edit(s.grid(), row, 2, "셀에서고침");
+        gridcells::setCurrent(s.grid(), row, 3);
         QCOMPARE(s.box("규격명")->text(), QStringLiteral("셀에서고침"));
         f.prompter.yes();
         s.button("수정")->click();
@@ -184,6 +187,7 @@ private slots:
         RegisterFixture f;
         for (const char* c : {"0001", "0002", "0003"}) addProduct(f, c);
         ProductRegisterScreen s(*f.ctx);
+        gridcells::test(s.grid());
         s.box("규격코드")->setText(typed);
         answer ? f.prompter.yes() : f.prompter.no();
         s.button("삭제")->click();
@@ -206,6 +210,7 @@ private slots:
         addProduct(f, "0002");
         {
             ProductRegisterScreen s(*f.ctx);
+            gridcells::test(s.grid());
             s.show();
             QCOMPARE(f.ctx->state.work_flag, QStringLiteral("work"));
             QTest::keyClick(&s, Qt::Key_Escape);
@@ -214,6 +219,7 @@ private slots:
         }
         QCOMPARE(f.ctx->data().area("im_baehap")->recordCount(), 1);
         ProductRegisterScreen s(*f.ctx);
+        gridcells::test(s.grid());
         s.show();
         s.button("닫기")->click();
         QCOMPARE(f.ctx->data().areaOf("im_baehap"), 6);

@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "VehicleFixture.h"
 
 #include "masterdata/screens/DriverRegisterScreen.h"
@@ -5,16 +6,15 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace masterdata;
 
 namespace {
 
-QStringList column(QTableWidget* g, int c)
+QStringList column(QTableView* g, int c)
 {
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) out << g->item(r, c)->text();
+    for (int r = 0; r < gridcells::rows(g); ++r) out << gridcells::cell(g, r, c);
     return out;
 }
 
@@ -33,6 +33,7 @@ private slots:
     {
         VehicleFixture f;
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         QCOMPARE(f.ctx->state.finame, QString("CARENG"));
         QCOMPARE(s.windowTitle(), QString("MT기사관리"));
         QTest::keyClick(s.codeBox(), Qt::Key_Return);
@@ -66,6 +67,7 @@ private slots:
         // Driver names run against the code order: the first code has the last name.
         for (int i = 0; i < codes.size(); ++i) f.addCar(codes[i], QString(QChar(u'하' - i * 100)) + "기사");
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         if (sortColumn >= 0) s.grid()->horizontalHeader()->sectionClicked(sortColumn);
         s.tareBox()->setText("3.5");
         typeDriver(s, "abc", "이름");
@@ -80,6 +82,7 @@ private slots:
         VehicleFixture f;
         f.addCar("  12", "홍길동", "서울1가1", "9.5", 4);
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         typeDriver(s, " 7 ", " 김철수 ");
         s.tareBox()->setText("11.25");
         s.phoneBox()->clear();
@@ -91,7 +94,7 @@ private slots:
                  (QStringList{"   7|김철수|11.25|010-1234-5678|5", "  12|홍길동|10.50|010-1111-2222|4"}));
         // The new row is loaded.
         QCOMPARE(s.loadedName(), QString("김철수"));
-        QCOMPARE(s.grid()->currentRow(), 0);
+        QCOMPARE(gridcells::currentRow(s.grid()), 0);
     }
 
     void duplicateTestComparesWholeCodes_data()
@@ -115,11 +118,30 @@ private slots:
         VehicleFixture f;
         f.addCar(stored, "홍길동");
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         typeDriver(s, code, name);
         f.prompter.yes();
         s.button("등록")->click();
         QCOMPARE(f.cars().size(), refused ? 1 : 2);
         QCOMPARE(f.prompter.last().text == "기존 데이타가 있읍니다!", refused);
+    }
+
+    // Typing in the list changes what it shows and what a move loads, never the row
+    // that a modification or deletion finds.
+    void typingInTheListChangesTheListOnly()
+    {
+        VehicleFixture f;
+        f.addCar("  12", "홍길동", "서울1가1", "9.5", 4);
+        f.addCar("  30", "박기사", "", "0", 5);
+        DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
+        QVERIFY(gridcells::edit(s.grid(), 0, 1, "딴이름"));
+        gridcells::setCurrent(s.grid(), 1, 0);
+        gridcells::setCurrent(s.grid(), 0, 0);
+        QCOMPARE(gridcells::cell(s.grid(), 0, 1), QString("딴이름"));
+        QCOMPARE(s.nameBox()->text(), QString("딴이름"));
+        QCOMPARE(s.loadedName().trimmed(), QString("홍길동"));
+        QCOMPARE(f.ctx->data().area("careng_disp")->value(u"name").toString().trimmed(), QString("홍길동"));
     }
 
     void modifyingRenamesTheLoadedRowAndKeepsTheRest()
@@ -128,13 +150,14 @@ private slots:
         f.addCar("  12", "홍길동", "서울1가1", "9.5", 4);
         f.addCar("  30", "박기사", "", "0", 5);
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         QCOMPARE(s.hasLoadedRow(), false);
         s.moveToRow(0);
         QCOMPARE(s.nameBox()->text(), QString("홍길동"));
         QCOMPARE(s.tareBox()->text(), QString("10.50"));
         // A header click marks the first row of the new order but keeps the loaded row.
         s.grid()->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(s.grid()->currentRow(), 0);
+        QCOMPARE(gridcells::currentRow(s.grid()), 0);
         QCOMPARE(column(s.grid(), 1), (QStringList{"박기사", "홍길동"}));
         QCOMPARE(s.loadedName(), QString("홍길동"));
         s.nameBox()->setText("홍길순");
@@ -157,6 +180,7 @@ private slots:
         VehicleFixture f;
         f.addCar("  12", "홍길동");
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         s.moveToRow(0);
         // Deleted by another station since the list was read.
         QCOMPARE(f.shipment("delete from car"), 1);
@@ -184,6 +208,7 @@ private slots:
         f.addCar(stored, "홍길동");
         f.addCar(stored, "김철수");
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         typeDriver(s, typed, "홍");
         f.prompter.yes();
         s.button("삭제")->click();
@@ -198,12 +223,13 @@ private slots:
         VehicleFixture f;
         f.addCar("  12", "홍길동");
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         QCOMPARE(f.shipment("delete from car"), 1);
         typeDriver(s, "12", "홍길동");
         f.prompter.yes();
         s.button("삭제")->click();
         QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
-        QCOMPARE(s.grid()->rowCount(), 0);
+        QCOMPARE(gridcells::rows(s.grid()), 0);
     }
 
     void searchesFindTextAnywhere_data()
@@ -228,11 +254,12 @@ private slots:
         f.addCar("  21", "나기사");
         f.addCar("  32", "김철수");
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         TextBox* box = byCode ? s.codeSearch() : s.nameSearch();
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(s.grid()->currentRow(), row);
-        if (row >= 0) QCOMPARE(s.codeBox()->text(), s.grid()->item(row, 0)->text());
+        QCOMPARE(gridcells::currentRow(s.grid()), row);
+        if (row >= 0) QCOMPARE(s.codeBox()->text(), gridcells::cell(s.grid(), row, 0));
         // Enter in the code box still proposes from the last row.
         QTest::keyClick(s.codeBox(), Qt::Key_Return);
         QCOMPARE(s.codeBox()->text(), QString("033"));
@@ -256,6 +283,7 @@ private slots:
         testsupport::writeFile(f.dir.path() + "/기사.$$$", {});
         f.ctx->state.sha_d = drive;
         DriverRegister s(*f.ctx);
+        gridcells::test(s.grid());
         s.show();
         s.activated();
         QCOMPARE(s.isVisible(), !closes);

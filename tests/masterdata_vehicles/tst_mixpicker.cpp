@@ -1,3 +1,4 @@
+#include "support/GridCells.h"
 #include "VehicleFixture.h"
 
 #include "common/Cp949.h"
@@ -9,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolButton>
 
 using namespace masterdata;
@@ -88,11 +88,12 @@ private slots:
         f.ctx->state.look_code = lookCode;
         f.ctx->state.isediting = editing;
         MixPicker p(*f.ctx, sType);
+        gridcells::test(p.grid());
         QCOMPARE(f.current(), current);
         QCOMPARE(p.heading()->text(), editing ? QString("배합 관리") : QString("배합 선택"));
         QCOMPARE(p.modeButton()->text(), editing ? QString("선택") : QString("수정"));
-        QCOMPARE(p.grid()->item(0, 0)->text(), QString("0003"));
-        QCOMPARE(p.grid()->currentRow() >= 0, current != "<none>");
+        QCOMPARE(gridcells::cell(p.grid(), 0, 0), QString("0003"));
+        QCOMPARE(gridcells::currentRow(p.grid()) >= 0, current != "<none>");
     }
 
     void choosingHandsBackTheProduct()
@@ -145,7 +146,7 @@ private slots:
         f.drive = [](MixPicker& p) {
             p.searchBox()->setText("77");
             p.searchByCode();
-            QCOMPARE(p.grid()->currentRow(), -1);
+            QCOMPARE(gridcells::currentRow(p.grid()), -1);
         };
         QCOMPARE(f.pick(), QString(96, u' '));
         QCOMPARE(f.ctx->state.ccode, QString());
@@ -192,9 +193,10 @@ private slots:
         MixFixture f;
         f.ctx->state.isediting = editing;
         MixPicker p(*f.ctx);
-        p.grid()->setCurrentCell(1, 3);
-        QCOMPARE(p.grid()->currentRow(), 1);
-        QCOMPARE(p.grid()->currentColumn(), column);
+        gridcells::test(p.grid());
+        gridcells::setCurrent(p.grid(), 1, 3);
+        QCOMPARE(gridcells::currentRow(p.grid()), 1);
+        QCOMPARE(p.grid()->currentIndex().column(), column);
         QCOMPARE(f.current(), QString("0041"));
     }
 
@@ -224,13 +226,14 @@ private slots:
         MixFixture f(empty);
         f.ctx->state.look_code = "0003";
         MixPicker p(*f.ctx);
+        gridcells::test(p.grid());
         p.addButton()->click();
         QCOMPARE(f.current(), code);
         QCOMPARE(p.modeButton()->text(), QString("선택"));
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_code from tovr140 where d14_code = '" + code + "'"),
                  QStringList{code});
-        QCOMPARE(p.grid()->item(p.grid()->rowCount() - 1, 0)->text(), code);
-        QCOMPARE(p.grid()->currentRow(), p.grid()->rowCount() - 1);
+        QCOMPARE(gridcells::cell(p.grid(), gridcells::rows(p.grid()) - 1, 0), code);
+        QCOMPARE(gridcells::currentRow(p.grid()), gridcells::rows(p.grid()) - 1);
     }
 
     void addingAfter0041()
@@ -240,6 +243,7 @@ private slots:
         f.addProduct("0002", "b", "", "", "");
         f.openView();
         MixPicker p(*f.ctx);
+        gridcells::test(p.grid());
         p.addButton()->click();
         QCOMPARE(f.current(), QString("0042"));
     }
@@ -250,6 +254,7 @@ private slots:
         f.ctx->state.look_code = "1000";
         f.ctx->state.isediting = true;
         MixPicker p(*f.ctx);
+        gridcells::test(p.grid());
         p.modeButton()->click();  // to selection mode: the button reads 수정
         QCOMPARE(f.ctx->state.isediting, false);
         QCOMPARE(p.modeButton()->text(), QString("수정"));
@@ -257,7 +262,7 @@ private slots:
         QVERIFY(f.prompter.shown().isEmpty());
         p.modeButton()->click();
         QCOMPARE(p.modeButton()->text(), QString("선택"));
-        p.grid()->setCurrentCell(2, 0);
+        gridcells::setCurrent(p.grid(), 2, 0);
         QCOMPARE(f.current(), QString("1000"));
         f.prompter.no();
         p.deleteButton()->click();
@@ -270,7 +275,7 @@ private slots:
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_code from tovr140 order by d14_code"),
                  (QStringList{"0003", "0041"}));
         QCOMPARE(f.current(), QString("0041"));
-        QCOMPARE(p.grid()->rowCount(), 2);
+        QCOMPARE(gridcells::rows(p.grid()), 2);
     }
 
     void editsInManagementModeReachTheTable()
@@ -278,13 +283,14 @@ private slots:
         MixFixture f;
         f.ctx->state.isediting = true;
         MixPicker p(*f.ctx);
-        p.grid()->item(1, 1)->setText("개질 BB");
+        gridcells::test(p.grid());
+        gridcells::edit(p.grid(), 1, 1, "개질 BB");
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_name from tovr140 where d14_code = '0041'"),
                  QStringList{"개질 BB"});
-        p.grid()->item(1, 5)->setText("145");
+        gridcells::edit(p.grid(), 1, 5, "145");
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select MINONDO1 from tovr140 where d14_code = '0041'"), QStringList{"145"});
         p.modeButton()->click();
-        p.grid()->item(1, 1)->setText("무시");
+        gridcells::edit(p.grid(), 1, 1, "무시");
         QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_name from tovr140 where d14_code = '0041'"),
                  QStringList{"개질 BB"});
     }
@@ -311,6 +317,7 @@ private slots:
         QVERIFY(reopened->trimmed(u"type").startsWith("레미콘 25-21"));
         f.ctx->data().openTable(6, "im_baehap", path);
         MixPicker p(*f.ctx);
+        gridcells::test(p.grid());
         p.addButton()->click();
         QCOMPARE(f.ctx->data().area(6)->trimmed(u"d14_code"), QString("0008"));
         QCOMPARE(f.ctx->data().area(6)->recordCount(), 3);

@@ -1,10 +1,11 @@
+#include "support/GridCells.h"
 #include "VehicleFixture.h"
 
 #include "masterdata/screens/SalesStaffRegister.h"
+#include "masterdata/screens/RegisterWidgets.h"
 #include "masterdata/screens/TextBox.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -27,6 +28,7 @@ private slots:
         VehicleFixture f;
         for (const QString& c : codes) f.addStaff(c, "담당" + c);
         SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
         s.codeBox()->setText("ab");
         s.nameBox()->setText("이름");
         s.remarkBox()->setText("비고");
@@ -42,6 +44,7 @@ private slots:
         VehicleFixture f;
         f.addStaff("12", "김영업");
         SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
         QCOMPARE(f.ctx->state.finame, QString("SALES"));
         QCOMPARE(f.ctx->state.now_recno, 1);
         s.codeBox()->setText("1");
@@ -52,7 +55,7 @@ private slots:
         QCOMPARE(f.prompter.shown()[0].text, QString("1[박영업] 를 입력 합니까?"));
         QCOMPARE(f.prompter.shown().size(), 1);
         QCOMPARE(f.staff("d15_code, d15_name"), (QStringList{"1|박영업", "12|김영업"}));
-        QCOMPARE(s.grid()->item(s.grid()->currentRow(), 0)->text(), QString("1"));
+        QCOMPARE(gridcells::cell(s.grid(), gridcells::currentRow(s.grid()), 0), QString("1"));
         QCOMPARE(f.ctx->state.now_recno, 2);
 
         f.prompter.clear();
@@ -73,8 +76,9 @@ private slots:
         f.addStaff("001", "김영업", "S-77", "전");
         f.addStaff("002", "이영업", "S-78", "");
         SalesStaffRegister s(*f.ctx);
-        s.grid()->setCurrentCell(1, 0);
-        s.grid()->setCurrentCell(0, 0);
+        gridcells::test(s.grid());
+        gridcells::setCurrent(s.grid(), 1, 0);
+        gridcells::setCurrent(s.grid(), 0, 0);
         QCOMPARE(s.nameBox()->text(), QString("김영업"));
         s.nameBox()->setText("김영수");
         f.prompter.yes();
@@ -110,6 +114,7 @@ private slots:
     {
         VehicleFixture f;
         SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
         QCOMPARE(f.sales("drop table tovr150"), 1);
         s.codeBox()->setText("001");
         f.prompter.yes();
@@ -123,6 +128,7 @@ private slots:
         f.addStaff("001", "가");
         f.addStaff("002", "나");
         SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
         s.codeBox()->setText("00");
         s.button("삭제")->click();
         QVERIFY(f.prompter.shown().isEmpty());
@@ -143,19 +149,35 @@ private slots:
         QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
     }
 
+    // A value typed into a list cell reaches the boxes when the cell moves; the code cell takes none.
+    void typedCellReachesTheBoxes()
+    {
+        VehicleFixture f;
+        f.addStaff("001", "가");
+        SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
+        gridcells::setCurrent(s.grid(), 0, 1);
+        QVERIFY(!gridcells::edit(s.grid(), 0, 0, "999"));
+        QVERIFY(gridcells::edit(s.grid(), 0, 1, "나다"));
+        gridcells::setCurrent(s.grid(), 0, 3);
+        QCOMPARE(s.nameBox()->text(), QString("나다"));
+        QCOMPARE(s.codeBox()->text(), QString("001"));
+    }
+
     void headerHighlightMoves()
     {
         VehicleFixture f;
         f.addStaff("001", "가");
         SalesStaffRegister s(*f.ctx);
+        gridcells::test(s.grid());
         QCOMPARE(s.highlightedColumn(), -1);
         s.headerClicked(2);
-        QVERIFY(s.grid()->horizontalHeaderItem(2)->font().bold());
+        QVERIFY(gridcells::headerFont(s.grid(), 2).bold());
         s.headerClicked(0);
-        QVERIFY(!s.grid()->horizontalHeaderItem(2)->font().bold());
-        QVERIFY(s.grid()->item(0, 0)->font().bold());
-        QVERIFY(!(s.grid()->item(0, 0)->flags() & Qt::ItemIsEditable));
-        QVERIFY(s.grid()->item(0, 1)->flags() & Qt::ItemIsEditable);
+        QVERIFY(!gridcells::headerFont(s.grid(), 2).bold());
+        QVERIFY(gridcells::font(s.grid(), 0, 0).bold());
+        QVERIFY(!(gridcells::flags(s.grid(), 0, 0) & Qt::ItemIsEditable));
+        QVERIFY(gridcells::flags(s.grid(), 0, 1) & Qt::ItemIsEditable);
     }
 
     void lookSalesOpensBesideTheControl()

@@ -1,7 +1,9 @@
+#include "support/GridCells.h"
 #include "VehicleFixture.h"
 
 #include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
+#include "masterdata/screens/RegisterWidgets.h"
 #include "masterdata/screens/TextBox.h"
 #include "masterdata/screens/VehicleStaffRegister.h"
 #include "masterdata/screens/VehicleScreens.h"
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace masterdata;
 
@@ -28,10 +29,10 @@ void typeCar(VehicleStaffRegister& s, const QString& code, const QString& name, 
     s.carBox(8)->setText(belong);
 }
 
-QStringList gridColumn(QTableWidget* g, int column)
+QStringList gridColumn(QTableView* g, int column)
 {
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) out << g->item(r, column)->text();
+    for (int r = 0; r < gridcells::rows(g); ++r) out << gridcells::cell(g, r, column);
     return out;
 }
 
@@ -74,6 +75,8 @@ private slots:
         VehicleFixture f;
         f.ctx->state.tform7 = "대한아스콘";
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         QCOMPARE(f.ctx->state.finame, QString("car"));
         QCOMPARE(s.findChild<QLabel*>("tform7")->text(), QString("대한아스콘"));
         typeCar(s, "12", "홍길동", "10.5", " 서울12가3456 ", "01012345678", "12.50");
@@ -105,6 +108,8 @@ private slots:
         QFETCH(QString, kept);
         VehicleFixture f;
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         s.carBox(box)->clear();
         for (QChar ch : typed) QTest::sendKeyEvent(QTest::Click, s.carBox(box), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QCOMPARE(s.carBox(box)->text(), kept);
@@ -133,6 +138,8 @@ private slots:
         VehicleFixture f;
         f.addCar("  12", "홍길동");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         typeCar(s, code, name);
         s.command("Command2")->click();
         QCOMPARE(f.cars().size(), refused ? 1 : 2);
@@ -146,6 +153,8 @@ private slots:
         f.addCar("0012", "홍길동");
         f.addCar("7", "김철수");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         for (const char* code : {"12", " 12", "0012"}) {
             typeCar(s, code, "홍길동");
             s.command("Command2")->click();
@@ -179,6 +188,8 @@ private slots:
         f.addCar("  12", "홍길동    ", "old");
         f.addCar("  12", "김철수    ", "other");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         typeCar(s, "0012", "홍길동", "20", "서울1가1", "01099998888", "9.5");
         f.prompter.yes();
         s.command("Command4")->click();
@@ -212,6 +223,8 @@ private slots:
         VehicleFixture f;
         f.addCar("12", "홍길동");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         typeCar(s, " 12", "홍길동", "7");
         f.prompter.yes();
         s.command("Command4")->click();
@@ -225,8 +238,10 @@ private slots:
         f.addCar("  12", "홍길동");
         f.addCar("  12", "김철수");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         QCOMPARE(gridColumn(s.carGrid(), 1).replaceInStrings(" ", ""), (QStringList{"이영희", "김철수", "홍길동"}));
-        s.carGrid()->setCurrentCell(2, 0);  // 홍길동 under 12
+        gridcells::setCurrent(s.carGrid(), 2, 0);  // 홍길동 under 12
         QCOMPARE(s.carBox(4)->text(), QString("홍길동"));
         s.carBox(3)->setText("0012");
         f.prompter.yes();
@@ -245,9 +260,11 @@ private slots:
         VehicleFixture f;
         f.addCar("  12", "홍길동");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         // Deleted by another station since the list was read.
         QCOMPARE(f.shipment("delete from car"), 1);
-        s.carGrid()->setCurrentCell(0, 0);
+        gridcells::setCurrent(s.carGrid(), 0, 0);
         f.prompter.yes();
         s.command("Command3")->click();
         QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
@@ -263,6 +280,8 @@ private slots:
     {
         VehicleFixture f;
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         QCOMPARE(f.shipment("drop table car"), 1);
         typeCar(s, "12", "홍길동");
         s.command("Command2")->click();
@@ -275,6 +294,8 @@ private slots:
         f.addCar("   1", "하길동");
         f.addCar("   2", "가길동");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         QCOMPARE(s.sortChoice()->currentText(), QString("차 량 번호로 정렬"));
         QCOMPARE(gridColumn(s.carGrid(), 0), (QStringList{"   1", "   2"}));
         s.sortChoice()->setCurrentIndex(1);
@@ -292,6 +313,8 @@ private slots:
         VehicleFixture f;
         f.addStaff("12", "김영업");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         s.staffCodeBox()->setText("1");
         s.staffNameBox()->setText(" 박영업 ");
         s.staffRemarkBox()->setText("비고");
@@ -317,7 +340,9 @@ private slots:
         VehicleFixture f;
         f.addStaff("001", "김영업", "S-77", "전");
         VehicleStaffRegister s(*f.ctx);
-        s.staffGrid()->setCurrentCell(0, 1);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
+        gridcells::setCurrent(s.staffGrid(), 0, 1);
         QCOMPARE(s.staffNameBox()->text(), QString("김영업"));
         s.staffNameBox()->setText("김영수");
         s.staffRemarkBox()->setText("후");
@@ -349,6 +374,8 @@ private slots:
         f.addStaff("002", "나");
         f.addStaff("003", "다");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         s.staffCodeBox()->setText("009");
         s.command("Command7")->click();
         QVERIFY(f.prompter.shown().isEmpty());
@@ -368,12 +395,14 @@ private slots:
         VehicleFixture f;
         f.addStaff("001", "가");
         VehicleStaffRegister s(*f.ctx);
+        gridcells::test(s.carGrid());
+        gridcells::test(s.staffGrid());
         QCOMPARE(s.highlightedStaffColumn(), -1);
         s.staffHeaderClicked(1);
-        QVERIFY(s.staffGrid()->horizontalHeaderItem(1)->font().bold());
+        QVERIFY(gridcells::headerFont(s.staffGrid(), 1).bold());
         s.staffHeaderClicked(3);
-        QVERIFY(!s.staffGrid()->horizontalHeaderItem(1)->font().bold());
-        QVERIFY(s.staffGrid()->item(0, 3)->font().bold());
+        QVERIFY(!gridcells::headerFont(s.staffGrid(), 1).bold());
+        QVERIFY(gridcells::font(s.staffGrid(), 0, 3).bold());
         QCOMPARE(s.highlightedStaffColumn(), 3);
     }
 
@@ -385,6 +414,8 @@ private slots:
         f.ctx->state.work = 1;
         {
             VehicleStaffRegister s(*f.ctx);
+            gridcells::test(s.carGrid());
+            gridcells::test(s.staffGrid());
             s.show();
             s.command("Command8")->click();
             QVERIFY(!s.isVisible());

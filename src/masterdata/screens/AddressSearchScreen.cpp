@@ -1,13 +1,14 @@
 #include "masterdata/screens/AddressSearchScreen.h"
 
 #include "platform/tables/Cursor.h"
+#include "platform/ui/CursorTableModel.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace masterdata {
 
@@ -34,8 +35,9 @@ AddressSearchScreen::AddressSearchScreen(AppContext& ctx, QWidget* target, QWidg
     postSearch->setObjectName(QStringLiteral("우편번호검색"));
     g->addWidget(postSearch, 0, 5);
 
-    grid_ = new QTableWidget(this);
-    grid_->setColumnCount(7);
+    grid_ = new QTableView(this);
+    model_ = new ui::CursorTableModel(this);
+    ui::bindGrid(grid_, model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
@@ -65,7 +67,7 @@ AddressSearchScreen::AddressSearchScreen(AppContext& ctx, QWidget* target, QWidg
     connect(addButton("취 소", 4), &QPushButton::clicked, this, &QDialog::reject);
     connect(roadSearch, &QPushButton::clicked, this, &AddressSearchScreen::searchRoad);
     connect(postSearch, &QPushButton::clicked, this, &AddressSearchScreen::searchPostcode);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { selectRow(row); });
+    connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this](int recno) { selectRow(model_->rowOfRecno(recno)); });
 
     if (target_) target_->setEnabled(false);
     searchRoad();
@@ -81,17 +83,27 @@ QPushButton* AddressSearchScreen::button(const QString& name) const { return fin
 void AddressSearchScreen::show(const QList<ZipRow>& rows, bool byRoad)
 {
     rows_ = rows;
-    const QStringList headers = byRoad ? QStringList{"우편번호", "광역시도", "시구군", "읍면동", "도로명", "건물명", "리"}
-                                       : QStringList{"우편번호", "광역시도", "시구군", "도로명", "건물명", "읍면동", "리"};
-    grid_->clear();
-    grid_->setHorizontalHeaderLabels(headers);
-    grid_->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const ZipRow& r = rows[i];
-        const QStringList cells = byRoad ? QStringList{r.우편번호, r.시도, r.시군구, r.읍면동, r.길명, r.건물명, r.리}
-                                         : QStringList{r.우편번호, r.시도, r.시군구, r.길명, r.건물명, r.읍면동, r.리};
-        for (int c = 0; c < cells.size(); ++c) grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
+    tables::Structure fields;
+    for (const char* f : {"우편번호", "시도", "시군구", "읍면동", "리", "길명", "건물명"})
+        fields.append({QString::fromUtf8(f), tables::FieldType::Character, 60});
+    auto shown = std::make_unique<tables::MemoryCursor>(fields);
+    for (const ZipRow& r : rows) shown->appendRow({r.우편번호, r.시도, r.시군구, r.읍면동, r.리, r.길명, r.건물명});
+    // No row is chosen until the operator picks one.
+    shown->go(shown->recordCount() + 1);
+    auto column = [](const char* header, const char* field) {
+        return ui::GridColumn(QString::fromUtf8(header), QString::fromUtf8(field), 100);
+    };
+    const QList<ui::GridColumn> columns =
+        byRoad ? QList<ui::GridColumn>{column("우편번호", "우편번호"), column("광역시도", "시도"), column("시구군", "시군구"),
+                                       column("읍면동", "읍면동"), column("도로명", "길명"), column("건물명", "건물명"),
+                                       column("리", "리")}
+               : QList<ui::GridColumn>{column("우편번호", "우편번호"), column("광역시도", "시도"), column("시구군", "시군구"),
+                                       column("도로명", "길명"), column("건물명", "건물명"), column("읍면동", "읍면동"),
+                                       column("리", "리")};
+    model_->setCursor(nullptr);
+    shown_ = std::move(shown);
+    model_->setColumns(columns);
+    model_->setCursor(shown_.get());
 }
 
 void AddressSearchScreen::searchRoad()

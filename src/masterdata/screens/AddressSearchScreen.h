@@ -8,10 +8,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+namespace tables { class MemoryCursor; }
+namespace ui { class CursorTableModel; }
 
 namespace masterdata {
 
@@ -28,7 +32,7 @@ public:
     QLineEdit* lotBox() const { return lot_; }
     QLineEdit* roadAddressBox() const { return roadAddress_; }
     QLineEdit* chosenPostcode() const { return chosen_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     QPushButton* button(const QString& name) const;
 
     void searchRoad();
@@ -51,7 +55,9 @@ private:
     QLineEdit* lot_ = nullptr;
     QLineEdit* roadAddress_ = nullptr;
     QLineEdit* chosen_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
+    ui::CursorTableModel* model_ = nullptr;
+    std::unique_ptr<tables::MemoryCursor> shown_;  // the rows listed
     QList<ZipRow> rows_;
 };
 

@@ -2,9 +2,11 @@
 
 #include "masterdata/PickLists.h"
 #include "masterdata/screens/PickListDialog.h"
+#include "masterdata/screens/RegisterWidgets.h"
 #include "masterdata/screens/AddressSearchScreen.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/Connections.h"
+#include "platform/ui/CursorTableModel.h"
 #include "platform/ui/RibbonStyle.h"
 #include "platform/ui/StyledGrid.h"
 #include "platform/ui/TitleBar.h"
@@ -20,7 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -29,61 +31,46 @@ namespace {
 
 const QColor kBoxFocus(128, 255, 255);
 
-struct GridColumn {
-    const char* header;
-    const char* field;
-    int width;
+ui::GridColumn column(const char* header, const char* field, int width)
+{
+    ui::GridColumn c(QString::fromUtf8(header), QString::fromUtf8(field), width, ui::Mask::text(), true);
+    c.alignment = Qt::AlignLeft;
+    return c;
+}
+
+const QList<ui::GridColumn> kClientGrid{
+    column("코드", "d11_code", 50),     column("상호", "d11_cname", 180), column("전화번호", "d11_tel", 90),
+    column("대표자", "d11_name", 90),   column("사업번호", "d11_cno", 90),  column("주민번호", "d11_jmno", 90),
+    column("업태", "d11_uptae", 90),    column("종목", "d11_jong", 120),
 };
 
-const std::vector<GridColumn> kClientGrid{
-    {"코드", "d11_code", 50},     {"상호", "d11_cname", 180}, {"전화번호", "d11_tel", 90},  {"대표자", "d11_name", 90},
-    {"사업번호", "d11_cno", 90},  {"주민번호", "d11_jmno", 90}, {"업태", "d11_uptae", 90}, {"종목", "d11_jong", 120},
-};
-
-const std::vector<GridColumn> kSiteGrid{
-    {"코드", "D16_CODE", 35},        {"현장명", "D16_CName", 150},   {"코드", "D11_CODE", 40},
-    {"거래처명", "D11_CName", 120},  {"담당코드", "D15_CODE", 30},   {"담당자명", "D16_15Name", 60},
-    {"단가율(%)", "D31_priper", 60}, {"주소", "D16_ADDR", 170},      {"전화번호", "D16_TELE", 100},
-    {"현장위치", "D16_POSI", 90},    {"비 고", "D16_REMK", 90},      {"단가구분", "D17_jogun", 80},
-    {"여신금액", "D16_여신액", 80},  {"왕복시간", "D16_TIME", 80},   {"왕복거리", "D16_KIRO", 80},
-    {"급지", "D16_급지", 40},
+const QList<ui::GridColumn> kSiteGrid{
+    column("코드", "D16_CODE", 35),        column("현장명", "D16_CName", 150),   column("코드", "D11_CODE", 40),
+    column("거래처명", "D11_CName", 120),  column("담당코드", "D15_CODE", 30),   column("담당자명", "D16_15Name", 60),
+    column("단가율(%)", "D31_priper", 60), column("주소", "D16_ADDR", 170),      column("전화번호", "D16_TELE", 100),
+    column("현장위치", "D16_POSI", 90),    column("비 고", "D16_REMK", 90),      column("단가구분", "D17_jogun", 80),
+    column("여신금액", "D16_여신액", 80),  column("왕복시간", "D16_TIME", 80),   column("왕복거리", "D16_KIRO", 80),
+    column("급지", "D16_급지", 40),
 };
 
 const QStringList kSortColumns{"d11_code", "d11_cname", "D11_TEL", "D11_Name", "D11_CNo", "D11_JmNo", "D11_Uptae"};
 
-QTableWidget* makeGrid(QWidget* parent, const std::vector<GridColumn>& cols, RibbonStyle* style, const QString& name)
+// A list over a copy of the rows read, the marked row tinted.
+QTableView* makeGrid(QWidget* parent, ui::CursorTableModel* model, const int& marked, RibbonStyle* style, const QString& name)
 {
-    auto* g = new QTableWidget(parent);
+    auto* g = new QTableView(parent);
     g->setObjectName(name);
     styleGrid(g, style, 20);
-    g->setColumnCount(int(cols.size()));
-    QStringList headers;
-    for (const GridColumn& c : cols) headers << QString::fromUtf8(c.header);
-    g->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < int(cols.size()); ++i) g->setColumnWidth(i, cols[i].width);
+    ui::bindGrid(g, model);
+    model->setColourRule([&marked](const tables::Cursor&, int recno, int) {
+        if (marked <= 0) return ui::CellColours{};
+        return ui::CellColours{recno == marked ? QColor(0, 255, 255) : QColor(Qt::white), {}};
+    });
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
     g->setToolTip(QStringLiteral("헤더를 클릭하면 그 순으로 정렬됩니다."));
     return g;
-}
-
-std::vector<int> fillGrid(QTableWidget* g, tables::Cursor& c, const std::vector<GridColumn>& cols)
-{
-    std::vector<int> recnos;
-    QList<QStringList> rows;
-    const int saved = c.recno();
-    c.scan([&](tables::Cursor& r) {
-        recnos.push_back(r.recno());
-        QStringList cells;
-        for (const GridColumn& col : cols) cells << valueText(r, QString::fromUtf8(col.field));
-        rows.append(cells);
-    });
-    c.go(saved);
-    g->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i)
-        for (int j = 0; j < rows[i].size(); ++j) g->setItem(i, j, new QTableWidgetItem(rows[i][j]));
-    return recnos;
 }
 
 QString lastChar(const QString& s) { return s.isEmpty() ? QString() : s.right(1); }
@@ -174,11 +161,12 @@ void ClientRegisterScreen::buildUi()
     left->addLayout(searchRow);
     connect(search, &QLineEdit::returnPressed, this, &ClientRegisterScreen::search);
 
-    clientGrid_ = makeGrid(this, kClientGrid, style_, QStringLiteral("거래처목록"));
+    clientModel_ = new ui::CursorTableModel(nullptr, kClientGrid, this);
+    clientGrid_ = makeGrid(this, clientModel_, clientMarked_, style_, QStringLiteral("거래처목록"));
     clientGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     left->addWidget(clientGrid_, 1);
-    connect(clientGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int prev, int) {
-        if (!filling_ && row >= 0 && row != prev) selectClientRow(row);
+    connect(clientModel_, &ui::CursorTableModel::currentRecordChanged, this, [this](int recno) {
+        if (!filling_) selectClientRow(clientModel_->rowOfRecno(recno));
     });
     connect(clientGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &ClientRegisterScreen::sortBy);
 
@@ -244,12 +232,13 @@ void ClientRegisterScreen::buildUi()
     connect(addButton(clientButtons, "닫기", "닫기"), &QPushButton::clicked, this, &ClientRegisterScreen::closeScreen);
 
     // ---- site half
-    siteGrid_ = makeGrid(this, kSiteGrid, style_, QStringLiteral("현장목록"));
+    siteModel_ = new ui::CursorTableModel(nullptr, kSiteGrid, this);
+    siteGrid_ = makeGrid(this, siteModel_, siteMarked_, style_, QStringLiteral("현장목록"));
     siteGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     siteGrid_->horizontalHeader()->setSectionsClickable(false);
     right->addWidget(siteGrid_, 1);
-    connect(siteGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int prev, int) {
-        if (!filling_ && row >= 0 && row != prev) selectSiteRow(row);
+    connect(siteModel_, &ui::CursorTableModel::currentRecordChanged, this, [this](int recno) {
+        if (!filling_) selectSiteRow(siteModel_->rowOfRecno(recno));
     });
 
     auto* sp = new QGridLayout;
@@ -311,25 +300,26 @@ void ClientRegisterScreen::loadStaff()
     }
 }
 
-void ClientRegisterScreen::markRow(QTableWidget* grid, int row)
+void ClientRegisterScreen::markRow(ui::CursorTableModel* model, int row)
 {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem* it = grid->item(r, c)) it->setBackground(r == row ? QColor(0, 255, 255) : QColor(Qt::white));
+    (model == clientModel_ ? clientMarked_ : siteMarked_) = model->recnoOfRow(row);
+    model->repaint();
 }
 
 void ClientRegisterScreen::fillClientGrid()
 {
     filling_ = true;
-    clientRecnos_ = fillGrid(clientGrid_, *clients_, kClientGrid);
+    clientMarked_ = 0;
+    clientList_ = listedCopy(*clients_);
+    clientModel_->setCursor(clientList_.get());
     filling_ = false;
 }
 
 int ClientRegisterScreen::clientRowOf(const QString& code) const
 {
     const QString c = code.trimmed();
-    for (int r = 0; r < int(clientRecnos_.size()); ++r) {
-        clients_->go(clientRecnos_[r]);
+    for (int r = 0; r < clientModel_->rowCount(); ++r) {
+        clients_->go(clientModel_->recnoOfRow(r));
         if (clients_->trimmed(u"d11_code") == c) return r;
     }
     return -1;
@@ -340,7 +330,7 @@ void ClientRegisterScreen::reloadClients(const QString& orderKey, const QString&
     ctx_.state.order_key = orderKey;
     clients_ = readClientList(ctx_, orderKey);
     fillClientGrid();
-    if (clientRecnos_.empty()) {
+    if (clientModel_->rowCount() == 0) {
         sites_ = readSiteList(ctx_, QString());
         fillSiteGrid();
         return;
@@ -353,13 +343,13 @@ void ClientRegisterScreen::reloadClients(const QString& orderKey, const QString&
 
 void ClientRegisterScreen::selectClientRow(int row)
 {
-    if (row < 0 || row >= int(clientRecnos_.size())) return;
-    const int recno = clientRecnos_[row];
+    if (row < 0 || row >= clientModel_->rowCount()) return;
+    const int recno = clientModel_->recnoOfRow(row);
     filling_ = true;
-    clientGrid_->setCurrentCell(row, qMax(0, clientGrid_->currentColumn()));
+    clientGrid_->setCurrentIndex(clientModel_->index(row, qMax(0, clientGrid_->currentIndex().column())));
     filling_ = false;
     ctx_.state.now_recno = recno;
-    markRow(clientGrid_, row);
+    markRow(clientModel_, row);
     clients_->go(recno);
     ClientValues v;
     if (!readClient(ctx_, clients_->trimmed(u"d11_code"), v)) {
@@ -373,7 +363,7 @@ void ClientRegisterScreen::selectClientRow(int row)
     box("현장_거래처명")->setText(v.cname);
     loadSites(v.code);
     siteGrid_->setFocus();
-    if (siteGrid_->rowCount() > 0) selectSiteRow(0);
+    if (siteModel_->rowCount() > 0) selectSiteRow(0);
 }
 
 void ClientRegisterScreen::fillClientPanel(const ClientValues& v)
@@ -429,20 +419,22 @@ void ClientRegisterScreen::loadSites(const QString& clientCode)
 void ClientRegisterScreen::fillSiteGrid()
 {
     filling_ = true;
-    fillGrid(siteGrid_, *sites_, kSiteGrid);
+    siteMarked_ = 0;
+    siteList_ = listedCopy(*sites_);
+    siteModel_->setCursor(siteList_.get());
     filling_ = false;
 }
 
 void ClientRegisterScreen::selectSiteRow(int row)
 {
-    if (!sites_ || row < 0 || row >= siteGrid_->rowCount()) return;
+    if (!sites_ || row < 0 || row >= siteModel_->rowCount()) return;
     filling_ = true;
-    siteGrid_->setCurrentCell(row, qMax(0, siteGrid_->currentColumn()));
+    siteGrid_->setCurrentIndex(siteModel_->index(row, qMax(0, siteGrid_->currentIndex().column())));
     filling_ = false;
     sites_->goTop();
     sites_->skip(row);
     ctx_.state.now_recno_2 = sites_->recno();
-    markRow(siteGrid_, row);
+    markRow(siteModel_, row);
     const tables::Cursor& s = *sites_;
     box("현장_거래처코드")->setText(valueText(s, "d11_code"));
     box("현장_거래처명")->setText(valueText(s, "d11_cname"));
@@ -470,9 +462,9 @@ void ClientRegisterScreen::sortBy(int column)
     ctx_.state.order_key = kSortColumns[column];
     clients_ = readClientList(ctx_, ctx_.state.order_key);
     fillClientGrid();
-    for (int r = 0; r < int(clientRecnos_.size()); ++r) {
-        clients_->go(clientRecnos_[r]);
-        if (clients_->trimmed(u"d11_code") == selectedClient_) markRow(clientGrid_, r);
+    for (int r = 0; r < clientModel_->rowCount(); ++r) {
+        clients_->go(clientModel_->recnoOfRow(r));
+        if (clients_->trimmed(u"d11_code") == selectedClient_) markRow(clientModel_, r);
     }
 }
 
@@ -577,10 +569,10 @@ void ClientRegisterScreen::registerSiteClicked()
     const int row = clientRowOf(v.clientCode);
     if (row >= 0) {
         filling_ = true;
-        clientGrid_->setCurrentCell(row, 0);
+        clientGrid_->setCurrentIndex(clientModel_->index(row, 0));
         filling_ = false;
-        ctx_.state.now_recno = clientRecnos_[row];
-        markRow(clientGrid_, row);
+        ctx_.state.now_recno = clientModel_->recnoOfRow(row);
+        markRow(clientModel_, row);
     }
     loadSites(v.clientCode);
     siteGrid_->setFocus();

@@ -14,7 +14,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+namespace ui { class CursorTableModel; }
 class RibbonStyle;
 
 namespace masterdata {
@@ -33,8 +34,8 @@ public:
     QCheckBox* check(const QString& name) const;
     QPushButton* button(const QString& name) const;
     QRadioButton* vatOption(int n) const;  // 1 별도, 2 포함
-    QTableWidget* clientGrid() const { return clientGrid_; }
-    QTableWidget* siteGrid() const { return siteGrid_; }
+    QTableView* clientGrid() const { return clientGrid_; }
+    QTableView* siteGrid() const { return siteGrid_; }
     const tables::MemoryCursor* clientList() const { return clients_.get(); }
     const tables::MemoryCursor* siteList() const { return sites_.get(); }
     const SiteValues& heldSite() const { return held_; }
@@ -71,16 +72,22 @@ private:
     void fillSiteGrid();
     void clearSitePanel(bool withClient);
     int clientRowOf(const QString& code) const;
-    void markRow(QTableWidget* grid, int row);
+    void markRow(ui::CursorTableModel* model, int row);
     SiteValues siteValues(bool modification) const;
 
     AppContext& ctx_;
     RibbonStyle* style_;
     std::unique_ptr<tables::MemoryCursor> clients_;
     std::unique_ptr<tables::MemoryCursor> sites_;
-    std::vector<int> clientRecnos_;
-    QTableWidget* clientGrid_ = nullptr;
-    QTableWidget* siteGrid_ = nullptr;
+    // The lists show copies: typing in a cell changes what the list shows only.
+    std::unique_ptr<tables::MemoryCursor> clientList_;
+    std::unique_ptr<tables::MemoryCursor> siteList_;
+    QTableView* clientGrid_ = nullptr;
+    QTableView* siteGrid_ = nullptr;
+    ui::CursorTableModel* clientModel_ = nullptr;
+    ui::CursorTableModel* siteModel_ = nullptr;
+    int clientMarked_ = 0;  // record of the tinted row; 0 none
+    int siteMarked_ = 0;
     QString selectedClient_;
     QString selectedMg_;
     QString clientStaffCode_;

@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -136,8 +136,7 @@ ClientDialog::ClientDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ct
         }
     }
     fillGrid();
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        if (QTableWidgetItem* it = grid_->item(r, 0)) it->setToolTip(QStringLiteral("추가 하려면 오른쪽 마우스를 클릭하세요"));
+    setColumnToolTip(0, QStringLiteral("추가 하려면 오른쪽 마우스를 클릭하세요"));
     openingSteps(ctx, PickDialog::Client);
     searchName_->setFocus();
 }
@@ -405,8 +404,9 @@ SiteDialog::SiteDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ctx, P
     connect(class_, &QComboBox::activated, this, [this](int) { classChosen(); });
     clientName_->installEventFilter(this);
     class_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-        const QString t = grid_->item(row, col) ? grid_->item(row, col)->text() : QString();
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const int col = index.column();
+        const QString t = index.data().toString();
         if (col == 2) clientCell(-1, t);
         else if (col == 4) staffCell(-1, t);
     });
@@ -451,6 +451,7 @@ void SiteDialog::buildList()
     });
     for (const QVariantList& r : rows) list->appendRow(r);
     const int current = ctx.data().currentArea();
+    releaseSource();
     sql::placeCursor(ctx.data(), kList, std::move(list));
     if (ctx.data().area(current)) ctx.data().select(current);
     tables::Cursor* l = source();
@@ -542,8 +543,8 @@ void SiteDialog::deleteCurrentRow()
 bool SiteDialog::gridKey(int keyCode, int column)
 {
     const bool editing = context().state.isediting;
-    const int row = grid_->currentRow();
-    const QString text = (row >= 0 && grid_->item(row, column - 1)) ? grid_->item(row, column - 1)->text() : QString();
+    const QModelIndex current = grid_->currentIndex();
+    const QString text = current.isValid() ? current.siblingAtColumn(column - 1).data().toString() : QString();
     if (editing && column == 3) {
         clientCell(keyCode, text);
         return true;

@@ -7,6 +7,7 @@
 #include "masterdata/VehicleRegister.h"
 #include "masterdata/screens/TextBox.h"
 #include "platform/tables/DataSession.h"
+#include "platform/ui/CursorTableModel.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,7 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -40,16 +41,27 @@ DriverRegister::DriverRegister(AppContext& ctx, QWidget* parent) : QWidget(paren
     setFont(font);
 
     auto* root = new QVBoxLayout(this);
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("list"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("차번호"), QStringLiteral("기사명"), QStringLiteral("공차중량"), QStringLiteral("연락처")});
+    {
+        auto column = [](const char* header, const char* field, ui::Mask::Trim trim) {
+            ui::GridColumn c(QString::fromUtf8(header), QString::fromUtf8(field), 100, ui::Mask::text(trim), true);
+            c.alignment = Qt::AlignLeft;
+            return c;
+        };
+        model_ = new ui::CursorTableModel(nullptr,
+                                          {column("차번호", "cno", ui::Mask::Trim::Right), column("기사명", "name", ui::Mask::Trim::Right),
+                                           column("공차중량", "bincar", ui::Mask::Trim::None),
+                                           column("연락처", "cellphone", ui::Mask::Trim::Right)},
+                                          this);
+    }
+    ui::bindGrid(grid_, model_);
     grid_->setToolTip(QStringLiteral("헤더를 클릭하면 그 순으로 정렬됩니다."));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!filling_ && row >= 0 && row != previous) moveToRow(row);
+    connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this](int recno) {
+        if (!filling_) moveToRow(model_->rowOfRecno(recno));
     });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DriverRegister::headerClicked);
     root->addWidget(grid_);
@@ -114,8 +126,7 @@ QPushButton* DriverRegister::button(const QString& caption) const
 
 QString DriverRegister::cell(int row, int column) const
 {
-    QTableWidgetItem* it = grid_->item(row, column);
-    return it ? it->text() : QString();
+    return model_->index(row, column).data().toString();
 }
 
 void DriverRegister::reload()
@@ -123,25 +134,20 @@ void DriverRegister::reload()
     // readCars orders by a column of its own fixed list.
     readCars(ctx_, QString::fromLatin1(kList), ctx_.state.order_key);
     fill();
-    mark(grid_->rowCount() > 0 ? 0 : -1);
+    mark(model_->rowCount() > 0 ? 0 : -1);
 }
 
 void DriverRegister::fill()
 {
     filling_ = true;
-    grid_->setRowCount(0);
-    recnos_.clear();
+    model_->setCursor(nullptr);
+    listed_.reset();
     if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kList))) {
-        c->scan([&](tables::Cursor& r) {
-            const int row = grid_->rowCount();
-            grid_->insertRow(row);
-            const QStringList cells{rightTrimmed(r.text(u"cno")), rightTrimmed(r.text(u"name")), r.text(u"bincar"),
-                                    rightTrimmed(r.text(u"cellphone"))};
-            for (int i = 0; i < cells.size(); ++i) grid_->setItem(row, i, new QTableWidgetItem(cells[i]));
-            recnos_ << r.recno();
-        });
+        // Typing in a cell changes the copy only.
+        listed_ = listedCopy(*c);
         c->goTop();
     }
+    model_->setCursor(listed_.get());
     filling_ = false;
 }
 
@@ -149,12 +155,12 @@ void DriverRegister::mark(int row)
 {
     filling_ = true;
     if (row < 0) {
-        grid_->setCurrentCell(-1, -1);
+        grid_->setCurrentIndex(QModelIndex());
         grid_->clearSelection();
         ctx_.state.now_recno = 0;
     } else {
-        grid_->setCurrentCell(row, grid_->currentColumn() < 0 ? 0 : grid_->currentColumn());
-        ctx_.state.now_recno = recnos_[row];
+        grid_->setCurrentIndex(model_->index(row, qMax(0, grid_->currentIndex().column())));
+        ctx_.state.now_recno = model_->recnoOfRow(row);
     }
     filling_ = false;
 }
@@ -168,11 +174,11 @@ void DriverRegister::headerClicked(int column)
 
 void DriverRegister::moveToRow(int row)
 {
-    if (row < 0 || row >= recnos_.size()) return;
+    if (row < 0 || row >= model_->rowCount()) return;
     mark(row);
     tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kList));
     if (c) {
-        c->go(recnos_[row]);
+        c->go(model_->recnoOfRow(row));
         loadedCno_ = c->text(u"cno");
         loadedName_ = c->text(u"name");
         loaded_ = true;
@@ -196,14 +202,14 @@ void DriverRegister::search(bool byCode)
     const QString text = (byCode ? codeSearch_ : nameSearch_)->text().trimmed();
     int found = -1;
     if (!text.isEmpty())
-        for (int row = 0; row < grid_->rowCount() && found < 0; ++row)
+        for (int row = 0; row < model_->rowCount() && found < 0; ++row)
             if (cell(row, byCode ? 0 : 1).contains(text) || (byCode && sameCarNumber(cell(row, 0), text))) found = row;
     focusRow(found);
 }
 
 void DriverRegister::proposeCode()
 {
-    const QString start = grid_->rowCount() == 0 ? QStringLiteral("001") : cell(grid_->rowCount() - 1, 0);
+    const QString start = model_->rowCount() == 0 ? QStringLiteral("001") : cell(model_->rowCount() - 1, 0);
     const QString next = nextThreeDigitCode(start);
     if (next.isEmpty()) return;
     code_->setText(next);
@@ -214,8 +220,8 @@ int DriverRegister::findRow(const QString& code, const QString& name) const
 {
     tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kList));
     if (!c) return -1;
-    for (int row = 0; row < recnos_.size(); ++row) {
-        c->go(recnos_[row]);
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        c->go(model_->recnoOfRow(row));
         if (sameCarNumber(c->text(u"cno"), code) && c->text(u"name").trimmed().startsWith(name)) return row;
     }
     return -1;
@@ -289,7 +295,7 @@ void DriverRegister::deleteDriver()
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString remembered = cell(row > 0 ? row - 1 : 0, 0);
     tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kList));
-    c->go(recnos_[row]);
+    c->go(model_->recnoOfRow(row));
     const StoreResult r = deleteCar(ctx_, c->text(u"cno"), c->text(u"name"));
     if (r == StoreResult::NothingFound)
         ctx_.prompter().tell(QString(), QStringLiteral("삭제된 자료가 없습니다!"), prompt::Icon::Stop);
@@ -297,7 +303,7 @@ void DriverRegister::deleteDriver()
         ctx_.prompter().tell(QString(), QStringLiteral("삭제 실패!"), prompt::Icon::Stop);
     reload();
     int again = -1;
-    for (int i = 0; i < grid_->rowCount() && again < 0; ++i)
+    for (int i = 0; i < model_->rowCount() && again < 0; ++i)
         if (sameCarNumber(cell(i, 0), remembered)) again = i;
     focusRow(again);
 }
@@ -328,8 +334,8 @@ bool DriverRegister::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    if (watched == grid_ && event->type() == QEvent::FocusIn && grid_->currentRow() >= 0 && !filling_)
-        moveToRow(grid_->currentRow());
+    if (watched == grid_ && event->type() == QEvent::FocusIn && grid_->currentIndex().isValid() && !filling_)
+        moveToRow(grid_->currentIndex().row());
     return QWidget::eventFilter(watched, event);
 }
 

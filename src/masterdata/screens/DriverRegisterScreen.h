@@ -6,8 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QPushButton;
-class QTableWidget;
+class QTableView;
+namespace tables { class MemoryCursor; }
+namespace ui { class CursorTableModel; }
 
 namespace masterdata {
 
@@ -19,7 +23,7 @@ public:
     explicit DriverRegister(AppContext& ctx, QWidget* parent = nullptr);
     ~DriverRegister() override;
 
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     TextBox* codeBox() const { return code_; }
     TextBox* nameBox() const { return name_; }
     TextBox* tareBox() const { return tare_; }
@@ -58,7 +62,9 @@ private:
     QString cell(int row, int column) const;
 
     AppContext& ctx_;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
+    ui::CursorTableModel* model_ = nullptr;
+    std::unique_ptr<tables::MemoryCursor> listed_;  // what the list shows
     TextBox* code_ = nullptr;
     TextBox* name_ = nullptr;
     TextBox* tare_ = nullptr;
@@ -66,7 +72,6 @@ private:
     TextBox* codeSearch_ = nullptr;
     TextBox* nameSearch_ = nullptr;
     QList<QPushButton*> buttons_;
-    QList<int> recnos_;
     QString loadedCno_, loadedName_;
     bool loaded_ = false;
     bool filling_ = false;

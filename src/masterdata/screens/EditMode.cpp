@@ -1,19 +1,32 @@
 #include "masterdata/screens/EditMode.h"
 #include "masterdata/screens/PickSteps.h"
+#include "masterdata/screens/RegisterWidgets.h"
 
 #include <QVBoxLayout>
 
 #include <QHBoxLayout>
 
 #include "platform/tables/Cursor.h"
+#include "platform/ui/CursorTableModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 namespace masterdata {
+
+// The list's model: keeps what was typed for storeCell and shows a row again on demand.
+class PickEditDialog::Model : public TypedModel {
+public:
+    using TypedModel::TypedModel;
+    void showRow(int row)
+    {
+        if (row >= 0 && row < rowCount() && columnCount() > 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+};
 
 PickEditDialog::PickEditDialog(AppContext& ctx, PickDialog kind, QWidget* parent)
     : QDialog(parent), ctx_(ctx), kind_(kind)
@@ -24,8 +37,22 @@ PickEditDialog::PickEditDialog(AppContext& ctx, PickDialog kind, QWidget* parent
     modeButton_ = new QPushButton(this);
     modeButton_->setObjectName(QStringLiteral("modebutton"));
     modeButton_->setAutoDefault(false);
-    grid_ = new QTableWidget(this);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid1"));
+    model_ = new Model(this);
+    ui::bindGrid(grid_, model_);
+    model_->setStore([this](tables::Cursor& record, int, const QVariant& old) { return storeTyped(record, old); });
+    model_->setColourRule([this](const tables::Cursor&, int recno, int column) {
+        const int hl = rule_.var ? *rule_.var : highlightVar();
+        const bool lit = rule_.active && recno == hl;
+        QColor bg = background_.value(column);
+        if (lit) bg = rule_.colour;
+        else if (rule_.active && rule_.others && column != 0) bg = *rule_.others;
+        return ui::CellColours{bg, QColor(Qt::black)};
+    });
+    connect(model_, &ui::CursorTableModel::editRefused, this, [this](const QModelIndex&, const QString& message) {
+        if (!message.isEmpty()) ctx_.prompter().tell(QString(), message, prompt::Icon::Stop);
+    });
     grid_->setToolTip(QStringLiteral("헤더를 클릭하면 그 순으로 정렬됩니다."));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -35,9 +62,8 @@ PickEditDialog::PickEditDialog(AppContext& ctx, PickDialog kind, QWidget* parent
     grid_->setFont(f);
     grid_->verticalHeader()->hide();
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellChanged, this, &PickEditDialog::onCellChanged);
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) { rowChanged(row, column); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { rowChanged(current.row(), current.column()); });
 }
 
 PickEditDialog::~PickEditDialog() = default;
@@ -60,93 +86,63 @@ void PickEditDialog::setColumns(const QList<GridColumn>& columns)
     editable_ = QList<bool>(columns.size(), false);
     background_ = QList<QColor>(columns.size(), QColor(Qt::white));
     if (!columns.isEmpty()) background_[0] = modecolor::code();
-    grid_->setColumnCount(int(columns.size()));
-    QStringList headers;
-    for (int i = 0; i < columns.size(); ++i) {
-        headers << columns[i].header;
-        grid_->setColumnWidth(i, columns[i].width);
-        grid_->setColumnHidden(i, columns[i].hidden);
+    QList<ui::GridColumn> shown;
+    for (const GridColumn& c : columns) {
+        ui::GridColumn col(c.header, c.field, c.width, ui::Mask::text());
+        col.alignment = Qt::AlignLeft;
+        col.hidden = c.hidden;
+        shown.append(col);
     }
-    grid_->setHorizontalHeaderLabels(headers);
+    filling_ = true;
+    model_->setColumns(shown);
+    filling_ = false;
+}
+
+void PickEditDialog::setColumnToolTip(int column, const QString& tip)
+{
+    QList<ui::GridColumn> shown = model_->columns();
+    if (column < 0 || column >= shown.size() || shown[column].toolTip == tip) return;
+    shown[column].toolTip = tip;
+    filling_ = true;
+    model_->setColumns(shown);
+    filling_ = false;
+    followSource();
 }
 
 void PickEditDialog::fillGrid()
 {
-    tables::Cursor* src = source();
     filling_ = true;
-    grid_->setRowCount(0);
-    if (src) {
-        const int keep = src->eof() ? 0 : src->recno();
-        QList<int> recnos;
-        src->goTop();
-        while (!src->eof()) {
-            recnos << src->recno();
-            const int row = grid_->rowCount();
-            grid_->insertRow(row);
-            for (int c = 0; c < columns_.size(); ++c) {
-                const QString& field = columns_[c].field;
-                QString text;
-                if (!field.isEmpty() && src->fieldIndex(field) >= 0) text = src->text(field).trimmed();
-                auto* item = new QTableWidgetItem(text);
-                item->setData(Qt::UserRole, src->recno());
-                grid_->setItem(row, c, item);
-            }
-            src->skip();
-        }
-        if (keep > 0) src->go(keep);
-        else src->goBottom(), src->skip();  // past the last row, as before
-    }
+    model_->setCursor(source());
     filling_ = false;
     for (int c = 0; c < columns_.size(); ++c) setColumnStyle(c, editable_.value(c), background_.value(c));
     paintRows();
     followSource();
 }
 
-int PickEditDialog::recnoOfRow(int row) const
+void PickEditDialog::releaseSource()
 {
-    QTableWidgetItem* it = grid_->item(row, 0);
-    return it ? it->data(Qt::UserRole).toInt() : 0;
+    filling_ = true;
+    model_->setCursor(nullptr);
+    filling_ = false;
 }
 
-int PickEditDialog::rowOfRecno(int recno) const
-{
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        if (recnoOfRow(r) == recno) return r;
-    return -1;
-}
+int PickEditDialog::recnoOfRow(int row) const { return model_->recnoOfRow(row); }
+
+int PickEditDialog::rowOfRecno(int recno) const { return model_->rowOfRecno(recno); }
 
 void PickEditDialog::followSource()
 {
-    tables::Cursor* src = source();
-    const int row = (src && !src->eof()) ? rowOfRecno(src->recno()) : -1;
     moving_ = true;
-    if (row >= 0) grid_->setCurrentCell(row, qMax(0, grid_->currentColumn()));
-    else grid_->setCurrentCell(-1, -1);
+    model_->followCursor();
     moving_ = false;
 }
 
-void PickEditDialog::refreshRow(int row)
-{
-    tables::Cursor* src = source();
-    const int rec = recnoOfRow(row);
-    if (!src || rec <= 0) return;
-    const int keep = src->eof() ? 0 : src->recno();
-    src->go(rec);
-    const bool wasFilling = filling_;
-    filling_ = true;
-    for (int c = 0; c < columns_.size(); ++c) {
-        const QString& field = columns_[c].field;
-        if (field.isEmpty() || src->fieldIndex(field) < 0) continue;
-        if (QTableWidgetItem* it = grid_->item(row, c)) it->setText(src->text(field).trimmed());
-    }
-    filling_ = wasFilling;
-    if (keep > 0) src->go(keep);
-}
+void PickEditDialog::refreshRow(int row) { model_->showRow(row); }
 
 void PickEditDialog::focusCodeCell()
 {
-    const int row = grid_->currentRow();
-    if (row >= 0) grid_->setCurrentCell(row, 0);
+    const int row = grid_->currentIndex().row();
+    if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
     grid_->setFocus();
 }
 
@@ -155,14 +151,7 @@ void PickEditDialog::setColumnStyle(int column, bool editable, const QColor& bac
     if (column < 0 || column >= columns_.size()) return;
     editable_[column] = editable && !columns_[column].readOnly;
     background_[column] = background;
-    filling_ = true;
-    for (int r = 0; r < grid_->rowCount(); ++r) {
-        QTableWidgetItem* it = grid_->item(r, column);
-        if (!it) continue;
-        Qt::ItemFlags fl = it->flags();
-        it->setFlags(editable_[column] ? (fl | Qt::ItemIsEditable) : (fl & ~Qt::ItemIsEditable));
-    }
-    filling_ = false;
+    model_->setColumnEditable(column, editable_[column]);
 }
 
 bool PickEditDialog::columnEditable(int column) const { return editable_.value(column); }
@@ -185,28 +174,10 @@ void PickEditDialog::setRowRule(const RowRule& rule)
 
 QColor PickEditDialog::cellBackground(int row, int column) const
 {
-    const QTableWidgetItem* it = grid_->item(row, column);
-    return it ? it->background().color() : QColor();
+    return model_->index(row, column).data(Qt::BackgroundRole).value<QColor>();
 }
 
-void PickEditDialog::paintRows()
-{
-    filling_ = true;
-    const int hl = rule_.var ? *rule_.var : highlightVar();
-    for (int r = 0; r < grid_->rowCount(); ++r) {
-        const bool lit = rule_.active && recnoOfRow(r) == hl;
-        for (int c = 0; c < columns_.size(); ++c) {
-            QTableWidgetItem* it = grid_->item(r, c);
-            if (!it) continue;
-            QColor bg = background_.value(c);
-            if (lit) bg = rule_.colour;
-            else if (rule_.active && rule_.others && c != 0) bg = *rule_.others;
-            it->setBackground(bg);
-            it->setForeground(Qt::black);
-        }
-    }
-    filling_ = false;
-}
+void PickEditDialog::paintRows() { model_->repaint(); }
 
 void PickEditDialog::applyOpeningStyle(const QColor& highlightColour)
 {
@@ -275,7 +246,7 @@ bool PickEditDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const int column = grid_->currentColumn() + 1;
+        const int column = grid_->currentIndex().column() + 1;
         int code = 0;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) code = 13;
         else if (k->key() == Qt::Key_F2) code = -1;
@@ -306,31 +277,21 @@ void PickEditDialog::rowChanged(int row, int column)
     paintRows();
     if (!editing && column != 0) {
         moving_ = true;
-        grid_->setCurrentCell(row, 0);
+        grid_->setCurrentIndex(model_->index(row, 0));
         moving_ = false;
     }
 }
 
-void PickEditDialog::onCellChanged(int row, int column)
+bool PickEditDialog::storeTyped(tables::Cursor& record, const QVariant& old)
 {
-    if (filling_ || !ctx_.state.isediting) return;
-    tables::Cursor* src = source();
-    const QString field = columns_.value(column).field;
-    const int rec = recnoOfRow(row);
-    if (!src || rec <= 0 || field.isEmpty() || src->fieldIndex(field) < 0) return;
-    const QString text = grid_->item(row, column)->text();
+    // Only edit mode writes; the list shows what the table holds otherwise.
+    if (!ctx_.state.isediting) return false;
+    const QString field = columns_.value(model_->typedColumn()).field;
     try {
-        src->go(rec);
-        const QVariant old = src->value(field);
-        src->replace(field, text);
-        if (!storeCell(rec, field, text, old)) {
-            // Not stored: the list shows what the table holds.
-            src->go(rec);
-            src->replace(field, old);
-            refreshRow(row);
-        }
+        return storeCell(record.recno(), field, model_->typed(), old);
     } catch (const tables::Error& e) {
         ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+        return false;
     }
 }
 

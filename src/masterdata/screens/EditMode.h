@@ -15,8 +15,9 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class QTableWidget;
+class QTableView;
 namespace tables { class Cursor; }
+namespace ui { class CursorTableModel; }
 
 namespace masterdata {
 
@@ -40,7 +41,7 @@ public:
 
     AppContext& context() const { return ctx_; }
     PickDialog kind() const { return kind_; }
-    QTableWidget* grid1() const { return grid_; }
+    QTableView* grid1() const { return grid_; }
     QLabel* label1() const { return title_; }
     QPushButton* modeButton() const { return modeButton_; }
     QString label2() const;
@@ -65,8 +66,12 @@ public:
     // ---- list
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return columns_; }
+    // Shows a tip on every cell of a column.
+    void setColumnToolTip(int column, const QString& tip);
     // Rebuilds the grid from the source's visible rows and follows its current row.
     void fillGrid();
+    // Empties the list before the source is replaced; fillGrid shows the new one.
+    void releaseSource();
     int recnoOfRow(int row) const;
     int rowOfRecno(int recno) const;
     // Makes the grid's current row follow the source's record pointer.
@@ -113,10 +118,14 @@ protected:
 
     QLabel* title_ = nullptr;
     QPushButton* modeButton_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
 
 private:
-    void onCellChanged(int row, int column);
+    class Model;
+    // The cell being typed into goes to storeCell.
+    bool storeTyped(tables::Cursor& record, const QVariant& old);
+
+    Model* model_ = nullptr;
 
     AppContext& ctx_;
     PickDialog kind_;

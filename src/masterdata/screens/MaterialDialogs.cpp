@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -85,8 +85,7 @@ MaterialDialog::MaterialDialog(AppContext& ctx, PickDialog kind, QWidget* parent
         }
     }
     fillGrid();
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        if (QTableWidgetItem* it = grid_->item(r, 0)) it->setToolTip(QStringLiteral("추가 하려면 오른쪽 마우스를 클릭하세요"));
+    setColumnToolTip(0, QStringLiteral("추가 하려면 오른쪽 마우스를 클릭하세요"));
     if (!s.isediting) grid_->setFocus();
 }
 

@@ -2,11 +2,12 @@
 #include "context/RegistryKeys.h"
 
 #include "platform/tables/DataSession.h"
+#include "platform/ui/CursorTableModel.h"
 #include "shell/LocalData.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -60,47 +61,23 @@ MixBrowseWindow::MixBrowseWindow(tables::Cursor& designs, const QList<MixColumn>
 {
     setWindowTitle(title);
     auto* lay = new QVBoxLayout(this);
-    grid_ = new QTableWidget(this);
-    grid_->setColumnCount(int(columns.size()));
-    QStringList headers;
-    for (const MixColumn& c : columns) headers << c.heading;
-    grid_->setHorizontalHeaderLabels(headers);
-    lay->addWidget(grid_);
-    filling_ = true;
-    designs.scan([&](tables::Cursor& d) {
-        const int r = grid_->rowCount();
-        grid_->insertRow(r);
-        recnos_ << d.recno();
-        for (int c = 0; c < columns_.size(); ++c) {
-            const QString& f = columns_[c].field;
-            auto* it = new QTableWidgetItem((!f.isEmpty() && d.fieldIndex(f) >= 0) ? d.text(f).trimmed() : QString());
-            if (f.isEmpty() || d.fieldIndex(f) < 0) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r, c, it);
-        }
-    });
+    grid_ = new QTableView(this);
+    QList<ui::GridColumn> shown;
+    for (const MixColumn& c : columns) {
+        // A cell edits its field in place; a column without a field is read-only.
+        ui::GridColumn col(c.heading, c.field, 100, ui::Mask::text(), true);
+        col.alignment = Qt::AlignLeft;
+        shown.append(col);
+    }
     designs.goTop();
-    filling_ = false;
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
-        if (filling_) return;
-        goRow(row);
-        const QString& f = columns_[col].field;
-        try {
-            if (!designs_.eof() && designs_.fieldIndex(f) >= 0) designs_.replace(f, grid_->item(row, col)->text());
-        } catch (const tables::Error&) {
-            // A locked or damaged table keeps its value; the cell shows it again.
-            filling_ = true;
-            grid_->item(row, col)->setText(designs_.text(f).trimmed());
-            filling_ = false;
-        }
-    });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_ && row >= 0) goRow(row);
-    });
+    model_ = new ui::CursorTableModel(&designs_, shown, this);
+    ui::bindGrid(grid_, model_);
+    lay->addWidget(grid_);
 }
 
 void MixBrowseWindow::goRow(int row)
 {
-    if (row >= 0 && row < recnos_.size()) designs_.go(recnos_[row]);
+    if (const int recno = model_->recnoOfRow(row)) designs_.go(recno);
 }
 
 void mixbrow(AppContext& ctx, const QString& mixNumber)

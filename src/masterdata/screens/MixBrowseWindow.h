@@ -11,7 +11,8 @@
 #include <functional>
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
+namespace ui { class CursorTableModel; }
 namespace tables { class Cursor; }
 
 namespace masterdata {
@@ -34,16 +35,15 @@ class MixBrowseWindow : public QDialog {
     Q_OBJECT
 public:
     MixBrowseWindow(tables::Cursor& designs, const QList<MixColumn>& columns, const QString& title, QWidget* parent = nullptr);
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     // Moves the designs' record pointer to a grid row.
     void goRow(int row);
 
 private:
     tables::Cursor& designs_;
     QList<MixColumn> columns_;
-    QList<int> recnos_;
-    QTableWidget* grid_;
-    bool filling_ = false;
+    QTableView* grid_;
+    ui::CursorTableModel* model_;
 };
 
 // Runs the browse through the context's modal runner under mixbrow.

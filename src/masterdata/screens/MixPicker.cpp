@@ -1,4 +1,5 @@
 #include "masterdata/screens/MixPicker.h"
+#include "platform/ui/CursorTableModel.h"
 #include "context/RegistryKeys.h"
 
 #include "masterdata/CarNumber.h"
@@ -15,7 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,21 @@ bool shippingStation(const AppContext& ctx) { return ctx.state.ch_nolo.trimmed()
 }  // namespace
 
 // ---------------------------------------------------------------- the picker
+
+// The list: a typed value goes to the product set, which writes the row and its tovr140
+// row and may read the set again, rather than into the cursor shown.
+class MixPicker::ListModel : public ui::CursorTableModel {
+public:
+    ListModel(const QList<ui::GridColumn>& columns, MixPicker* picker) : ui::CursorTableModel(nullptr, columns, picker), picker_(picker) {}
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
+    {
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+        return picker_->cellEdited(index.row(), index.column(), value.toString());
+    }
+
+private:
+    MixPicker* picker_;
+};
 
 MixPicker::MixPicker(AppContext& ctx, const QString& sType, QWidget* parent)
     : QDialog(parent), ctx_(ctx), products_(ctx)
@@ -54,18 +71,20 @@ MixPicker::MixPicker(AppContext& ctx, const QString& sType, QWidget* parent)
     root->addLayout(searchRow);
 
     const QList<MixListColumn>& columns = mixListColumns();
-    grid1_ = new QTableWidget(0, int(columns.size()), this);
+    grid1_ = new QTableView(this);
     grid1_->setObjectName(QStringLiteral("Grid1"));
-    QStringList headers;
-    for (const MixListColumn& c : columns) headers << QString::fromUtf8(c.header);
-    grid1_->setHorizontalHeaderLabels(headers);
+    QList<ui::GridColumn> shown;
+    for (const MixListColumn& c : columns) {
+        ui::GridColumn col(QString::fromUtf8(c.header), QString::fromUtf8(c.field), 100, ui::Mask::text(ui::Mask::Trim::Right), true);
+        col.alignment = Qt::AlignLeft;
+        shown.append(col);
+    }
+    model_ = new ListModel(shown, this);
+    ui::bindGrid(grid1_, model_);
     grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid1_->installEventFilter(this);
-    connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_ && row >= 0) rowChanged(row);
-    });
-    connect(grid1_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (!filling_) cellEdited(row, column);
+    connect(grid1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!filling_ && current.isValid()) rowChanged(current.row());
     });
     root->addWidget(grid1_);
 
@@ -119,6 +138,7 @@ MixPicker::~MixPicker()
 
 void MixPicker::setUpList()
 {
+    model_->setCursor(nullptr);  // the set is read again
     products_.requery();
     tables::Cursor* c = products_.cursor();
     if (c && !F_CODE.isEmpty()) {
@@ -134,21 +154,7 @@ void MixPicker::setUpList()
 void MixPicker::fill()
 {
     filling_ = true;
-    grid1_->setRowCount(0);
-    recnos_.clear();
-    tables::Cursor* c = products_.cursor();
-    if (c) {
-        const int keep = c->eof() ? 0 : c->recno();
-        c->scan([&](tables::Cursor& r) {
-            const int row = grid1_->rowCount();
-            grid1_->insertRow(row);
-            const QList<MixListColumn>& columns = mixListColumns();
-            for (int i = 0; i < columns.size(); ++i)
-                grid1_->setItem(row, i, new QTableWidgetItem(rightTrimmed(r.text(QString::fromUtf8(columns[i].field)))));
-            recnos_ << r.recno();
-        });
-        if (keep > 0) c->go(keep);  // scan leaves EOF; a set without a current product stays so
-    }
+    model_->setCursor(products_.cursor());
     applyMode();
     filling_ = false;
     followCursor();
@@ -156,17 +162,16 @@ void MixPicker::fill()
 
 void MixPicker::followCursor()
 {
-    tables::Cursor* c = products_.cursor();
-    const int row = c && !c->eof() ? recnos_.indexOf(c->recno()) : -1;
+    const int row = model_->cursorRow();
     if (row < 0) {
         filling_ = true;
-        grid1_->setCurrentCell(-1, -1);
+        grid1_->setCurrentIndex(QModelIndex());
         grid1_->clearSelection();
         filling_ = false;
         return;
     }
     filling_ = true;
-    grid1_->setCurrentCell(row, 0);
+    grid1_->setCurrentIndex(model_->index(row, 0));
     filling_ = false;
     rowChanged(row);
 }
@@ -179,25 +184,30 @@ void MixPicker::applyMode()
 void MixPicker::rowChanged(int row)
 {
     tables::Cursor* c = products_.cursor();
-    if (!c || row < 0 || row >= recnos_.size()) return;
-    c->go(recnos_[row]);
-    b_recno_ = recnos_[row];
+    const int recno = model_->recnoOfRow(row);
+    if (!c || recno <= 0) return;
+    c->go(recno);
+    b_recno_ = recno;
     applyMode();
-    if (!ctx_.state.isediting && grid1_->currentRow() == row && grid1_->currentColumn() != 0) {
+    if (!ctx_.state.isediting && grid1_->currentIndex().row() == row && grid1_->currentIndex().column() != 0) {
         // Selection mode keeps the code cell current.
         filling_ = true;
-        grid1_->setCurrentCell(row, 0);
+        grid1_->setCurrentIndex(model_->index(row, 0));
         filling_ = false;
     }
     text1_->setText(codeOf(*c).trimmed());
 }
 
-void MixPicker::cellEdited(int row, int column)
+bool MixPicker::cellEdited(int row, int column, const QString& text)
 {
     tables::Cursor* c = products_.cursor();
-    if (!c || row < 0 || row >= recnos_.size() || !ctx_.state.isediting) return;
-    c->go(recnos_[row]);
-    products_.write(QString::fromUtf8(mixListColumns().value(column).field), grid1_->item(row, column)->text());
+    const int recno = model_->recnoOfRow(row);
+    if (!c || recno <= 0 || !ctx_.state.isediting) return false;
+    c->go(recno);
+    const bool stored = products_.write(QString::fromUtf8(mixListColumns().value(column).field), text);
+    // A view is read again by the write: the list shows the new rows.
+    fill();
+    return stored;
 }
 
 void MixPicker::searchByCode()
@@ -225,7 +235,11 @@ void MixPicker::addProduct()
     if (!c) return;
     const QString code = nextMixCode(*c);
     if (code.isEmpty()) return;
-    if (!products_.append(code)) return;
+    model_->setCursor(nullptr);  // the set may be read again
+    if (!products_.append(code)) {
+        fill();
+        return;
+    }
     products_.orderByCode();
     if ((c = products_.cursor())) c->goBottom();
     fill();
@@ -240,9 +254,10 @@ void MixPicker::deleteProduct()
         return;
     tables::Cursor* c = products_.cursor();
     if (!c || c->eof()) return;
-    const int row = recnos_.indexOf(c->recno());
+    const int row = model_->rowOfRecno(c->recno());
     QString before;
-    if (row > 0) before = grid1_->item(row - 1, 0)->text();
+    if (row > 0) before = model_->index(row - 1, 0).data().toString();
+    model_->setCursor(nullptr);  // the set may be read again
     products_.removeCurrent();
     products_.orderByCode();
     if ((c = products_.cursor())) {
@@ -262,6 +277,7 @@ void MixPicker::switchMode()
 void MixPicker::chooseAndClose()
 {
     if (released_) return;
+    model_->setCursor(nullptr);  // the set is read again
     products_.requery();
     tables::Cursor* c = products_.cursor();
     if (c) {
@@ -301,8 +317,8 @@ bool MixPicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == text1_ && event->type() == QEvent::FocusOut && !released_) searchByCode();
     if (watched == grid1_ && event->type() == QEvent::KeyPress && !ctx_.state.isediting) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid1_->currentRow() >= 0) {
-            text1_->setText(grid1_->item(grid1_->currentRow(), 0)->text().trimmed());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid1_->currentIndex().isValid()) {
+            text1_->setText(model_->index(grid1_->currentIndex().row(), 0).data().toString().trimmed());
             command1_->click();
             return true;
         }

@@ -13,7 +13,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 
 namespace masterdata {
@@ -29,7 +29,7 @@ public:
 
     QLabel* heading() const { return heading_; }
     TextBox* searchBox() const { return text1_; }
-    QTableWidget* grid() const { return grid1_; }
+    QTableView* grid() const { return grid1_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* deleteButton() const { return delete_; }
     QPushButton* modeButton() const { return mode_; }
@@ -59,7 +59,7 @@ private:
     void addProduct();
     void deleteProduct();
     void switchMode();
-    void cellEdited(int row, int column);
+    bool cellEdited(int row, int column, const QString& text);  // false: not stored
     void release();
 
     AppContext& ctx_;
@@ -69,12 +69,13 @@ private:
     int b_recno_ = 0;
     QLabel* heading_ = nullptr;
     TextBox* text1_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
+    QTableView* grid1_ = nullptr;
+    class ListModel;
+    ListModel* model_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* mode_ = nullptr;
     QToolButton* command1_ = nullptr;
-    QList<int> recnos_;
     bool filling_ = false;
     bool released_ = false;
     bool flagFile_ = false;

@@ -3,6 +3,7 @@
 #include "context/RegistryKeys.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"
+#include "platform/ui/CursorTableModel.h"
 #include "platform/ui/RibbonStyle.h"
 #include "platform/ui/StyledGrid.h"
 #include "platform/ui/TitleBar.h"
@@ -10,20 +11,10 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
-
-namespace {
-
-QString cellText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
-    return v.toString();
-}
-
-}  // namespace
 
 QPoint pickListPlace(const QWidget* host)
 {
@@ -52,19 +43,22 @@ PickListDialog::PickListDialog(tables::Cursor& cursor, const PickListSpec& spec,
     title_->setIcon(QIcon(QStringLiteral(":/images/cubes16.png")));
     title_->setMaximizeToggles(false);
     layout->addWidget(title_);
-    grid_ = new QTableWidget(this);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     styleGrid(grid_, style, 20);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setSectionsClickable(false);
     layout->addWidget(grid_);
     if (style) style->apply(this);
 
-    fill();
+    QList<ui::GridColumn> columns;
+    for (const PickColumn& c : spec_.columns) {
+        ui::GridColumn col(c.header, c.field, c.width, ui::Mask::text(c.trimmed ? ui::Mask::Trim::Both : ui::Mask::Trim::None));
+        col.alignment = Qt::AlignLeft;
+        columns.append(col);
+    }
+    model_ = new ui::CursorTableModel(&cursor_, columns, this);
+    ui::bindGrid(grid_, model_);
     int width = 4;
     for (const PickColumn& c : spec_.columns) width += c.width;
     resize(qMax(width + 24, 200), 420);
@@ -72,59 +66,15 @@ PickListDialog::PickListDialog(tables::Cursor& cursor, const PickListSpec& spec,
 
     connect(title_, &TitleBar::closeRequested, this, &PickListDialog::choose);
     connect(title_, &TitleBar::maximizeRequested, this, &PickListDialog::toggleMaximized);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        followRow(row);
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        followRow(index.row());
         choose();
     });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { followRow(row); });
     grid_->installEventFilter(this);
     grid_->setFocus();
 }
 
-void PickListDialog::fill()
-{
-    const int saved = cursor_.recno();
-    const bool wasEof = cursor_.eof();
-    QList<int> fields;
-    for (const PickColumn& c : spec_.columns) fields.append(cursor_.fieldIndex(c.field));
-    grid_->setColumnCount(int(spec_.columns.size()));
-    QStringList headers;
-    for (const PickColumn& c : spec_.columns) headers << c.header;
-    grid_->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < spec_.columns.size(); ++i) grid_->setColumnWidth(i, spec_.columns[i].width);
-
-    recnos_.clear();
-    QList<QStringList> rows;
-    cursor_.scan([&](tables::Cursor& c) {
-        recnos_.push_back(c.recno());
-        QStringList cells;
-        for (int i = 0; i < fields.size(); ++i) {
-            QString t = fields[i] >= 0 ? cellText(c.value(fields[i])) : QString();
-            if (spec_.columns[i].trimmed) t = t.trimmed();
-            cells << t;
-        }
-        rows.append(cells);
-    });
-    grid_->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-
-    if (wasEof) {
-        cursor_.go(cursor_.recordCount() + 1);
-        return;
-    }
-    cursor_.go(saved);
-    for (int r = 0; r < int(recnos_.size()); ++r)
-        if (recnos_[r] == saved) {
-            grid_->setCurrentCell(r, 0);
-            break;
-        }
-}
-
-int PickListDialog::recnoOfRow(int row) const
-{
-    return row >= 0 && row < int(recnos_.size()) ? recnos_[row] : 0;
-}
+int PickListDialog::recnoOfRow(int row) const { return model_->recnoOfRow(row); }
 
 void PickListDialog::followRow(int row)
 {
@@ -133,7 +83,7 @@ void PickListDialog::followRow(int row)
 
 void PickListDialog::choose()
 {
-    if (grid_->currentRow() >= 0) followRow(grid_->currentRow());
+    if (grid_->currentIndex().isValid()) followRow(grid_->currentIndex().row());
     chosen_ = true;
     done(QDialog::Accepted);
 }
@@ -159,7 +109,7 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter acts on a cell; an empty list has none.
-            if (grid_->currentRow() >= 0) choose();
+            if (grid_->currentIndex().isValid()) choose();
             return true;
         }
         if (key->key() == Qt::Key_Escape) return true;

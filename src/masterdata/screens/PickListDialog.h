@@ -12,10 +12,11 @@
 
 #include <vector>
 
-class QTableWidget;
+class QTableView;
 class RibbonStyle;
 class TitleBar;
 namespace tables { class Cursor; }
+namespace ui { class CursorTableModel; }
 
 namespace masterdata {
 
@@ -29,7 +30,7 @@ class PickListDialog : public QDialog {
 public:
     PickListDialog(tables::Cursor& cursor, const PickListSpec& spec, RibbonStyle* style, QWidget* host);
 
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     TitleBar* titleBar() const { return title_; }
     const PickListSpec& spec() const { return spec_; }
     // Record number shown in a grid row (0 when out of range).
@@ -49,7 +50,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void fill();
     void followRow(int row);
 
     tables::Cursor& cursor_;
@@ -57,8 +57,8 @@ private:
     RibbonStyle* style_;
     QWidget* host_;
     TitleBar* title_ = nullptr;
-    QTableWidget* grid_ = nullptr;
-    std::vector<int> recnos_;
+    QTableView* grid_ = nullptr;
+    ui::CursorTableModel* model_ = nullptr;
     bool chosen_ = false;
     bool maximized_ = false;
     QRect normalGeometry_;

@@ -1,9 +1,11 @@
 #include "masterdata/screens/ProductRegisterScreen.h"
+#include "masterdata/screens/RegisterWidgets.h"
 
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/RibbonStyle.h"
+#include "platform/ui/CursorTableModel.h"
 #include "platform/ui/StyledGrid.h"
 #include "platform/ui/TitleBar.h"
 #include "shell/DayLog.h"
@@ -17,7 +19,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,7 +54,40 @@ QString cellValue(const tables::Cursor& c, const QString& column)
     return v.toString();
 }
 
+const int kKsColumn = 13;
+
 }  // namespace
+
+// The product list: the KS column shows the KS mark; what is typed into a cell is kept
+// for the boxes.
+class ProductRegisterScreen::ListModel : public TypedModel {
+public:
+    explicit ListModel(QObject* parent) : TypedModel(parent)
+    {
+        QList<ui::GridColumn> columns;
+        for (int i = 0; i < int(kListColumns.size()); ++i) {
+            const ListColumn& c = kListColumns[i];
+            ui::GridColumn col(QString::fromUtf8(c.header), QString::fromUtf8(c.column), c.width,
+                               ui::Mask::text(ui::Mask::Trim::None), i != 0 && i != kKsColumn);
+            col.alignment = Qt::AlignLeft;
+            columns.append(col);
+        }
+        setColumns(columns);
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (index.column() != kKsColumn || (role != Qt::DisplayRole && role != Qt::EditRole) || !cursor() ||
+            recnoOfRow(index.row()) <= 0)
+            return ui::CursorTableModel::data(index, role);
+        QString mark;
+        try {
+            cursor()->readRecord(recnoOfRow(index.row()), [&](const tables::Cursor& c) { mark = ksText(c.value(u"ks구분")); });
+        } catch (const tables::Error&) {
+            // A damaged record paints empty.
+        }
+        return mark;
+    }
+};
 
 ProductRegisterScreen::ProductRegisterScreen(AppContext& ctx, RibbonStyle* style, QWidget* parent)
     : QDialog(parent), ctx_(ctx), style_(style)
@@ -89,23 +125,22 @@ void ProductRegisterScreen::buildUi()
     head->addWidget(firm);
     top->addLayout(head);
 
-    grid_ = new QTableWidget(this);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     styleGrid(grid_, style_, 20);
-    grid_->setColumnCount(int(kListColumns.size()));
-    QStringList headers;
-    for (const ListColumn& c : kListColumns) headers << QString::fromUtf8(c.header);
-    grid_->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < int(kListColumns.size()); ++i) grid_->setColumnWidth(i, kListColumns[i].width);
+    model_ = new ListModel(this);
+    ui::bindGrid(grid_, model_);
+    model_->setStore([this](tables::Cursor& record, int, const QVariant&) {
+        if (!filling_) cellEdited(model_->rowOfRecno(record.recno()), model_->typedColumn());
+        return true;
+    });
     grid_->verticalHeader()->hide();
     grid_->setToolTip(QStringLiteral("헤더를 클릭하면 그 순으로 정렬됩니다."));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     top->addWidget(grid_, 1);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_ && row >= 0) showRow(row);
-    });
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (!filling_) cellEdited(row, column);
+    // Any cell made current loads its row, so that a typed value reaches the boxes.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!filling_ && current.isValid()) showRow(current.row());
     });
 
     auto* boxes = new QGridLayout;
@@ -173,30 +208,19 @@ void ProductRegisterScreen::reload(const QString& code)
     list_ = readProductList(ctx_);
     edits_.clear();
     filling_ = true;
-    recnos_.clear();
-    QList<QStringList> rows;
-    list_->scan([&](tables::Cursor& r) {
-        recnos_.push_back(r.recno());
-        QStringList cells;
-        for (const ListColumn& c : kListColumns)
-            cells << (*c.column ? cellValue(r, QString::fromUtf8(c.column)) : ksText(r.value(u"ks구분")));
-        rows.append(cells);
-    });
-    grid_->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            auto* it = new QTableWidgetItem(rows[r][c]);
-            if (c == 0 || c == 13) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r, c, it);
-        }
+    // The list shows a copy; nothing is current until a row is chosen.
+    std::unique_ptr<tables::MemoryCursor> listed = listedCopy(*list_);
+    listed->go(listed->recordCount() + 1);
+    model_->setCursor(listed.get());
+    listed_ = std::move(listed);
     filling_ = false;
     highlighted_ = -1;
     if (code.isNull()) return;
-    for (int r = 0; r < int(recnos_.size()); ++r) {
-        list_->go(recnos_[r]);
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        list_->go(model_->recnoOfRow(r));
         if (productCodeMatches(list_->trimmed(u"d14_code"), code)) {
             filling_ = true;
-            grid_->setCurrentCell(r, 0);
+            grid_->setCurrentIndex(model_->index(r, 0));
             filling_ = false;
             showRow(r);
             break;
@@ -207,24 +231,25 @@ void ProductRegisterScreen::reload(const QString& code)
 
 void ProductRegisterScreen::cellEdited(int row, int column)
 {
-    if (row < 0 || row >= int(recnos_.size())) return;
+    if (row < 0 || row >= model_->rowCount() || column < 0 || column >= int(kListColumns.size())) return;
     const QString col = QString::fromUtf8(kListColumns[column].column);
     if (col.isEmpty() || column == 0) return;
-    edits_.insert({recnos_[row], col.toLower()}, grid_->item(row, column)->text());
+    edits_.insert({model_->recnoOfRow(row), col.toLower()}, model_->typed());
 }
 
 void ProductRegisterScreen::showRow(int row)
 {
-    if (row < 0 || row >= int(recnos_.size())) return;
+    if (row < 0 || row >= model_->rowCount()) return;
+    const int recno = model_->recnoOfRow(row);
     highlighted_ = row;
-    list_->go(recnos_[row]);
+    list_->go(recno);
     ctx_.state.now_recno = row + 1;
     for (const ProductField& f : productFields()) {
         if (f.kind == ProductField::Ks) {
             ks_->setCurrentText(ksText(list_->value(u"ks구분")));
             continue;
         }
-        const auto edited = edits_.constFind({recnos_[row], f.column.toLower()});
+        const auto edited = edits_.constFind({recno, f.column.toLower()});
         QString v = (edited != edits_.cend() ? *edited : cellValue(*list_, f.column)).trimmed();
         if (f.kind == ProductField::Price) v = QLocale(QLocale::English).toString(qlonglong(readNumber(v).toInt()));
         if (f.kind != ProductField::Text && v.isEmpty()) v = QStringLiteral("0");
@@ -267,8 +292,8 @@ void ProductRegisterScreen::deleteClicked()
     const bool removed = deleteProduct(ctx_, box("규격코드")->text(), list_.get(), &select);
     // After removing the first product, or with a code in no row, nothing is highlighted.
     bool anyMatch = false;
-    for (int r = 0; r < int(recnos_.size()) && !anyMatch; ++r) {
-        list_->go(recnos_[r]);
+    for (int r = 0; r < model_->rowCount() && !anyMatch; ++r) {
+        list_->go(model_->recnoOfRow(r));
         anyMatch = productCodeMatches(list_->trimmed(u"d14_code"), select);
     }
     reload(anyMatch || removed ? select : QString());

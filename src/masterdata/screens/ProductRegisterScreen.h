@@ -13,7 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class RibbonStyle;
 
 namespace masterdata {
@@ -27,7 +27,7 @@ public:
     QComboBox* ksBox() const { return ks_; }
     QCheckBox* check(const QString& name) const;
     QPushButton* button(const QString& name) const;
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     const tables::MemoryCursor* list() const { return list_.get(); }
     // Row of the list that is highlighted (-1: none).
     int highlighted() const { return highlighted_; }
@@ -52,10 +52,12 @@ private:
     AppContext& ctx_;
     RibbonStyle* style_;
     std::unique_ptr<tables::MemoryCursor> list_;
-    std::vector<int> recnos_;
     // Values typed into the list's cells, by record and column; the list is a local copy.
     QMap<QPair<int, QString>, QString> edits_;
-    QTableWidget* grid_ = nullptr;
+    class ListModel;
+    std::unique_ptr<tables::MemoryCursor> listed_;  // what the list shows
+    QTableView* grid_ = nullptr;
+    ListModel* model_ = nullptr;
     QComboBox* ks_ = nullptr;
     int highlighted_ = -1;
     bool filling_ = false;

@@ -11,10 +11,10 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -35,13 +35,10 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
     auto* heading = new QLabel(QStringLiteral("영업담당자등록"), this);
     heading->setObjectName(QStringLiteral("heading"));
     root->addWidget(heading);
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new StaffList(this);
     grid_->setObjectName(QStringLiteral("list"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("담당자코드"), QStringLiteral("담당자명"), QStringLiteral("사원번호"), QStringLiteral("비고")});
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_ && row >= 0) chooseRow(row);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!filling_ && current.isValid()) chooseRow(current.row());
     });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &SalesStaffRegister::headerClicked);
     grid_->installEventFilter(this);
@@ -80,6 +77,7 @@ QPushButton* SalesStaffRegister::button(const QString& caption) const
 
 void SalesStaffRegister::reload()
 {
+    grid_->release();
     readStaff(ctx_, QString::fromLatin1(kSalesList));
     fill();
 }
@@ -87,57 +85,23 @@ void SalesStaffRegister::reload()
 void SalesStaffRegister::fill()
 {
     filling_ = true;
-    grid_->setRowCount(0);
-    recnos_.clear();
-    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList))) {
-        c->scan([&](tables::Cursor& r) {
-            const int row = grid_->rowCount();
-            grid_->insertRow(row);
-            const QStringList cells{rightTrimmed(r.text(u"d15_code")), rightTrimmed(r.text(u"d15_name")),
-                                    rightTrimmed(r.text(u"d15_swno")), rightTrimmed(r.text(u"d15_remk"))};
-            for (int i = 0; i < cells.size(); ++i) {
-                auto* item = new QTableWidgetItem(cells[i]);
-                if (i == 0) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                grid_->setItem(row, i, item);
-            }
-            recnos_ << r.recno();
-        });
-        c->goTop();
-    }
     // The marked row stays where it was.
-    const int marked = recnos_.indexOf(ctx_.state.now_recno);
-    if (marked >= 0) grid_->selectRow(marked);
+    grid_->showStaff(ctx_.data().area(QString::fromLatin1(kSalesList)), ctx_.state.now_recno);
     filling_ = false;
-    if (marked_ >= 0) {
-        const int m = marked_;
-        marked_ = -1;
-        headerClicked(m);
-    }
 }
 
 void SalesStaffRegister::chooseRow(int row)
 {
-    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList));
-    if (!c || row < 0 || row >= recnos_.size()) return;
-    c->go(recnos_[row]);
-    ctx_.state.now_recno = recnos_[row];
-    auto cell = [&](int column) { return grid_->item(row, column) ? grid_->item(row, column)->text() : QString(); };
-    code_->setText(cell(0));
-    name_->setText(cell(1));
-    remark_->setText(cell(3));
+    if (const int recno = grid_->loadRow(ctx_.data().area(QString::fromLatin1(kSalesList)), row, code_, name_, remark_))
+        ctx_.state.now_recno = recno;
 }
 
-int SalesStaffRegister::rowOfCode(const QString& code) const
-{
-    for (int row = 0; row < grid_->rowCount(); ++row)
-        if (grid_->item(row, 0)->text().trimmed() == code.trimmed()) return row;
-    return -1;
-}
+int SalesStaffRegister::rowOfCode(const QString& code) const { return grid_->rowOfCode(code); }
 
 void SalesStaffRegister::focusRow(int row)
 {
     if (row >= 0) {
-        grid_->setCurrentCell(row, 0);
+        grid_->setCurrentIndex(grid_->model()->index(row, 0));
         chooseRow(row);
     }
     grid_->setFocus();
@@ -204,10 +168,10 @@ void SalesStaffRegister::deleteStaff()
     const int row = rowOfCode(code);
     if (row < 0) return;
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
-    const QString noted = grid_->item(row > 0 ? row - 1 : 0, 0)->text();
-    QString stored = grid_->item(row, 0)->text();
+    const QString noted = grid_->cell(row > 0 ? row - 1 : 0, 0);
+    QString stored = grid_->cell(row, 0);
     if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kSalesList))) {
-        c->go(recnos_[row]);
+        c->go(grid_->listModel()->recnoOfRow(row));
         stored = c->text(u"d15_code");
     }
     const StoreResult r = ::masterdata::deleteStaff(ctx_, stored);
@@ -223,9 +187,8 @@ void SalesStaffRegister::deleteStaff()
 
 void SalesStaffRegister::headerClicked(int column)
 {
-    markGridColumn(grid_, marked_, false);
     marked_ = column;
-    markGridColumn(grid_, marked_, true);
+    grid_->listModel()->markColumn(column);
 }
 
 bool SalesStaffRegister::eventFilter(QObject* watched, QEvent* event)
@@ -237,7 +200,8 @@ bool SalesStaffRegister::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == grid_ && event->type() == QEvent::FocusIn && grid_->currentRow() >= 0) chooseRow(grid_->currentRow());
+    if (watched == grid_ && event->type() == QEvent::FocusIn && grid_->currentIndex().isValid())
+        chooseRow(grid_->currentIndex().row());
     return QDialog::eventFilter(watched, event);
 }
 

@@ -6,11 +6,11 @@
 #include <QList>
 #include <QString>
 
-class QTableWidget;
 class QPushButton;
 
 namespace masterdata {
 
+class StaffList;
 class TextBox;
 
 // The staff register SALES (caption "영업담당자관리").
@@ -19,7 +19,7 @@ class SalesStaffRegister : public QDialog {
 public:
     explicit SalesStaffRegister(AppContext& ctx, QWidget* parent = nullptr);
 
-    QTableWidget* grid() const { return grid_; }
+    StaffList* grid() const { return grid_; }
     TextBox* codeBox() const { return code_; }
     TextBox* nameBox() const { return name_; }
     TextBox* remarkBox() const { return remark_; }
@@ -46,12 +46,11 @@ private:
     void focusRow(int row);
 
     AppContext& ctx_;
-    QTableWidget* grid_ = nullptr;
+    StaffList* grid_ = nullptr;
     TextBox* code_ = nullptr;
     TextBox* name_ = nullptr;
     TextBox* remark_ = nullptr;
     QList<QPushButton*> buttons_;
-    QList<int> recnos_;
     int marked_ = -1;
     bool filling_ = false;
 };

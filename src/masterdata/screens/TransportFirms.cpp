@@ -4,10 +4,11 @@
 #include "masterdata/Lookups.h"
 #include "masterdata/PickProtocol.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/CursorTableModel.h"
 
 #include <QDialog>
 #include <QKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -21,54 +22,37 @@ public:
     {
         setWindowTitle(QStringLiteral("> 운 반 회 사  <"));
         auto* lay = new QVBoxLayout(this);
-        grid_ = new QTableWidget(this);
-        grid_->setColumnCount(2);
-        grid_->setHorizontalHeaderLabels({QStringLiteral(" 거래처코드  "), QStringLiteral(" 거래처명 ")});
+        grid_ = new QTableView(this);
+        model_ = new ui::CursorTableModel(&firms_,
+                                          {{QStringLiteral(" 거래처코드  "), QStringLiteral("d11_code"), 100, ui::Mask::text(), true},
+                                           {QStringLiteral(" 거래처명 "), QStringLiteral("d11_cname"), 100, ui::Mask::text(), true}},
+                                          this);
+        ui::bindGrid(grid_, model_);
         grid_->installEventFilter(this);
         lay->addWidget(grid_);
-        fill();
-        connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
-            if (filling_) return;
-            firms_.go(recnos_.value(row));
-            firms_.replace(col == 0 ? u"d11_code" : u"d11_cname", grid_->item(row, col)->text());
-        });
-        connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-            if (!filling_ && row >= 0) firms_.go(recnos_.value(row));
-        });
+        showCurrent();
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
             addTransportFirm(firms_);
-            fill();
+            model_->reset();
+            showCurrent();
             return true;
         }
         return QDialog::eventFilter(o, e);
     }
 
 private:
-    void fill()
+    // The current firm on its name.
+    void showCurrent()
     {
-        filling_ = true;
-        const int keep = firms_.recno();
-        grid_->setRowCount(0);
-        recnos_.clear();
-        firms_.scan([&](tables::Cursor& c) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            grid_->setItem(r, 0, new QTableWidgetItem(c.trimmed(u"d11_code")));
-            grid_->setItem(r, 1, new QTableWidgetItem(c.trimmed(u"d11_cname")));
-            recnos_ << c.recno();
-        });
-        firms_.go(keep);
-        const int row = int(recnos_.indexOf(keep));
-        if (row >= 0) grid_->setCurrentCell(row, 1);
-        filling_ = false;
+        const int row = model_->cursorRow();
+        if (row >= 0) grid_->setCurrentIndex(model_->index(row, 1));
     }
     tables::Cursor& firms_;
-    QTableWidget* grid_;
-    QList<int> recnos_;
-    bool filling_ = false;
+    QTableView* grid_;
+    ui::CursorTableModel* model_;
 };
 
 }  // namespace

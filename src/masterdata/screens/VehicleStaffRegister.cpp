@@ -22,7 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -97,17 +98,29 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     combo1_->addItems({QStringLiteral("차 량 번호로 정렬"), QStringLiteral("기사이름으로정렬")});
     connect(combo1_, &QComboBox::activated, this, &VehicleStaffRegister::sortChanged);
     carLayout->addWidget(combo1_, 0, 0, 1, 4);
-    grid1_ = new QTableWidget(0, 6, carGroup);
+    grid1_ = new QTableView(carGroup);
     grid1_->setObjectName(QStringLiteral("Grid1"));
-    grid1_->setHorizontalHeaderLabels({QStringLiteral("코드"), QStringLiteral("기사명"), QStringLiteral("공차"),
-                                       QStringLiteral("차량번호"), QStringLiteral("연락처"), QStringLiteral("적재량")});
+    {
+        auto column = [](const char* header, const char* field, ui::Mask mask) {
+            ui::GridColumn c(QString::fromUtf8(header), QString::fromUtf8(field), 100, std::move(mask));
+            c.alignment = Qt::AlignLeft;
+            return c;
+        };
+        const ui::Mask listed = ui::Mask::text(ui::Mask::Trim::Right);
+        carModel_ = new ui::CursorTableModel(nullptr,
+                                             {column("코드", "cno", listed), column("기사명", "name", listed),
+                                              column("공차", "bincar", ui::Mask::number(2, false)), column("차량번호", "rem", listed),
+                                              column("연락처", "cellphone", listed), column("적재량", "belong", listed)},
+                                             this);
+    }
+    ui::bindGrid(grid1_, carModel_);
     grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
-        if (filling_ || row < 0) return;
-        chooseCarRow(row);
-        if (column != 0) grid1_->setCurrentCell(row, 0);
+    connect(grid1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (filling_ || !current.isValid()) return;
+        chooseCarRow(current.row());
+        if (current.column() != 0) grid1_->setCurrentIndex(carModel_->index(current.row(), 0));
     });
     grid1_->installEventFilter(this);
     carLayout->addWidget(grid1_, 1, 0, 1, 4);
@@ -141,13 +154,10 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     // Staff side.
     auto* staffGroup = new QGroupBox(QStringLiteral("영업담당자등록"), this);
     auto* staffLayout = new QGridLayout(staffGroup);
-    grid2_ = new QTableWidget(0, 4, staffGroup);
+    grid2_ = new StaffList(staffGroup);
     grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setHorizontalHeaderLabels(
-        {QStringLiteral("담당자코드"), QStringLiteral("담당자명"), QStringLiteral("사원번호"), QStringLiteral("비고")});
-    grid2_->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid2_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_ && row >= 0) chooseStaffRow(row);
+    connect(grid2_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!filling_ && current.isValid()) chooseStaffRow(current.row());
     });
     connect(grid2_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VehicleStaffRegister::staffHeaderClicked);
     staffLayout->addWidget(grid2_, 0, 0, 1, 2);
@@ -199,12 +209,14 @@ QPushButton* VehicleStaffRegister::command(const QString& name) const
 
 void VehicleStaffRegister::reloadCars()
 {
+    carModel_->setCursor(nullptr);
     readCars(ctx_, QString::fromLatin1(kCarList), ctx_.state.order_key);
     fillCars();
 }
 
 void VehicleStaffRegister::reloadStaff()
 {
+    grid2_->release();
     readStaff(ctx_, QString::fromLatin1(kStaffList));
     fillStaff();
 }
@@ -212,57 +224,26 @@ void VehicleStaffRegister::reloadStaff()
 void VehicleStaffRegister::fillCars()
 {
     filling_ = true;
-    grid1_->setRowCount(0);
-    carRecnos_.clear();
-    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kCarList))) {
-        c->scan([&](tables::Cursor& r) {
-            const int row = grid1_->rowCount();
-            grid1_->insertRow(row);
-            const QStringList cells{rightTrimmed(r.text(u"cno")), rightTrimmed(r.text(u"name")), r.number(u"bincar").toString(2),
-                                    rightTrimmed(r.text(u"rem")), rightTrimmed(r.text(u"cellphone")), rightTrimmed(r.text(u"belong"))};
-            for (int i = 0; i < cells.size(); ++i) grid1_->setItem(row, i, new QTableWidgetItem(cells[i]));
-            carRecnos_ << r.recno();
-        });
-        c->goTop();
-    }
-    if (grid1_->rowCount() > 0) grid1_->setCurrentCell(0, 0);
+    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kCarList));
+    if (c) c->goTop();
+    carModel_->setCursor(c);
     filling_ = false;
 }
 
 void VehicleStaffRegister::fillStaff()
 {
     filling_ = true;
-    grid2_->setRowCount(0);
-    staffRecnos_.clear();
-    if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList))) {
-        c->scan([&](tables::Cursor& r) {
-            const int row = grid2_->rowCount();
-            grid2_->insertRow(row);
-            const QStringList cells{rightTrimmed(r.text(u"d15_code")), rightTrimmed(r.text(u"d15_name")),
-                                    rightTrimmed(r.text(u"d15_swno")), rightTrimmed(r.text(u"d15_remk"))};
-            for (int i = 0; i < cells.size(); ++i) {
-                auto* item = new QTableWidgetItem(cells[i]);
-                if (i == 0) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                grid2_->setItem(row, i, item);
-            }
-            staffRecnos_ << r.recno();
-        });
-        c->goTop();
-    }
+    grid2_->showStaff(ctx_.data().area(QString::fromLatin1(kStaffList)));
     filling_ = false;
-    if (marked_ >= 0) {
-        const int m = marked_;
-        marked_ = -1;
-        staffHeaderClicked(m);
-    }
 }
 
 void VehicleStaffRegister::chooseCarRow(int row)
 {
     tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kCarList));
-    if (!c || row < 0 || row >= carRecnos_.size()) return;
-    c->go(carRecnos_[row]);
-    ctx_.state.car_recno = carRecnos_[row];
+    const int recno = carModel_->recnoOfRow(row);
+    if (!c || recno <= 0) return;
+    c->go(recno);
+    ctx_.state.car_recno = recno;
     carBoxes_[0]->setText(rightTrimmed(c->text(u"cno")));
     carBoxes_[1]->setText(c->text(u"name").trimmed());
     carBoxes_[2]->setText(c->number(u"bincar").toString(2));
@@ -273,15 +254,9 @@ void VehicleStaffRegister::chooseCarRow(int row)
 
 void VehicleStaffRegister::chooseStaffRow(int row)
 {
-    tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList));
-    if (!c || row < 0 || row >= staffRecnos_.size()) return;
-    c->go(staffRecnos_[row]);
-    ctx_.state.now_recno = staffRecnos_[row];
-    // The listed copy, which typing in the grid may have changed.
-    auto cell = [&](int column) { return grid2_->item(row, column) ? grid2_->item(row, column)->text() : QString(); };
-    staffCode_->setText(cell(0));
-    staffName_->setText(cell(1));
-    staffRemark_->setText(cell(3));
+    if (const int recno =
+            grid2_->loadRow(ctx_.data().area(QString::fromLatin1(kStaffList)), row, staffCode_, staffName_, staffRemark_))
+        ctx_.state.now_recno = recno;
 }
 
 void VehicleStaffRegister::sortChanged(int index)
@@ -302,22 +277,17 @@ void VehicleStaffRegister::emptyCarBoxes()
 
 int VehicleStaffRegister::firstCarRow(const QString& cno) const
 {
-    for (int row = 0; row < grid1_->rowCount(); ++row)
-        if (sameCarNumber(grid1_->item(row, 0)->text(), cno)) return row;
+    for (int row = 0; row < carModel_->rowCount(); ++row)
+        if (sameCarNumber(carModel_->index(row, 0).data().toString(), cno)) return row;
     return -1;
 }
 
-int VehicleStaffRegister::staffRowOfCode(const QString& code) const
-{
-    for (int row = 0; row < grid2_->rowCount(); ++row)
-        if (grid2_->item(row, 0)->text().trimmed() == code.trimmed()) return row;
-    return -1;
-}
+int VehicleStaffRegister::staffRowOfCode(const QString& code) const { return grid2_->rowOfCode(code); }
 
 void VehicleStaffRegister::focusCarRow(int row)
 {
     if (row >= 0) {
-        grid1_->setCurrentCell(row, 0);
+        grid1_->setCurrentIndex(carModel_->index(row, 0));
         chooseCarRow(row);
     }
     grid1_->setFocus();
@@ -326,7 +296,7 @@ void VehicleStaffRegister::focusCarRow(int row)
 void VehicleStaffRegister::focusStaffRow(int row)
 {
     if (row >= 0) {
-        grid2_->setCurrentCell(row, 0);
+        grid2_->setCurrentIndex(grid2_->model()->index(row, 0));
         chooseStaffRow(row);
     }
     grid2_->setFocus();
@@ -394,9 +364,9 @@ void VehicleStaffRegister::deleteCar()
     const QString code = carBoxes_[0]->text().trimmed();
     const QString name = carBoxes_[1]->text().trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral(" 를 삭제 합니까?"))) return;
-    const int current = grid1_->currentRow();
+    const int current = grid1_->currentIndex().row();
     QString noted;
-    if (current >= 0) noted = grid1_->item(current > 0 ? current - 1 : 0, 0)->text();
+    if (current >= 0) noted = carModel_->index(current > 0 ? current - 1 : 0, 0).data().toString();
     QList<QPair<QString, QString>> keys;
     if (tables::Cursor* list = ctx_.data().area(QString::fromLatin1(kCarList)))
         list->scan([&](tables::Cursor& r) {
@@ -453,10 +423,10 @@ void VehicleStaffRegister::deleteStaffMember()
     const int row = staffRowOfCode(code);
     if (row < 0) return;
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
-    const QString noted = grid2_->item(row > 0 ? row - 1 : 0, 0)->text();
-    QString stored = grid2_->item(row, 0)->text();
+    const QString noted = grid2_->cell(row > 0 ? row - 1 : 0, 0);
+    QString stored = grid2_->cell(row, 0);
     if (tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kStaffList))) {
-        c->go(staffRecnos_[row]);
+        c->go(grid2_->listModel()->recnoOfRow(row));
         stored = c->text(u"d15_code");
     }
     const StoreResult r = ::masterdata::deleteStaff(ctx_, stored);
@@ -492,9 +462,8 @@ void VehicleStaffRegister::editStaff()
 
 void VehicleStaffRegister::staffHeaderClicked(int column)
 {
-    markGridColumn(grid2_, marked_, false);
     marked_ = column;
-    markGridColumn(grid2_, marked_, true);
+    grid2_->listModel()->markColumn(column);
 }
 
 void VehicleStaffRegister::finish() { close(); }

@@ -9,10 +9,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+namespace ui { class CursorTableModel; }
 
 namespace masterdata {
 
+class StaffList;
 class TextBox;
 
 class VehicleStaffRegister : public QDialog {
@@ -23,10 +25,10 @@ public:
 
     // Vehicle side.
     QComboBox* sortChoice() const { return combo1_; }
-    QTableWidget* carGrid() const { return grid1_; }
+    QTableView* carGrid() const { return grid1_; }
     TextBox* carBox(int n) const;  // 3 code, 4 name, 5 tare, 6 registration, 7 phone, 8 capacity
     // Staff side.
-    QTableWidget* staffGrid() const { return grid2_; }
+    StaffList* staffGrid() const { return grid2_; }
     TextBox* staffCodeBox() const { return staffCode_; }
     TextBox* staffNameBox() const { return staffName_; }
     TextBox* staffRemarkBox() const { return staffRemark_; }
@@ -63,14 +65,14 @@ private:
 
     AppContext& ctx_;
     QComboBox* combo1_ = nullptr;
-    QTableWidget* grid1_ = nullptr;
-    QTableWidget* grid2_ = nullptr;
+    QTableView* grid1_ = nullptr;
+    ui::CursorTableModel* carModel_ = nullptr;
+    StaffList* grid2_ = nullptr;
     QList<TextBox*> carBoxes_;
     TextBox* staffCode_ = nullptr;
     TextBox* staffName_ = nullptr;
     TextBox* staffRemark_ = nullptr;
     QList<QPushButton*> commands_;
-    QList<int> carRecnos_, staffRecnos_;
     int marked_ = -1;
     bool filling_ = false;
     bool finished_ = false;

@@ -16,22 +16,15 @@ void styleGrid(QTableView* view, const RibbonStyle* style, int rowHeight)
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(rowHeight);
     view->verticalHeader()->setMinimumSectionSize(rowHeight);
-    if (style) style->apply(view);
-    else {
+    if (style) {
+        style->apply(view);
+        QObject::connect(style, &RibbonStyle::changed, view, [view, style] { style->apply(view); });
+    } else {
         QPalette p = view->palette();
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
         p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
         view->setPalette(p);
     }
-}
-
-StyledGrid::StyledGrid(RibbonStyle* style, QWidget* parent) : StyledGrid(style, 0, 0, parent) {}
-
-StyledGrid::StyledGrid(RibbonStyle* style, int rows, int columns, QWidget* parent)
-    : QTableWidget(rows, columns, parent), style_(style)
-{
-    styleGrid(this, style_);
-    if (style_) connect(style_, &RibbonStyle::changed, this, [this] { styleGrid(this, style_); });
 }
 
 LogoPanel::LogoPanel(RibbonStyle* style, const QString& title, const QString& subtitle, QWidget* parent)

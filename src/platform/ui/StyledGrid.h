@@ -1,7 +1,7 @@
 #pragma once
 // Grids and panels in the style's colours and font. Any QTableView takes the look
-// through styleGrid(); StyledGrid is a QTableWidget that keeps it after changes.
-#include <QTableWidget>
+// through styleGrid() and keeps it after a change of style.
+#include <QTableView>
 #include <QWidget>
 
 class QLabel;
@@ -9,16 +9,6 @@ class RibbonStyle;
 
 // Whole-row selection marked also without the focus, rows `rowHeight` high, no row header.
 void styleGrid(QTableView* view, const RibbonStyle* style, int rowHeight = 20);
-
-class StyledGrid : public QTableWidget {
-    Q_OBJECT
-public:
-    explicit StyledGrid(RibbonStyle* style, QWidget* parent = nullptr);
-    StyledGrid(RibbonStyle* style, int rows, int columns, QWidget* parent = nullptr);
-
-private:
-    RibbonStyle* style_;
-};
 
 // A picture with a title and a subtitle, for the top of a screen.
 class LogoPanel : public QWidget {

@@ -317,7 +317,8 @@ private slots:
         RibbonStyle style;
         QWidget screen;
         auto* lay = new QVBoxLayout(&screen);
-        auto* grid = new StyledGrid(&style, 3, 2, &screen);
+        auto* grid = new QTableView(&screen);
+        styleGrid(grid, &style);
         lay->addWidget(grid);
         screen.setStyleSheet(QStringLiteral("QLabel#own { color: red; }"));
         style.attach(&screen);
