@@ -70,10 +70,10 @@ private slots:
         addProduct(f, "0001");
         ProductRegisterScreen s(*f.ctx);
         s.check("신규입력")->click();
-        s.box("규격명")->setText(QString(25, u'규'));
-        s.box("혼합물종류")->setText(QString(40, u'혼'));
+        s.box("규격명")->setText(QString(10, u'규'));
+        s.box("혼합물종류")->setText(QString(15, u'혼'));
         s.box("입도")->setText("13");
-        s.box("관수단가")->setText("1,234,567");
+        s.box("관수단가")->setText("999,999");
         s.box("민수단가")->setText("45,000");
         s.box("최저온도값")->setText("160");
         s.box("최고온도값")->setText("150");
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(f.salesValue("select d14_name, 혼합물종류, MISIZE, D14_GOAN1, D14_MINSU1, MINONDO1, MAXONDO1, g1, 재생, ks구분 "
                               "from tovr140 where d14_code = '0002'")
                      .split(u'|'),
-                 (QString(20, u'규') + "|" + QString(30, u'혼') + "|13|999999|45000|160|150|12.50|0.75|1").split(u'|'));
+                 (QString(10, u'규') + "|" + QString(15, u'혼') + "|13|999999|45000|160|150|12.50|0.75|1").split(u'|'));
         QCOMPARE(s.highlighted(), rowOf(s, "0002"));
         QCOMPARE(s.grid()->item(s.highlighted(), 13)->text(), QStringLiteral("비KS"));
     }
@@ -97,8 +97,8 @@ private slots:
         QTest::newRow("listed code") << "0012" << " 기존 배합코드가 이미 있습니다!";
         QTest::newRow("empty code") << "  " << "규격코드를 입력 하세요!";
         QTest::newRow("beginning of a listed code is new") << "12" << "";
-        // Not in the list as typed, but stored cut to 0012: the table's key refuses it.
-        QTest::newRow("longer code cut to a listed one") << "00123" << "입력 실패!";
+        // Wider than the code column: refused, not cut to the listed 0012.
+        QTest::newRow("longer code") << "00123" << "규격코드은(는) 4바이트(한글 2자)까지 입력 하세요!";
     }
     void registrationRefusals()
     {
