@@ -110,8 +110,25 @@ StoreResult deleteCar(AppContext& ctx, const QString& storedCno, const QString& 
     });
 }
 
+namespace {
+
+bool entryFits(AppContext& ctx, const CarEntry& e)
+{
+    if (e.problem.isEmpty()) return true;
+    ctx.prompter().tell(QString(), e.problem, prompt::Icon::Stop);
+    return false;
+}
+
+}  // namespace
+
+StoreResult insertCar(AppContext& ctx, const CarEntry& e)
+{
+    return entryFits(ctx, e) ? insertCar(ctx, e.columns()) : StoreResult::Refused;
+}
+
 StoreResult editCarPair(AppContext& ctx, const CarEntry& e)
 {
+    if (!entryFits(ctx, e)) return StoreResult::Refused;
     const QVariantMap columns = e.columns();
     if (!carFits(ctx, columns)) return StoreResult::Refused;
     QStringList sets;
@@ -167,7 +184,9 @@ CarEntry carEntry(const QString& code, const QString& name, const QString& tare,
     CarEntry e;
     e.cno = carNumber(code);
     e.name = driverName(name);
-    e.bincar = Decimal::leading(tare.trimmed()).rounded(2);
+    e.problem = columnProblem(ColumnRule::number(6, 2), tare, QStringLiteral("공차"));
+    if (e.problem.isEmpty()) e.problem = columnProblem(ColumnRule::number(6, 2), belong, QStringLiteral("적재량"));
+    e.bincar = (e.problem.isEmpty() ? columnNumber(tare) : Decimal::leading(tare.trimmed())).rounded(2);
     e.rem = rem.trimmed();
     e.cellphone = phone.trimmed();
     e.belong = belong;

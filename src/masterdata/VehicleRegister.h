@@ -44,8 +44,11 @@ struct CarEntry {
     QString rem;
     QString cellphone;
     QString belong;
+    QString problem;    // the message when the tare or the capacity is no number the column holds
     QVariantMap columns() const;
 };
+// The entry's row, refused with its problem first.
+StoreResult insertCar(AppContext& ctx, const CarEntry& e);
 CarEntry carEntry(const QString& code, const QString& name, const QString& tare, const QString& rem,
                   const QString& phone, const QString& belong);
 

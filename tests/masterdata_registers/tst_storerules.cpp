@@ -177,8 +177,12 @@ private slots:
         RegisterFixture f;
         QCOMPARE(insertCar(*f.ctx, carEntry("12345", "홍길동", "10", {}, {}, "0").columns()), StoreResult::Refused);
         QCOMPARE(insertCar(*f.ctx, carEntry("12", "가나다라마바", "10", {}, {}, "0").columns()), StoreResult::Refused);
+        QCOMPARE(insertCar(*f.ctx, carEntry("12", "홍길동", "abc", {}, {}, "0")), StoreResult::Refused);
+        QCOMPARE(editCarPair(*f.ctx, carEntry("12", "홍길동", "-5", {}, {}, "0")), StoreResult::Refused);
         QCOMPARE(f.prompter.texts(), (QStringList{"차량코드는 4자리까지 입력 하세요!",
-                                                  "기사명은(는) 10바이트(한글 5자)까지 입력 하세요!"}));
+                                                  "기사명은(는) 10바이트(한글 5자)까지 입력 하세요!",
+                                                  "공차에 숫자를 입력 하세요!", "공차에 음수는 입력할 수 없습니다!"}));
+        QCOMPARE(f.shipmentRows("select count(*) from car").value(0), QString("0"));
         QCOMPARE(insertCar(*f.ctx, carEntry("12", "홍길동", "10", {}, {}, "0").columns()), StoreResult::Done);
         QCOMPARE(insertCar(*f.ctx, carEntry("0012", "홍길동", "10", {}, {}, "0").columns()), StoreResult::Duplicate);
         QCOMPARE(f.shipment("insert into car (cno, name, bincar) values ('0012', '홍길동', 10)"), 1);

@@ -350,7 +350,7 @@ void VehicleStaffRegister::registerCar()
         say(ctx_, QStringLiteral("이미 등록된 코드이거나 차량번호가 공란 입니다!"), prompt::Icon::Stop);
         return;
     }
-    const StoreResult r = insertCar(ctx_, e.columns());
+    const StoreResult r = insertCar(ctx_, e);
     if (r == StoreResult::Refused) return;
     if (r == StoreResult::Duplicate) {
         say(ctx_, QStringLiteral("이미 등록된 코드이거나 차량번호가 공란 입니다!"), prompt::Icon::Stop);
