@@ -166,19 +166,22 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("remaining");
         QTest::addColumn<QString>("highlighted");  // empty: no row
-        QTest::newRow("first product") << "0001" << true << true << "0002,0003" << "";
-        QTest::newRow("other product") << "0003" << true << true << "0001,0002" << "0002";
-        QTest::newRow("answered no") << "0002" << false << true << "0001,0002,0003" << "0002";
-        QTest::newRow("code in no row") << "0009" << true << false << "0001,0002,0003" << "";
+        QTest::newRow("first product") << "0001" << true << QStringList{"0001를 삭제 합니까?"} << "0002,0003" << "";
+        QTest::newRow("other product") << "0003" << true << QStringList{"0003를 삭제 합니까?"} << "0001,0002" << "0002";
+        QTest::newRow("answered no") << "0002" << false << QStringList{"0002를 삭제 합니까?"} << "0001,0002,0003" << "0002";
+        QTest::newRow("code in no row") << "0009" << true << QStringList{} << "0001,0002,0003" << "";
+        // A code that only begins listed ones, or none at all, names nothing to delete.
+        QTest::newRow("prefix") << "000" << true << QStringList{"삭제된 자료가 없습니다!"} << "0001,0002,0003" << "0001";
+        QTest::newRow("empty code") << "" << true << QStringList{"삭제된 자료가 없습니다!"} << "0001,0002,0003" << "0001";
     }
     void deletion()
     {
         QFETCH(QString, typed);
         QFETCH(bool, answer);
-        QFETCH(bool, asked);
+        QFETCH(QStringList, shown);
         QFETCH(QString, remaining);
         QFETCH(QString, highlighted);
         RegisterFixture f;
@@ -187,8 +190,7 @@ private slots:
         s.box("규격코드")->setText(typed);
         answer ? f.prompter.yes() : f.prompter.no();
         s.button("삭제")->click();
-        QCOMPARE(f.prompter.shown().size(), asked ? 1 : 0);
-        if (asked) QCOMPARE(f.prompter.last().text, typed + "를 삭제 합니까?");
+        QCOMPARE(f.prompter.texts(), shown);
         QCOMPARE(f.salesRows("select d14_code from tovr140 order by d14_code").join(u','), remaining);
         QCOMPARE(s.highlighted(), highlighted.isEmpty() ? -1 : rowOf(s, highlighted));
     }

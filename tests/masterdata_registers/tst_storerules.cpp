@@ -96,41 +96,6 @@ private slots:
                  QStringList{"0001|밀입도13|50000|-5|12.50"});
     }
 
-    // A delete by a code that only begins a listed one, or by no code, deletes
-    // nothing and says so before any question; a code in no row stays silent.
-    void productDeleteThatFindsNothing_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QStringList>("texts");
-        QTest::newRow("prefix") << "00" << QStringList{"삭제된 자료가 없습니다!"};
-        QTest::newRow("empty code") << "" << QStringList{"삭제된 자료가 없습니다!"};
-        QTest::newRow("in no row") << "9" << QStringList{};
-    }
-    void productDeleteThatFindsNothing()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QStringList, texts);
-        RegisterFixture f;
-        QCOMPARE(f.sales("insert into tovr140 (d14_code, d14_name) values ('0010', '가'), ('0020', '나')"), 1);
-        auto list = readProductList(*f.ctx);
-        QString select;
-        QVERIFY(!deleteProduct(*f.ctx, typed, list.get(), &select));
-        QCOMPARE(f.prompter.texts(), texts);
-        QCOMPARE(f.salesValue("select count(*) from tovr140"), QString("2"));
-    }
-
-    void productDeleteOfAListedCode()
-    {
-        RegisterFixture f;
-        QCOMPARE(f.sales("insert into tovr140 (d14_code, d14_name) values ('0010', '가'), ('0020', '나')"), 1);
-        auto list = readProductList(*f.ctx);
-        f.prompter.yes();
-        QString select;
-        QVERIFY(deleteProduct(*f.ctx, "0020", list.get(), &select));
-        QCOMPARE(select, QString("0010"));
-        QCOMPARE(f.salesRows("select d14_code from tovr140"), QStringList{"0010"});
-    }
-
     // A client or site name longer than the register keeps is refused, not cut.
     void clientAndSiteNamesThatDoNotFit()
     {
