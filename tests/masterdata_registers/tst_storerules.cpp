@@ -5,6 +5,7 @@
 #include "masterdata/ClientRegister.h"
 #include "masterdata/CarNumber.h"
 #include "masterdata/FieldCheck.h"
+#include "masterdata/PlanEntryPickers.h"
 #include "masterdata/ProductRegister.h"
 #include "masterdata/StaffRegister.h"
 #include "masterdata/VehicleRegister.h"
@@ -113,6 +114,28 @@ private slots:
         QCOMPARE(f.prompter.texts(), (QStringList{"거래처명은(는) 30자까지 입력 하세요!", "거래처명은(는) 30자까지 입력 하세요!",
                                                   "현장명은(는) 60자까지 입력 하세요!"}));
         QCOMPARE(f.salesValue("select count(*) from tovr110"), QString("0"));
+    }
+
+    // The operator's % and _ are letters of the name, not wildcards.
+    void planEntryPickEscapesTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("percent") << "50%" << 1;
+        QTest::newRow("underscore") << "A_B" << 1;
+        QTest::newRow("plain") << "50" << 2;
+    }
+    void planEntryPickEscapesTheTypedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, listed);
+        RegisterFixture f;
+        addClient(f, "C001", "50%할인건설");
+        addClient(f, "C002", "5000건설");
+        addClient(f, "C003", "A_B상사");
+        addClient(f, "C004", "AxB상사");
+        출하예정입력(*f.ctx, "ger", typed, {});
+        QCOMPARE(f.ctx->data().area("im_ger")->visibleCount(), listed);
     }
 
     // Staff: an empty code or one wider than its three positions is refused.
