@@ -34,11 +34,12 @@ void leaveCursor(AppContext& ctx, const QList<ZipRow>& rows)
     sql::placeCursor(ctx.data(), QStringLiteral("zip_disp"), std::move(c));
 }
 
+// The parts without surrounding blanks, joined by single blanks; an empty part
+// leaves its blank (two blanks in a row, or one at the end).
 QString joined(const QStringList& parts)
 {
     QStringList kept;
-    for (const QString& p : parts)
-        if (!p.trimmed().isEmpty()) kept << p.trimmed();
+    for (const QString& p : parts) kept << p.trimmed();
     return kept.join(u' ');
 }
 

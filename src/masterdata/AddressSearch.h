@@ -21,9 +21,9 @@ QList<ZipRow> searchByRoad(AppContext& ctx, const QString& text);
 // building, town and village order.
 QList<ZipRow> searchByPostcode(AppContext& ctx, const QString& text);
 
-// 시도 시군구 읍면동 리.
+// 시도 시군구 읍면동 리, each trimmed and joined by one blank, an empty part included.
 QString lotAddress(const ZipRow& r);
-// 시도 시군구 읍면동 길명 건물명, then " (읍면동)" when the town's name holds 동.
+// 시도 시군구 읍면동 길명 건물명 joined as above, then " (읍면동)" when the town's name holds 동.
 QString roadAddress(const ZipRow& r);
 
 }  // namespace masterdata

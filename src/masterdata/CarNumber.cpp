@@ -4,24 +4,41 @@
 
 namespace masterdata {
 
-QString carNumber(QStringView typed)
+namespace {
+
+bool allDigits(const QString& t)
 {
-    QString t = typed.trimmed().toString();
-    bool digits = !t.isEmpty();
+    if (t.isEmpty()) return false;
     for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127) digits = false;
-    if (digits) {
-        int i = 0;
-        while (i < t.size() - 1 && t[i] == u'0') ++i;
-        t = t.mid(i);
-    }
-    if (t.size() > kCarNumberWidth) t.truncate(kCarNumberWidth);
-    return t.rightJustified(kCarNumberWidth, u' ');
+        if (c < u'0' || c > u'9') return false;
+    return true;
 }
 
-bool sameCarNumber(QStringView a, QStringView b) { return carNumber(a) == carNumber(b); }
+}  // namespace
 
-QString driverName(QStringView typed) { return cp949::padRight(typed.trimmed(), kDriverNameWidth); }
+QString carNumber(QStringView typed) { return typed.trimmed().toString().rightJustified(kCarNumberWidth, u' '); }
+
+bool sameCarNumber(QStringView a, QStringView b)
+{
+    const QString x = a.trimmed().toString();
+    const QString y = b.trimmed().toString();
+    if (allDigits(x) && allDigits(y)) return x.toULongLong() == y.toULongLong() || x == y;
+    return x == y;
+}
+
+QString carNumberProblem(QStringView typed, bool digitsOnly)
+{
+    const QString t = typed.trimmed().toString();
+    if (cp949::width(t) > kCarNumberWidth) return QStringLiteral("차량코드는 %1자리까지 입력 하세요!").arg(kCarNumberWidth);
+    if (digitsOnly && !t.isEmpty() && !allDigits(t)) return QStringLiteral("차량코드는 숫자로 입력 하세요!");
+    return {};
+}
+
+QString driverName(QStringView typed)
+{
+    const QString t = typed.trimmed().toString();
+    return cp949::width(t) > kDriverNameWidth ? t : cp949::padRight(t, kDriverNameWidth);
+}
 
 QString rightTrimmed(const QString& text)
 {

@@ -2,6 +2,7 @@
 
 #include "masterdata/AddressSearch.h"
 #include "masterdata/RenameCascade.h"
+#include "masterdata/StaffRegister.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
@@ -111,15 +112,35 @@ int storeRow(AppContext& ctx, const QString& table, const QStringList& columns, 
 void trimAll(ClientValues& v)
 {
     for (const ClientColumn& c : clientColumns()) v.*c.member = (v.*c.member).trimmed();
-    v.cname = v.cname.left(30);
     if (v.siteClass.isEmpty()) v.siteClass = QStringLiteral("거래처별");
 }
 
 void trimAll(SiteValues& v)
 {
     for (const SiteColumn& c : siteColumns()) v.*c.member = (v.*c.member).trimmed();
-    v.siteName = v.siteName.left(60);
-    v.addr = v.addr.left(50);
+    v.addr = v.addr.left(50);  // the client's address, as much as a site holds
+}
+
+// The first name longer than the register keeps (in characters), as the message;
+// empty when all fit.
+QString tooWide(std::initializer_list<std::tuple<const QString*, int, const char*>> checks)
+{
+    for (const auto& [value, characters, label] : checks)
+        if (value->size() > characters)
+            return QStringLiteral("%1은(는) %2자까지 입력 하세요!").arg(QString::fromUtf8(label)).arg(characters);
+    return {};
+}
+
+// The insert of a new key in one write transaction with the check that no row holds
+// it: Duplicate when another station stored the key since the first check.
+StoreResult insertNew(AppContext& ctx, const QString& presence, const QVariantMap& key, const std::function<int()>& insert)
+{
+    return storeInTransaction(ctx, ctx.state.nhnd, [&] {
+        const int present = keyPresence(ctx, ctx.state.nhnd, presence, key);
+        if (present < 0) return StoreResult::Failed;
+        if (present == 1) return StoreResult::Duplicate;
+        return insert() == sql::Done ? StoreResult::Done : StoreResult::Failed;
+    });
 }
 
 bool clientRefused(AppContext& ctx, const ClientValues& v)
@@ -130,6 +151,11 @@ bool clientRefused(AppContext& ctx, const ClientValues& v)
     }
     if (v.cname.isEmpty()) {
         refuse(ctx, QStringLiteral("거래처명을 입력 하세요!"));
+        return true;
+    }
+    const QString wide = tooWide({{&v.cname, 30, "거래처명"}});
+    if (!wide.isEmpty()) {
+        refuse(ctx, wide);
         return true;
     }
     return false;
@@ -148,6 +174,11 @@ bool siteRefused(AppContext& ctx, const SiteValues& v, const QString& clientName
             refuse(ctx, QString::fromUtf8(text));
             return true;
         }
+    const QString wide = tooWide({{&v.siteName, 60, "현장명"}});
+    if (!wide.isEmpty()) {
+        refuse(ctx, wide);
+        return true;
+    }
     return false;
 }
 
@@ -295,8 +326,10 @@ bool registerClient(AppContext& ctx, ClientValues v, const tables::Cursor* list)
     const prompt::Answer a = ctx.prompter().ask({QStringLiteral("입력 확인"), QStringLiteral("%1[%2] 를 입력 합니까?").arg(v.code, v.cname),
                                                  prompt::Buttons::YesNo, prompt::Icon::Question, 3000});
     if (a != prompt::Answer::Yes) return false;
-    if (insertClient(ctx, v) != sql::Done) {
-        refuse(ctx, QStringLiteral("입력 실패!"));
+    const StoreResult stored = insertNew(ctx, "select d11_code from tovr110 where d11_code = ?code", {{"code", v.code}},
+                                         [&] { return insertClient(ctx, v); });
+    if (stored != StoreResult::Done) {
+        refuse(ctx, stored == StoreResult::Duplicate ? QStringLiteral("기존 데이타가 있읍니다!") : QStringLiteral("입력 실패!"));
         return false;
     }
     SiteValues site;
@@ -442,8 +475,10 @@ bool registerSite(AppContext& ctx, SiteValues v, const QString& clientName, cons
     }
     if (!ctx.prompter().confirm(QStringLiteral("입력 확인"), QStringLiteral("%1[%2] 를 입력 합니까?").arg(v.siteCode, v.siteName)))
         return false;
-    if (storeSiteRow(ctx, v, false) != sql::Done) {
-        refuse(ctx, QStringLiteral("입력 실패!"));
+    const StoreResult stored = insertNew(ctx, "select d16_code from tovr165 where d11_code = ?c and d16_code = ?s",
+                                         {{"c", v.clientCode}, {"s", v.siteCode}}, [&] { return storeSiteRow(ctx, v, false); });
+    if (stored != StoreResult::Done) {
+        refuse(ctx, stored == StoreResult::Duplicate ? QStringLiteral("기존 데이타가 있읍니다!") : QStringLiteral("입력 실패!"));
         return false;
     }
     return true;

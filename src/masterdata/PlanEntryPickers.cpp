@@ -1,4 +1,6 @@
 #include "masterdata/PlanEntryPickers.h"
+
+#include "masterdata/Lookups.h"
 #include "context/RegistryKeys.h"
 
 #include "platform/sql/Connections.h"
@@ -25,13 +27,13 @@ std::unique_ptr<tables::MemoryCursor> emptyOf(const QStringList& fields)
 std::optional<PlanEntryPick> 출하예정입력(AppContext& ctx, const QString& mode, const QString& typed, const QString& clientCode)
 {
     const bool sites = mode.trimmed().compare(QStringLiteral("hyun"), Qt::CaseInsensitive) == 0;
-    const QString pattern = u'%' + typed.trimmed() + u'%';
+    const QString pattern = containsPattern(typed.trimmed());
 
     const QString alias = sites ? QStringLiteral("im_hyun") : QStringLiteral("im_ger");
     const int r = sites ? sql::selectInto(ctx.sql(), ctx.state.nhnd,
-                                          "select * from tovr165 where d11_code = ?code and d16_cname like ?pat order by d16_code desc",
+                                          "select * from tovr165 where d11_code = ?code and d16_cname like ?pat escape '!' order by d16_code desc",
                                           sql::lookupFrom({{"code", clientCode.trimmed()}, {"pat", pattern}}), ctx.data(), alias)
-                        : sql::selectInto(ctx.sql(), ctx.state.nhnd, "select * from tovr110 where d11_cname like ?pat order by d11_code",
+                        : sql::selectInto(ctx.sql(), ctx.state.nhnd, "select * from tovr110 where d11_cname like ?pat escape '!' order by d11_code",
                                           sql::lookupFrom({{"pat", pattern}}), ctx.data(), alias);
     if (r != sql::Done)
         sql::placeCursor(ctx.data(), alias,

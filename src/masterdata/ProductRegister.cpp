@@ -1,5 +1,6 @@
 #include "masterdata/ProductRegister.h"
 
+#include "masterdata/StaffRegister.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
@@ -108,6 +109,31 @@ QString ksText(const QVariant& stored)
     return t.isEmpty() || readNumber(t).isZero() ? QStringLiteral("KS") : QStringLiteral("비KS");
 }
 
+ColumnRule productRule(const ProductField& f)
+{
+    switch (f.kind) {
+    case ProductField::Text: return ColumnRule::text(f.width);
+    case ProductField::Price: return ColumnRule::number(6);
+    case ProductField::Number:
+        if (f.column.startsWith(u"MINONDO", Qt::CaseInsensitive) || f.column.startsWith(u"MAXONDO", Qt::CaseInsensitive))
+            return ColumnRule::number(3, 0, true);
+        return ColumnRule::number(8, 2, true);
+    case ProductField::Ks: break;
+    }
+    return ColumnRule::text(0);
+}
+
+QString productProblem(const ProductValues& v)
+{
+    for (const ProductField& f : productFields()) {
+        if (f.kind == ProductField::Ks) continue;
+        const QString typed = f.column == u"d14_code" ? noBlanks(v.value(f.column)) : v.value(f.column);
+        const QString problem = columnProblem(productRule(f), typed, f.box);
+        if (!problem.isEmpty()) return problem;
+    }
+    return {};
+}
+
 QVariantList productRowValues(const ProductValues& v)
 {
     QVariantList out;
@@ -115,9 +141,11 @@ QVariantList productRowValues(const ProductValues& v)
         const QString raw = v.value(f.column);
         switch (f.kind) {
         case ProductField::Text: out << raw.trimmed().left(f.width); break;
-        case ProductField::Number: out << readNumber(raw).toString(); break;
+        case ProductField::Number:
+            out << (columnProblem(productRule(f), raw, f.box).isEmpty() ? columnNumber(raw) : readNumber(raw)).toString();
+            break;
         case ProductField::Price: {
-            std::int64_t n = readNumber(raw).toInt();
+            std::int64_t n = (columnProblem(productRule(f), raw, f.box).isEmpty() ? columnNumber(raw) : readNumber(raw)).toInt();
             out << qlonglong(std::clamp<std::int64_t>(n, 0, 999999));
             break;
         }
@@ -135,16 +163,25 @@ bool registerProduct(AppContext& ctx, const ProductValues& v, tables::Cursor* li
         ctx.prompter().tell(QString(), QStringLiteral("규격코드를 입력 하세요!"));
         return false;
     }
-    std::unique_ptr<tables::MemoryCursor> present;
-    const bool onServer = ctx.sql().select(ctx.state.nhnd, "select d14_code from tovr140 where d14_code = ?c", QVariantMap{{"c", code}}, present)
-                              == sql::Done
-                          && present->visibleCount() > 0;
-    if (onServer || codeInList(list, code)) {
-        ctx.prompter().tell(QString(), QStringLiteral(" 기존 배합코드가 이미 있습니다!"));
+    if (const QString problem = productProblem(v); !problem.isEmpty()) {
+        ctx.prompter().tell(QString(), problem, prompt::Icon::Stop);
         return false;
     }
-    if (storeProduct(ctx, v, false) != sql::Done) {
-        ctx.prompter().tell(QString(), QStringLiteral("입력 실패!"));
+    const QString duplicate = QStringLiteral(" 기존 배합코드가 이미 있습니다!");
+    if (codeInList(list, code)) {
+        ctx.prompter().tell(QString(), duplicate);
+        return false;
+    }
+    const StoreResult r = storeInTransaction(ctx, ctx.state.nhnd, [&] {
+        std::unique_ptr<tables::MemoryCursor> present;
+        if (ctx.sql().select(ctx.state.nhnd, "select d14_code from tovr140 where d14_code = ?c", QVariantMap{{"c", code}}, present)
+            != sql::Done)
+            return StoreResult::Failed;
+        if (present->visibleCount() > 0) return StoreResult::Duplicate;
+        return storeProduct(ctx, v, false) == sql::Done ? StoreResult::Done : StoreResult::Failed;
+    });
+    if (r != StoreResult::Done) {
+        ctx.prompter().tell(QString(), r == StoreResult::Duplicate ? duplicate : QStringLiteral("입력 실패!"));
         return false;
     }
     return true;
@@ -155,6 +192,10 @@ bool modifyProduct(AppContext& ctx, const ProductValues& v)
     const QString code = noBlanks(v.value("d14_code"));
     if (code.isEmpty()) {
         ctx.prompter().tell(QString(), QStringLiteral("규격코드를 입력 하세요!"));
+        return false;
+    }
+    if (const QString problem = productProblem(v); !problem.isEmpty()) {
+        ctx.prompter().tell(QString(), problem, prompt::Icon::Stop);
         return false;
     }
     if (!ctx.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral("를 수정 합니까?"))) return false;
@@ -196,8 +237,17 @@ bool deleteProduct(AppContext& ctx, const QString& typedCode, tables::Cursor* li
     });
     list->go(saved);
     if (!found) return false;
+    // A prefix or an empty code matches a row of the list but names none to delete.
+    const bool exact = !code.isEmpty() && codeInList(list, code);
+    if (!exact) {
+        ctx.prompter().tell(QString(), QStringLiteral("삭제된 자료가 없습니다!"), prompt::Icon::Stop);
+        return false;
+    }
     if (!ctx.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral("를 삭제 합니까?"))) return false;
-    ctx.sql().execute(ctx.state.nhnd, "delete from tovr140 where d14_code = ?c", QVariantMap{{"c", code}});
+    if (ctx.sql().execute(ctx.state.nhnd, "delete from tovr140 where d14_code = ?c", QVariantMap{{"c", code}}) != sql::Done) {
+        ctx.prompter().tell(QString(), QStringLiteral("삭제 실패!"), prompt::Icon::Stop);
+        return false;
+    }
     if (select) *select = matched;
     return true;
 }

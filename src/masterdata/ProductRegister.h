@@ -4,6 +4,7 @@
 // is screens/ProductRegisterScreen.h.
 #include "common/Decimal.h"
 #include "context/AppContext.h"
+#include "masterdata/FieldCheck.h"
 #include "platform/tables/Cursor.h"
 
 #include <QMap>
@@ -37,13 +38,19 @@ Decimal readNumber(const QString& text);
 // "KS" or "비KS" for a stored flag (no value counts as KS).
 QString ksText(const QVariant& stored);
 
+// What the product's column holds (a byte width for texts).
+ColumnRule productRule(const ProductField& f);
+// The first value of `v` that its column cannot hold, as the message; empty when all fit.
+QString productProblem(const ProductValues& v);
 // Texts trimmed and cut, numbers read, the KS flag 0 or 1: the values as stored.
 QVariantList productRowValues(const ProductValues& v);
-// Registration: refuses an empty or existing code. True when stored.
+// Registration: refuses an empty or existing code (checked again inside the insert's
+// transaction) and values that do not fit. True when stored.
 bool registerProduct(AppContext& ctx, const ProductValues& v, tables::Cursor* list);
 // Modification: one update keyed by the code (an insert when new). True when stored.
 bool modifyProduct(AppContext& ctx, const ProductValues& v);
-// Deletion after the question. *select gets the code to make current afterwards.
+// Deletion after the question; an empty code, or one that no row holds exactly,
+// is reported as nothing deleted. *select gets the code to make current afterwards.
 bool deleteProduct(AppContext& ctx, const QString& typedCode, tables::Cursor* list, QString* select);
 
 }  // namespace masterdata

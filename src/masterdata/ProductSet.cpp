@@ -21,6 +21,34 @@ bool writableField(const QString& field)
     return false;
 }
 
+bool isType(const QString& field) { return field.compare(u"type", Qt::CaseInsensitive) == 0; }
+
+
+// The rows of a view with its text fields as wide as the picker writes them: the
+// 90-position product text in `type`, and the list's columns for a row appended
+// (a view's fields are only as wide as the longest value read).
+std::unique_ptr<tables::MemoryCursor> withRoom(std::unique_ptr<tables::MemoryCursor> rows)
+{
+    static const QList<QPair<QString, int>> widths{{"d14_code", 4}, {"d14_name", 20}, {"MISIZE", 10}, {"MIMATE", 50},
+                                                   {"HONHWA", 30},  {"MINONDO1", 3},  {"MAXONDO1", 3}, {"type", 90}};
+    tables::Structure s = rows->structure();
+    bool narrow = false;
+    for (const auto& [name, width] : widths) {
+        const int i = rows->fieldIndex(name);
+        if (i < 0 || s[i].type != tables::FieldType::Character || s[i].width >= width) continue;
+        s[i].width = width;
+        narrow = true;
+    }
+    if (!narrow) return rows;
+    auto wide = std::make_unique<tables::MemoryCursor>(s);
+    rows->scan([&](tables::Cursor& r) {
+        QVariantList values;
+        for (int i = 0; i < r.fieldCount(); ++i) values << r.value(i);
+        wide->appendRow(values);
+    });
+    return wide;
+}
+
 }  // namespace
 
 const QList<MixListColumn>& mixListColumns()
@@ -72,8 +100,12 @@ bool ProductSet::requery()
     if (isView()) {
         QString alias = ctx_.data().aliasOf(kMixPickerArea);
         if (alias.isEmpty()) alias = QStringLiteral("im_baehap");
-        if (readInto(ctx_, ctx_.state.nhnd, QStringLiteral("select * from tovr140"), kMixPickerArea, alias) != sql::Done)
+        std::unique_ptr<tables::MemoryCursor> rows;
+        if (ctx_.sql().select(ctx_.state.nhnd, QStringLiteral("select * from tovr140"), sql::Lookup{}, rows) != sql::Done)
             return false;
+        ctx_.data().open(kMixPickerArea, alias, withRoom(std::move(rows)));
+        ctx_.data().select(kMixPickerArea);
+        unstored_.clear();
     }
     orderByCode();
     if (tables::Cursor* c = cursor()) c->goTop();
@@ -90,12 +122,22 @@ bool ProductSet::write(const QString& field, const QVariant& value)
     } catch (const tables::Error&) {
         return false;
     }
-    if (!isView()) return true;
-    const QString stmt = QStringLiteral("update tovr140 set %1 = ?v_value where d14_code = ?v_key").arg(field);
+    if (!isView() || isType(field)) return true;
+    const bool unstored = unstored_.contains(key.trimmed());
+    if (unstored) {
+        // An appended row is stored with its first value; its code alone is no product.
+        if (field.compare(u"d14_code", Qt::CaseInsensitive) == 0) {
+            unstored_.replace(unstored_.indexOf(key.trimmed()), value.toString().trimmed());
+            return true;
+        }
+        if (value.toString().trimmed().isEmpty()) return true;
+    }
+    const QString stmt = unstored ? QStringLiteral("insert into tovr140 (d14_code, %1) values (?v_key, ?v_value)").arg(field)
+                                  : QStringLiteral("update tovr140 set %1 = ?v_value where d14_code = ?v_key").arg(field);
     const QVariant stored = field.compare(u"d14_code", Qt::CaseInsensitive) == 0 || value.typeId() != QMetaType::QString
                                 ? c->value(field)
                                 : value;
-    if (shell::데이타처리(ctx_, stmt, QStringLiteral("tovr140"), {}, {}, QStringLiteral("U"),
+    if (shell::데이타처리(ctx_, stmt, QStringLiteral("tovr140"), {}, {}, unstored ? QStringLiteral("W") : QStringLiteral("U"),
                        sql::lookupFrom({{QStringLiteral("v_value"), stored}, {QStringLiteral("v_key"), key}})) != sql::Done)
         return false;
     // The view's fields are as wide as the values read; read it again so that the row holds the whole text.
@@ -107,24 +149,19 @@ bool ProductSet::write(const QString& field, const QVariant& value)
 
 bool ProductSet::append(const QString& code)
 {
-    if (!isView()) {
-        tables::Cursor* c = cursor();
-        if (!c) return false;
-        c->appendBlank();
-        c->replace(u"d14_code", code);
-        return true;
-    }
-    const int r = shell::데이타처리(ctx_, QStringLiteral("insert into tovr140 (d14_code) values (?v_code)"),
-                                 QStringLiteral("tovr140"), {}, {}, QStringLiteral("W"),
-                                 sql::lookupFrom({{QStringLiteral("v_code"), code}}));
-    return r == sql::Done && requery();
+    tables::Cursor* c = cursor();
+    if (!c) return false;
+    c->appendBlank();
+    c->replace(u"d14_code", code);
+    if (isView()) unstored_.append(code.trimmed());
+    return true;
 }
 
 bool ProductSet::removeCurrent()
 {
     tables::Cursor* c = cursor();
     if (!c || c->eof()) return false;
-    if (!isView()) {
+    if (!isView() || unstored_.removeAll(codeOf(*c).trimmed()) > 0) {
         c->deleteRecord();
         return true;
     }

@@ -4,6 +4,7 @@
 #include "context/AppContext.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -33,7 +34,10 @@ QString nextMixCode(const tables::Cursor& products);
 
 // The product set of work area 6. Where the area holds a local table the rows are
 // the file's; otherwise the area is a view of the sales table tovr140, which is
-// read again on requery and receives every change made here.
+// read again on requery and receives the changes made here, except `type`, which
+// the set keeps for its callers. A row appended to a view stays in the set only
+// until its first value is typed: then it is stored with that value. A row never
+// filled in is not stored and is gone at the next requery.
 class ProductSet {
 public:
     explicit ProductSet(AppContext& ctx) : ctx_(ctx) {}
@@ -49,6 +53,7 @@ public:
 
 private:
     AppContext& ctx_;
+    QStringList unstored_;  // codes of rows appended to a view and not yet stored
 };
 
 }  // namespace masterdata

@@ -1,6 +1,7 @@
 #include "masterdata/RenameCascade.h"
 
 #include "platform/sql/Connections.h"
+#include "platform/sql/WriteTransaction.h"
 
 namespace masterdata {
 
@@ -74,6 +75,69 @@ QStringList siteRenameCascade(AppContext& ctx, const QString& clientCode, const 
     runSteps(ctx, ctx.state.nhnd, sales, v, failed);
     runSteps(ctx, ctx.state.nhnd1, shipment, v, failed);
     return failed;
+}
+
+const QList<QPair<QString, QString>>& clientCodeSalesTables()
+{
+    static const QList<QPair<QString, QString>> t{
+        {"tovr165", "d11_code"}, {"tovr310", "d11_code"}, {"tovr320", "d11_code"}, {"tovr18a", "d11_code"},
+        {"tovr17a", "d11_code"}, {"tovr560", "d11_code"}, {"tovr561", "d11_code"}, {"K18A", "D11_CODE"},
+        {"K17A", "D11_CODE"},
+    };
+    return t;
+}
+
+const QList<QPair<QString, QString>>& clientCodeShipmentTables()
+{
+    static const QList<QPair<QString, QString>> t{{"songjang", "scode"}, {"yejung", "scode"}};
+    return t;
+}
+
+CodeChange changeClientCode(AppContext& ctx, const QString& from, const QString& to, QStringList* failed)
+{
+    const QVariantMap v{{"from", from.trimmed()}, {"to", to.trimmed()}};
+    const auto update = [](const QPair<QString, QString>& t) {
+        const QString col = sql::Dialect::quoteIdentifier(t.second);
+        return QStringLiteral("update %1 set %2 = ?to where %2 = ?from").arg(sql::Dialect::quoteIdentifier(t.first), col);
+    };
+    sql::Connection* sales = ctx.sql().connection(ctx.state.nhnd);
+    if (!sales) return CodeChange::Failed;
+    CodeChange result = CodeChange::Failed;
+    const int r = sql::withWriteTransaction(*sales, [&] {
+        result = CodeChange::Failed;
+        std::unique_ptr<tables::MemoryCursor> have;
+        if (sales->select("select d11_code from tovr110 where d11_code = ?to", v, have) != sql::Done) return int(sql::Failed);
+        if (have->visibleCount() > 0) {
+            result = CodeChange::Exists;
+            return int(sql::Failed);
+        }
+        if (sales->select("select d11_code from tovr110 where d11_code = ?from", v, have) != sql::Done) return int(sql::Failed);
+        if (have->visibleCount() == 0) {
+            result = CodeChange::NotFound;
+            return int(sql::Failed);
+        }
+        if (sales->execute("update tovr110 set d11_code = ?to where d11_code = ?from", v) != sql::Done) {
+            if (sales->lastFailure() == sql::Connection::Failure::UniqueKey) result = CodeChange::Exists;
+            return int(sql::Failed);
+        }
+        for (const auto& t : clientCodeSalesTables())
+            if (sales->execute(update(t), v) != sql::Done) {
+                if (sales->lastFailure() == sql::Connection::Failure::UniqueKey) result = CodeChange::Exists;
+                return int(sql::Failed);
+            }
+        result = CodeChange::Done;
+        return int(sql::Done);
+    });
+    if (r != sql::Done) return result == CodeChange::Done ? CodeChange::Failed : result;
+    sql::Connection* shipment = ctx.sql().connection(ctx.state.nhnd1);
+    const bool moved = shipment && sql::withWriteTransaction(*shipment, [&] {
+        for (const auto& t : clientCodeShipmentTables())
+            if (shipment->execute(update(t), v) != sql::Done) return int(sql::Failed);
+        return int(sql::Done);
+    }) == sql::Done;
+    if (!moved && failed)
+        for (const auto& t : clientCodeShipmentTables()) *failed << t.first;
+    return CodeChange::Done;
 }
 
 void reportCascadeFailures(AppContext& ctx, const QStringList& failed)

@@ -21,6 +21,17 @@ QStringList clientRenameCascade(AppContext& ctx, const QString& clientCode, cons
 QStringList siteRenameCascade(AppContext& ctx, const QString& clientCode, const QString& siteCode,
                               const QString& siteName);
 
+// Tables that hold a client's code, by database: (table, code column).
+const QList<QPair<QString, QString>>& clientCodeSalesTables();
+const QList<QPair<QString, QString>>& clientCodeShipmentTables();
+
+// The client code `from` becomes `to` in the client row and in every table that
+// holds it, one transaction per database (sales first). Exists, and nothing
+// changed, when a client already has `to`; Failed when the sales database was
+// rolled back. *failed receives the shipment tables left on the old code.
+enum class CodeChange { Done, Exists, NotFound, Failed };
+CodeChange changeClientCode(AppContext& ctx, const QString& from, const QString& to, QStringList* failed);
+
 // Shows the failed tables of a cascade, when there are any.
 void reportCascadeFailures(AppContext& ctx, const QStringList& failed);
 

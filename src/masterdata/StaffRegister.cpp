@@ -1,8 +1,10 @@
 #include "masterdata/StaffRegister.h"
 
 #include "masterdata/CarNumber.h"
+#include "masterdata/FieldCheck.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
+#include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"
 
@@ -20,16 +22,14 @@ int serverCount(AppContext& ctx, int handle, const QString& table, const QString
 StoreResult storeInTransaction(AppContext& ctx, int handle, const std::function<StoreResult()>& body)
 {
     sql::Connection* c = ctx.sql().connection(handle);
-    if (!c || !c->begin()) return StoreResult::Failed;
-    const StoreResult r = body();
-    if (r == StoreResult::Done) {
-        if (!c->commit()) {
-            c->rollback();
-            return StoreResult::Failed;
-        }
-    } else {
-        c->rollback();
-    }
+    if (!c) return StoreResult::Failed;
+    StoreResult r = StoreResult::Failed;
+    const int done = sql::withWriteTransaction(*c, [&] {
+        r = body();
+        if (r == StoreResult::Failed && c->lastFailure() == sql::Connection::Failure::UniqueKey) r = StoreResult::Duplicate;
+        return r == StoreResult::Done ? int(sql::Done) : int(sql::Failed);
+    });
+    if (done != sql::Done && r == StoreResult::Done) return StoreResult::Failed;  // the commit failed
     return r;
 }
 
@@ -64,10 +64,21 @@ int insertStaffRow(AppContext& ctx, const sql::Lookup& v)
                         QStringLiteral("TOVR150 "), {}, {}, QStringLiteral("W"), v);
 }
 
+// The refusal of an empty staff code or one wider than its 3 positions; false after the message.
+bool staffFits(AppContext& ctx, const QString& code)
+{
+    QString problem = code.trimmed().isEmpty() ? QStringLiteral("담당자코드를 입력 하세요!")
+                                               : columnProblem(ColumnRule::text(3), code, QStringLiteral("담당자코드"));
+    if (problem.isEmpty()) return true;
+    ctx.prompter().tell(QString(), problem, prompt::Icon::Stop);
+    return false;
+}
+
 }  // namespace
 
 StoreResult insertStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark)
 {
+    if (!staffFits(ctx, code)) return StoreResult::Refused;
     const sql::Lookup v = staffValues(code, name, remark);
     const sql::Lookup key = sql::lookupFrom({{QStringLiteral("v_code"), code.trimmed()}});
     return storeInTransaction(ctx, ctx.state.nhnd, [&] {
@@ -81,6 +92,7 @@ StoreResult insertStaff(AppContext& ctx, const QString& code, const QString& nam
 
 StoreResult updateStaff(AppContext& ctx, const QString& code, const QString& name, const QString& remark)
 {
+    if (!staffFits(ctx, code)) return StoreResult::Refused;
     // The code is compared whole without surrounding blanks, as registration compares it.
     const sql::Lookup v = sql::lookupFrom({{QStringLiteral("v_code"), code}, {QStringLiteral("v_name"), name},
                                            {QStringLiteral("v_remk"), remark}, {QStringLiteral("v_key"), code.trimmed()}});

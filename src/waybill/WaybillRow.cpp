@@ -44,9 +44,8 @@ Vehicle findVehicle(tables::Cursor& cars, const QString& cno, const QString& dri
 {
     Vehicle v;
     const QString wanted = driver.trimmed();
-    const QString car = masterdata::carNumber(cno);
     const bool found = cars.locate([&](const tables::Cursor& c) {
-        if (masterdata::carNumber(c.text(u"cno")) != car) return false;
+        if (!masterdata::sameCarNumber(c.text(u"cno"), cno)) return false;
         const QString name = c.trimmed(u"name");
         return prefix ? name.startsWith(wanted) : name == wanted;
     });

@@ -363,9 +363,19 @@ void ClientSiteTest::cellEditStoresClient()
     gridcells::edit(d.grid1(), 0, 2, QStringLiteral("999-1234"));
     QCOMPARE(f.rows(QStringLiteral("select d11_tel from tovr110 where d11_code = '100001'")),
              QStringList{QStringLiteral("999-1234")});
+    // A new code reaches the client's sites and waybills; a code another client has is refused.
+    f.site(QStringLiteral("300002"), QStringLiteral("0001"), QStringLiteral("현장D"));
+    QCOMPARE(f.shipment(QStringLiteral("insert into songjang (scode, saho) values ('300002', '나상사')")), 1);
     gridcells::edit(d.grid1(), 2, 0, QStringLiteral("300009"));
     QCOMPARE(f.rows(QStringLiteral("select d11_cname from tovr110 where d11_code = '300009'")),
              QStringList{QStringLiteral("나상사")});
+    QCOMPARE(f.rows(QStringLiteral("select d16_cname from tovr165 where d11_code = '300009'")), QStringList{QStringLiteral("현장D")});
+    QCOMPARE(f.shipmentRows(QStringLiteral("select saho from songjang where scode = '300009'")), QStringList{QStringLiteral("나상사")});
+    f.prompter.clear();
+    gridcells::edit(d.grid1(), 2, 0, QStringLiteral("100001"));
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("기존 데이타가 있읍니다!")});
+    QCOMPARE(f.gridText(d, 2, 0), QStringLiteral("300009"));
+    QCOMPARE(f.rows(QStringLiteral("select count(*) from tovr110 where d11_code = '100001'")), QStringList{QStringLiteral("1")});
 
     // A store that fails says so, and the list goes back to what the table holds.
     QCOMPARE(f.sales(QStringLiteral("alter table tovr110 rename to tovr110_away")), 1);

@@ -328,10 +328,19 @@ void PickProtocolTest::vehicleEditTouchesOneDriver()
     QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("1234|최기사|25")}));
     gridcells::edit(d.grid1(), park, 0, QStringLiteral("5678"));
     QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("5678|최기사|25")}));
+    // The number is stored in its one form; one the column cannot hold is refused.
+    gridcells::edit(d.grid1(), park, 0, QStringLiteral("7"));
+    std::unique_ptr<tables::MemoryCursor> raw;
+    QCOMPARE(f.ctx->sql().select(h, QStringLiteral("select cno from car where name = '최기사'"), QVariantMap{}, raw), 1);
+    QCOMPARE(raw->text(u"cno"), QStringLiteral("   7"));
+    f.prompter.clear();
+    gridcells::edit(d.grid1(), park, 0, QStringLiteral("12345"));
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("차량코드는 4자리까지 입력 하세요!")});
+    QCOMPARE(cars(), (QStringList{QStringLiteral("1234|김기사|10"), QStringLiteral("7|최기사|25")}));
 
     f.ctx->data().area(5)->locate([](const tables::Cursor& c) { return c.trimmed(u"name") == u"김기사"; });
     d.deleteCurrentRow();
-    QCOMPARE(cars(), QStringList{QStringLiteral("5678|최기사|25")});
+    QCOMPARE(cars(), QStringList{QStringLiteral("7|최기사|25")});
     QCOMPARE(gridcells::rows(d.grid1()), 1);
 }
 

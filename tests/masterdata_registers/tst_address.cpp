@@ -71,12 +71,15 @@ private slots:
         QTest::addColumn<QString>("lot");
         QTest::addColumn<QString>("road");
         QTest::newRow("neighbourhood with 동")
-            << QStringList{"100-011", " 서울특별시", "중구 ", "명동1가", "", "남대문로", "롯데빌딩"} << "서울특별시 중구 명동1가"
+            << QStringList{"100-011", " 서울특별시", "중구 ", "명동1가", "", "남대문로", "롯데빌딩"} << "서울특별시 중구 명동1가 "
             << "서울특별시 중구 명동1가 남대문로 롯데빌딩 (명동1가)";
         QTest::newRow("town 읍 with village") << QStringList{"445-801", "경기도", "화성시", "봉담읍", "수기리", "수기길", ""}
-                                             << "경기도 화성시 봉담읍 수기리" << "경기도 화성시 봉담읍 수기길";
+                                             << "경기도 화성시 봉담읍 수기리" << "경기도 화성시 봉담읍 수기길 ";
         QTest::newRow("동 in the name") << QStringList{"1", "부산광역시", "해운대구", "우동", "", "해운대로", "A"}
-                                       << "부산광역시 해운대구 우동" << "부산광역시 해운대구 우동 해운대로 A (우동)";
+                                       << "부산광역시 해운대구 우동 " << "부산광역시 해운대구 우동 해운대로 A (우동)";
+        // Every part joins with its blank, an empty one too: two blanks in a row.
+        QTest::newRow("no city, no building, a 동") << QStringList{"1", "세종특별자치시", "", "도담동", "", "도움로", ""}
+                                                   << "세종특별자치시  도담동 " << "세종특별자치시  도담동 도움로  (도담동)";
     }
     void composedAddresses()
     {
@@ -113,7 +116,7 @@ private slots:
             z.button("도로명주소입력")->click();
             QVERIFY(caller.isEnabled());
         }
-        QCOMPARE(address->text(), QStringLiteral("서울특별시 중구 명동2가 남대문로 (명동2가) 12번지"));
+        QCOMPARE(address->text(), QStringLiteral("서울특별시 중구 명동2가 남대문로  (명동2가) 12번지"));
         QCOMPARE(post->text(), QStringLiteral("100-012"));
 
         // The postcode search lists by postcode; 취 소 writes nothing.

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(!s.check("신규입력")->isChecked());
         QVERIFY(s.box("거래처명")->text().isEmpty());
         QVERIFY(s.box("현장_거래처코드")->text().isEmpty());
-        s.box("거래처명")->setText(QString(40, u'가'));
+        s.box("거래처명")->setText(QString(30, u'가'));
         s.box("주소")->setText("서울시 중구 " + QString(50, u'나'));
         s.box("이메일")->setText("a@b.kr");
         s.box("비고2")->setText("메모");
@@ -258,7 +258,7 @@ private slots:
         // New site: numbered, hidden values reset, client's staff.
         s.check("현장신규입력")->click();
         QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
-        s.box("현장명")->setText(QString(70, u'현'));
+        s.box("현장명")->setText(QString(60, u'현'));
         s.box("현장연락처1")->setText("02-123-4567");
         // A code typed into the client panel does not move the site to another client.
         s.box("거래처코드")->setText("B001");

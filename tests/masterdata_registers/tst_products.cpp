@@ -72,10 +72,10 @@ private slots:
         ProductRegisterScreen s(*f.ctx);
         gridcells::test(s.grid());
         s.check("신규입력")->click();
-        s.box("규격명")->setText(QString(25, u'규'));
-        s.box("혼합물종류")->setText(QString(40, u'혼'));
+        s.box("규격명")->setText(QString(10, u'규'));
+        s.box("혼합물종류")->setText(QString(15, u'혼'));
         s.box("입도")->setText("13");
-        s.box("관수단가")->setText("1,234,567");
+        s.box("관수단가")->setText("999,999");
         s.box("민수단가")->setText("45,000");
         s.box("최저온도값")->setText("160");
         s.box("최고온도값")->setText("150");
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(f.salesValue("select d14_name, 혼합물종류, MISIZE, D14_GOAN1, D14_MINSU1, MINONDO1, MAXONDO1, g1, 재생, ks구분 "
                               "from tovr140 where d14_code = '0002'")
                      .split(u'|'),
-                 (QString(20, u'규') + "|" + QString(30, u'혼') + "|13|999999|45000|160|150|12.50|0.75|1").split(u'|'));
+                 (QString(10, u'규') + "|" + QString(15, u'혼') + "|13|999999|45000|160|150|12.50|0.75|1").split(u'|'));
         QCOMPARE(s.highlighted(), rowOf(s, "0002"));
         QCOMPARE(gridcells::cell(s.grid(), s.highlighted(), 13), QStringLiteral("비KS"));
     }
@@ -99,8 +99,8 @@ private slots:
         QTest::newRow("listed code") << "0012" << " 기존 배합코드가 이미 있습니다!";
         QTest::newRow("empty code") << "  " << "규격코드를 입력 하세요!";
         QTest::newRow("beginning of a listed code is new") << "12" << "";
-        // Not in the list as typed, but stored cut to 0012: the table's key refuses it.
-        QTest::newRow("longer code cut to a listed one") << "00123" << "입력 실패!";
+        // Wider than the code column: refused, not cut to the listed 0012.
+        QTest::newRow("longer code") << "00123" << "규격코드은(는) 4바이트(한글 2자)까지 입력 하세요!";
     }
     void registrationRefusals()
     {
@@ -169,19 +169,22 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("remaining");
         QTest::addColumn<QString>("highlighted");  // empty: no row
-        QTest::newRow("first product") << "0001" << true << true << "0002,0003" << "";
-        QTest::newRow("other product") << "0003" << true << true << "0001,0002" << "0002";
-        QTest::newRow("answered no") << "0002" << false << true << "0001,0002,0003" << "0002";
-        QTest::newRow("code in no row") << "0009" << true << false << "0001,0002,0003" << "";
+        QTest::newRow("first product") << "0001" << true << QStringList{"0001를 삭제 합니까?"} << "0002,0003" << "";
+        QTest::newRow("other product") << "0003" << true << QStringList{"0003를 삭제 합니까?"} << "0001,0002" << "0002";
+        QTest::newRow("answered no") << "0002" << false << QStringList{"0002를 삭제 합니까?"} << "0001,0002,0003" << "0002";
+        QTest::newRow("code in no row") << "0009" << true << QStringList{} << "0001,0002,0003" << "";
+        // A code that only begins listed ones, or none at all, names nothing to delete.
+        QTest::newRow("prefix") << "000" << true << QStringList{"삭제된 자료가 없습니다!"} << "0001,0002,0003" << "0001";
+        QTest::newRow("empty code") << "" << true << QStringList{"삭제된 자료가 없습니다!"} << "0001,0002,0003" << "0001";
     }
     void deletion()
     {
         QFETCH(QString, typed);
         QFETCH(bool, answer);
-        QFETCH(bool, asked);
+        QFETCH(QStringList, shown);
         QFETCH(QString, remaining);
         QFETCH(QString, highlighted);
         RegisterFixture f;
@@ -191,8 +194,7 @@ private slots:
         s.box("규격코드")->setText(typed);
         answer ? f.prompter.yes() : f.prompter.no();
         s.button("삭제")->click();
-        QCOMPARE(f.prompter.shown().size(), asked ? 1 : 0);
-        if (asked) QCOMPARE(f.prompter.last().text, typed + "를 삭제 합니까?");
+        QCOMPARE(f.prompter.texts(), shown);
         QCOMPARE(f.salesRows("select d14_code from tovr140 order by d14_code").join(u','), remaining);
         QCOMPARE(s.highlighted(), highlighted.isEmpty() ? -1 : rowOf(s, highlighted));
     }

@@ -118,7 +118,8 @@ private slots:
         QVERIFY(caller.isEnabled());
         QCOMPARE(f.current(), QString("0041"));
         QCOMPARE(f.ctx->data().area(6)->text(u"type"), text);
-        QCOMPARE(f.storedType("0041"), text.trimmed());
+        // The sales table's own type is not rewritten by a pick.
+        QCOMPARE(f.storedType("0041"), QString());
         QCOMPARE(f.storedType("0003"), QString());
     }
 
@@ -230,10 +231,37 @@ private slots:
         p.addButton()->click();
         QCOMPARE(f.current(), code);
         QCOMPARE(p.modeButton()->text(), QString("선택"));
-        QCOMPARE(f.rows(f.ctx->state.nhnd, "select d14_code from tovr140 where d14_code = '" + code + "'"),
-                 QStringList{code});
         QCOMPARE(gridcells::cell(p.grid(), gridcells::rows(p.grid()) - 1, 0), code);
         QCOMPARE(gridcells::currentRow(p.grid()), gridcells::rows(p.grid()) - 1);
+        // The appended row is the product set's; the sales table gets it with its first value.
+        const QString stored = "select d14_code, d14_name from tovr140 where d14_code = '" + code + "'";
+        QCOMPARE(f.rows(f.ctx->state.nhnd, stored), QStringList{});
+        ProductSet set(*f.ctx);
+        QVERIFY(set.write("type", "아무것"));
+        QCOMPARE(f.rows(f.ctx->state.nhnd, stored), QStringList{});
+    }
+
+    // A product added and closed without a value leaves no blank row in the sales
+    // table; one given a name is stored with it.
+    void addedProductStoredOnlyWithAValue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("closed blank") << "";
+        QTest::newRow("named") << "새 배합";
+    }
+    void addedProductStoredOnlyWithAValue()
+    {
+        QFETCH(QString, name);
+        MixFixture f;
+        f.ctx->state.isediting = true;
+        f.drive = [&](MixPicker& p) {
+            p.addButton()->click();
+            const int row = gridcells::rows(p.grid()) - 1;
+            if (!name.isEmpty()) gridcells::edit(p.grid(), row, 1, name);
+        };
+        f.pick();
+        const QStringList stored = f.rows(f.ctx->state.nhnd, "select d14_code, d14_name from tovr140 where d14_code = '1001'");
+        QCOMPARE(stored, name.isEmpty() ? QStringList{} : QStringList{"1001|" + name});
     }
 
     void addingAfter0041()

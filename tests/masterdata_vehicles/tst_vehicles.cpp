@@ -47,13 +47,13 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("plain") << "12" << "  12";
         QTest::newRow("leading blank") << " 12" << "  12";
-        QTest::newRow("leading zeros") << "0012" << "  12";
+        QTest::newRow("leading zeros kept") << "0012" << "0012";
         QTest::newRow("trailing blank") << "12  " << "  12";
         QTest::newRow("four digits") << "1234" << "1234";
-        QTest::newRow("zero") << "0000" << "   0";
+        QTest::newRow("zero") << "0000" << "0000";
         QTest::newRow("empty") << "" << "    ";
         QTest::newRow("letters kept") << "A01" << " A01";
-        QTest::newRow("too long") << "12345" << "1234";
+        QTest::newRow("too long kept for the refusal") << "12345" << "12345";
     }
     void carNumberHasOneStoredForm()
     {
@@ -63,11 +63,33 @@ private slots:
         QVERIFY(sameCarNumber(typed, stored));
     }
 
+    // Registration's duplicate test and the issue panel compare by numeric value.
+    void sameCarNumberByValue_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("zeros and blanks") << "0012" << "  12" << true;
+        QTest::newRow("plain and zeros") << "12" << "012" << true;
+        QTest::newRow("other number") << "12" << "13" << false;
+        QTest::newRow("letters by form") << "A01" << " A01" << true;
+        QTest::newRow("letters not by value") << "A01" << "A1" << false;
+        QTest::newRow("empty") << "" << "0" << false;
+    }
+    void sameCarNumberByValue()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameCarNumber(a, b), same);
+        QCOMPARE(sameCarNumber(b, a), same);
+    }
+
     void driverNameTakesTenPositions()
     {
         QCOMPARE(driverName(u" 홍길동 "), QStringLiteral("홍길동    "));
-        QCOMPARE(cp949::width(driverName(u"가나다라마바")), 10);
-        QCOMPARE(driverName(u"가나다라마바"), QStringLiteral("가나다라마"));
+        // A longer name stays whole, for the stores to refuse.
+        QCOMPARE(driverName(u"가나다라마바"), QStringLiteral("가나다라마바"));
     }
 
     void registeringStoresTheRowAndEmptiesTheBoxes()
@@ -190,7 +212,7 @@ private slots:
         VehicleStaffRegister s(*f.ctx);
         gridcells::test(s.carGrid());
         gridcells::test(s.staffGrid());
-        typeCar(s, "0012", "홍길동", "20", "서울1가1", "01099998888", "9.5");
+        typeCar(s, "12", "홍길동", "20", "서울1가1", "01099998888", "9.5");
         f.prompter.yes();
         s.command("Command4")->click();
         QCOMPARE(f.prompter.shown()[0].title, QString("수정 확인"));
@@ -201,12 +223,15 @@ private slots:
                  (QStringList{"12|김철수|10.50|other|010-1111-2222|0.00", "12|홍길동|20.00|서울1가1|010-9999-8888|9.50"}));
         QCOMPARE(s.carBox(3)->text(), QString());
 
-        // Another driver name addresses another pair: nothing changes.
-        f.prompter.clear();
-        typeCar(s, "12", "이영희", "99");
-        f.prompter.yes();
-        s.command("Command4")->click();
-        QCOMPARE(f.prompter.last().text, QString("수정 완료!"));
+        // Another driver name, or the code with leading zeros, addresses another
+        // pair: nothing changes, and the operator is told so.
+        for (const auto& [code, name] : {std::pair{"12", "이영희"}, std::pair{"0012", "홍길동"}}) {
+            f.prompter.clear();
+            typeCar(s, code, name, "99");
+            f.prompter.yes();
+            s.command("Command4")->click();
+            QCOMPARE(f.prompter.last().text, QString("수정된 자료가 없습니다!"));
+        }
         QCOMPARE(f.cars("bincar", true), (QStringList{"10.50", "20.00"}));
 
         // No answers no.

@@ -1,4 +1,6 @@
 #include "masterdata/screens/ClientSiteDialogs.h"
+
+#include "masterdata/RenameCascade.h"
 #include "context/RegistryKeys.h"
 
 #include "masterdata/Lookups.h"
@@ -306,6 +308,24 @@ bool ClientDialog::storeCell(int, const QString& field, const QVariant& value, c
     if (i < 0) return true;
     tables::Cursor* c = source();
     const QString key = i == 0 ? old.toString().trimmed() : c->trimmed(u"D11_CODE");
+    if (i == 0) {
+        // A new code reaches every table that holds the old one.
+        const QString code = value.toString().trimmed();
+        if (code == key) return true;
+        if (code.isEmpty()) {
+            tell(context(), QStringLiteral("거래처코드를 입력 하세요!"));
+            return false;
+        }
+        QStringList failed;
+        switch (changeClientCode(context(), key, code, &failed)) {
+        case CodeChange::Done: reportCascadeFailures(context(), failed); return true;
+        case CodeChange::Exists: tell(context(), QStringLiteral("기존 데이타가 있읍니다!")); return false;
+        case CodeChange::NotFound: tell(context(), QStringLiteral("수정된 자료가 없습니다!")); return false;
+        case CodeChange::Failed: break;
+        }
+        tell(context(), QStringLiteral("수정 실패!"));
+        return false;
+    }
     const int r = shell::데이타처리(context(), QStringLiteral("update tovr110 set %1 = ?v where d11_code = ?key").arg(columns[i].toLower()),
                                    QStringLiteral("tovr110"), {}, {}, QStringLiteral("U"),
                                    sql::lookupFrom({{QStringLiteral("v"), value.toString().trimmed()}, {QStringLiteral("key"), key}}));

@@ -3,6 +3,7 @@
 
 #include "masterdata/screens/ClientSiteDialogs.h"
 #include "masterdata/screens/MaterialDialogs.h"
+#include "masterdata/VehicleRegister.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"
 
@@ -98,12 +99,14 @@ bool VehicleDialog::storeCell(int, const QString& field, const QVariant& value, 
     // The row is its number with its driver, both as they were before this edit.
     const QString keyCno = col == u"cno" ? old.toString() : c->text(u"cno");
     const QString keyName = col == u"name" ? old.toString() : c->text(u"name");
-    const int r = shell::데이타처리(context(), QStringLiteral("update car set %1 = ?v where cno = ?key and name = ?keyname").arg(col),
-                                   QStringLiteral("car"), {}, {}, QStringLiteral("U"),
-                                   sql::lookupFrom({{QStringLiteral("v"), value}, {QStringLiteral("key"), keyCno},
-                                                    {QStringLiteral("keyname"), keyName}}));
-    if (r != 1) context().prompter().tell(QString(), QStringLiteral("수정 실패!"));
-    return r == 1;
+    QVariant stored;
+    const StoreResult r = storeCarCell(context(), keyCno, keyName, col, value.toString(), &stored);
+    if (r == StoreResult::Failed) context().prompter().tell(QString(), QStringLiteral("수정 실패!"));
+    if (r == StoreResult::NothingFound) context().prompter().tell(QString(), QStringLiteral("수정된 자료가 없습니다!"));
+    if (r != StoreResult::Done) return false;
+    // The list holds the stored form (the number right-justified).
+    c->replace(field, stored);
+    return true;
 }
 
 QString openVehicleDialog(AppContext& ctx, const QString& digits)

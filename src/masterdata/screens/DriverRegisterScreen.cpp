@@ -250,6 +250,7 @@ void DriverRegister::registerDriver()
                           {QStringLiteral("cellphone"), phone_->text()},
                           {QStringLiteral("carno"), QVariant::fromValue(highest + Decimal::fromInt(1))}};
     const StoreResult r = insertCar(ctx_, row);
+    if (r == StoreResult::Refused) return;
     if (r == StoreResult::Duplicate) {
         ctx_.prompter().tell(QString(), QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
         return;
@@ -277,7 +278,9 @@ void DriverRegister::modifyDriver()
                              {QStringLiteral("name"), name},
                              {QStringLiteral("bincar"), QVariant::fromValue(Decimal::leading(tare_->text().trimmed()).rounded(2))},
                              {QStringLiteral("cellphone"), phone_->text()}};
-    if (updateCar(ctx_, loadedCno_, loadedName_, values) != StoreResult::Done) {
+    const StoreResult stored = updateCar(ctx_, loadedCno_, loadedName_, values);
+    if (stored == StoreResult::Refused) return;
+    if (stored != StoreResult::Done) {
         ctx_.prompter().tell(QString(), QStringLiteral("입력 실패!"), prompt::Icon::Stop);
         return;
     }

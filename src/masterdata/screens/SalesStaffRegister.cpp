@@ -134,6 +134,7 @@ void SalesStaffRegister::registerStaff()
         return;
     }
     const StoreResult r = insertStaff(ctx_, code, name_->text(), remark_->text());
+    if (r == StoreResult::Refused) return;
     if (r == StoreResult::Duplicate) {
         ctx_.prompter().tell(QString(), QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
         return;
@@ -154,7 +155,9 @@ void SalesStaffRegister::modifyStaff()
         return;
     }
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral("를 수정 합니까?"))) return;
-    if (updateStaff(ctx_, code, name_->text(), remark_->text()) != StoreResult::Done) {
+    const StoreResult stored = updateStaff(ctx_, code, name_->text(), remark_->text());
+    if (stored == StoreResult::Refused) return;
+    if (stored != StoreResult::Done) {
         ctx_.prompter().tell(QString(), QStringLiteral("입력 실패!"), prompt::Icon::Stop);
         return;
     }

@@ -320,7 +320,8 @@ void VehicleStaffRegister::registerCar()
         say(ctx_, QStringLiteral("이미 등록된 코드이거나 차량번호가 공란 입니다!"), prompt::Icon::Stop);
         return;
     }
-    const StoreResult r = insertCar(ctx_, e.columns());
+    const StoreResult r = insertCar(ctx_, e);
+    if (r == StoreResult::Refused) return;
     if (r == StoreResult::Duplicate) {
         say(ctx_, QStringLiteral("이미 등록된 코드이거나 차량번호가 공란 입니다!"), prompt::Icon::Stop);
         return;
@@ -340,19 +341,16 @@ void VehicleStaffRegister::editCar()
     const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
                                 carBoxes_[4]->text(), carBoxes_[5]->text());
     if (!ctx_.prompter().confirm(QStringLiteral("수정 확인"), e.cno + QStringLiteral("를 수정 합니까?"))) return;
-    // The rows of the pair as the server holds them, whatever form their number was stored in.
-    shell::데이타처리(ctx_, QStringLiteral("*"), QStringLiteral("car"), {}, QStringLiteral("im_car"), QStringLiteral("R"));
-    QList<QPair<QString, QString>> keys;
-    if (tables::Cursor* view = ctx_.data().area(QStringLiteral("im_car")))
-        view->scan([&](tables::Cursor& r) {
-            if (sameCarNumber(r.text(u"cno"), e.cno) && r.text(u"name").trimmed() == e.name.trimmed())
-                keys.append({r.text(u"cno"), r.text(u"name")});
-        });
-    for (const auto& k : keys)
-        if (updateCar(ctx_, k.first, k.second, e.columns()) == StoreResult::Failed) {
-            say(ctx_, QStringLiteral("수정 실패!"), prompt::Icon::Stop);
-            return;
-        }
+    const StoreResult r = editCarPair(ctx_, e);
+    if (r == StoreResult::Refused) return;
+    if (r == StoreResult::NothingFound) {
+        say(ctx_, QStringLiteral("수정된 자료가 없습니다!"), prompt::Icon::Stop);
+        return;
+    }
+    if (r != StoreResult::Done) {
+        say(ctx_, QStringLiteral("수정 실패!"), prompt::Icon::Stop);
+        return;
+    }
     say(ctx_, QStringLiteral("수정 완료!"));
     reloadCars();
     focusCarRow(firstCarRow(e.cno));
@@ -404,6 +402,7 @@ void VehicleStaffRegister::registerStaff()
         return;
     }
     const StoreResult r = insertStaff(ctx_, code, name, remark);
+    if (r == StoreResult::Refused) return;
     if (r == StoreResult::Duplicate) {
         say(ctx_, QStringLiteral("기존 데이타가 있읍니다!"), prompt::Icon::Stop);
         return;
@@ -451,7 +450,9 @@ void VehicleStaffRegister::editStaff()
         return;
     }
     if (!ctx_.prompter().confirm(QStringLiteral("수정 확인"), code + QStringLiteral("를 수정 합니까?"))) return;
-    if (updateStaff(ctx_, code, staffName_->text(), staffRemark_->text()) != StoreResult::Done) {
+    const StoreResult stored = updateStaff(ctx_, code, staffName_->text(), staffRemark_->text());
+    if (stored == StoreResult::Refused) return;
+    if (stored != StoreResult::Done) {
         say(ctx_, QStringLiteral("수정 실패!"), prompt::Icon::Stop);
         return;
     }

@@ -1,0 +1,197 @@
+// What the register stores refuse (values their columns cannot hold) and what
+// they report when a change finds nothing to change.
+#include "RegisterFixture.h"
+
+#include "masterdata/ClientRegister.h"
+#include "masterdata/CarNumber.h"
+#include "masterdata/FieldCheck.h"
+#include "masterdata/PlanEntryPickers.h"
+#include "masterdata/ProductRegister.h"
+#include "masterdata/StaffRegister.h"
+#include "masterdata/VehicleRegister.h"
+
+using namespace masterdata;
+
+class StoreRuleTests : public QObject {
+    Q_OBJECT
+private slots:
+    void columnRules_data()
+    {
+        QTest::addColumn<ColumnRule>("rule");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");  // a part of the message; empty: accepted
+        const ColumnRule price = ColumnRule::number(6);
+        const ColumnRule temperature = ColumnRule::number(3, 0, true);
+        const ColumnRule quantity = ColumnRule::number(8, 2);
+        QTest::newRow("price") << price << "12,500" << "";
+        QTest::newRow("price at its top") << price << "999999" << "";
+        QTest::newRow("price one digit over") << price << "1000000" << "정수 6자리";
+        QTest::newRow("price letters") << price << "abc" << "숫자를 입력";
+        QTest::newRow("price half a number") << price << "12ab" << "숫자를 입력";
+        QTest::newRow("price negative") << price << "-5" << "음수";
+        QTest::newRow("price minus zero") << price << "-0" << "";
+        QTest::newRow("price with decimals") << price << "10.5" << "소수는";
+        QTest::newRow("price with zero decimals") << price << "10.00" << "";
+        QTest::newRow("empty number") << price << "  " << "";
+        QTest::newRow("temperature negative") << temperature << "-12" << "";
+        QTest::newRow("temperature too wide") << temperature << "99999999999" << "정수 3자리";
+        QTest::newRow("leading zeros") << temperature << "00160" << "";
+        QTest::newRow("a point alone") << quantity << "." << "숫자를 입력";
+        QTest::newRow("quantity two places") << quantity << "123456.25" << "";
+        QTest::newRow("quantity three places") << quantity << "1.255" << "소수 2자리";
+        QTest::newRow("quantity seven digits") << quantity << "1234567" << "정수 6자리";
+        QTest::newRow("text in bytes") << ColumnRule::text(4) << "가나" << "";
+        QTest::newRow("text one byte over") << ColumnRule::text(4) << "가나a" << "4바이트";
+        QTest::newRow("text blanks around") << ColumnRule::text(4) << "  가나  " << "";
+        QTest::newRow("text of any width") << ColumnRule::text(0) << QString(300, u'가') << "";
+    }
+    void columnRules()
+    {
+        QFETCH(ColumnRule, rule);
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        const QString got = columnProblem(rule, typed, "칸");
+        if (problem.isEmpty()) QVERIFY2(got.isEmpty(), qPrintable(got));
+        else QVERIFY2(got.startsWith("칸") && got.contains(problem), qPrintable(got));
+    }
+
+    // A product the columns cannot hold is refused whole, with the message, and
+    // nothing is stored.
+    void productValuesThatDoNotFit_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("price letters") << "D14_GOAN1" << "abc" << "관수단가에 숫자를 입력 하세요!";
+        QTest::newRow("price negative") << "D14_MINSU1" << "-5" << "민수단가에 음수는 입력할 수 없습니다!";
+        QTest::newRow("lowest temperature") << "MINONDO1" << "99999999999" << "최저온도값은(는) 정수 3자리까지 입력 하세요!";
+        QTest::newRow("name over 20 bytes") << "d14_name" << "아스팔트콘크리트표층용혼합물" << "규격명은(는) 20바이트(한글 10자)까지 입력 하세요!";
+        QTest::newRow("code over 4") << "d14_code" << "00123" << "규격코드은(는) 4바이트(한글 2자)까지 입력 하세요!";
+    }
+    void productValuesThatDoNotFit()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        RegisterFixture f;
+        ProductValues v{{"d14_code", "0001"}, {"d14_name", "밀입도13"}, {"D14_GOAN1", "50,000"}};
+        v[column] = typed;
+        QVERIFY(!registerProduct(*f.ctx, v, nullptr));
+        QCOMPARE(f.prompter.texts(), QStringList{problem});
+        QCOMPARE(f.salesValue("select count(*) from tovr140"), QString("0"));
+
+        addClientFreeProduct(f);
+        f.prompter.clear();
+        v["d14_code"] = column == u"d14_code" ? typed : QStringLiteral("0002");
+        QVERIFY(!modifyProduct(*f.ctx, v));  // refused before the question
+        QCOMPARE(f.prompter.texts(), QStringList{problem});
+    }
+
+    void productStoredWhenItFits()
+    {
+        RegisterFixture f;
+        const ProductValues v{{"d14_code", "0001"}, {"d14_name", "밀입도13"}, {"D14_GOAN1", "50,000"},
+                              {"MINONDO1", "-5"}, {"g1", "12.5"}};
+        QVERIFY(registerProduct(*f.ctx, v, nullptr));
+        QCOMPARE(f.salesRows("select d14_code, d14_name, D14_GOAN1, MINONDO1, g1 from tovr140"),
+                 QStringList{"0001|밀입도13|50000|-5|12.50"});
+    }
+
+    // A client or site name longer than the register keeps is refused, not cut.
+    void clientAndSiteNamesThatDoNotFit()
+    {
+        RegisterFixture f;
+        ClientValues c;
+        c.code = "A001";
+        c.cname = QString(31, u'가');
+        QVERIFY(!registerClient(*f.ctx, c, nullptr));
+        QVERIFY(!modifyClient(*f.ctx, c));
+        SiteValues s;
+        s.clientCode = "A001";
+        s.siteCode = "001";
+        s.siteName = QString(61, u'현');
+        QVERIFY(!registerSite(*f.ctx, s, "가나건설", nullptr));
+        QCOMPARE(f.prompter.texts(), (QStringList{"거래처명은(는) 30자까지 입력 하세요!", "거래처명은(는) 30자까지 입력 하세요!",
+                                                  "현장명은(는) 60자까지 입력 하세요!"}));
+        QCOMPARE(f.salesValue("select count(*) from tovr110"), QString("0"));
+    }
+
+    // The operator's % and _ are letters of the name, not wildcards.
+    void planEntryPickEscapesTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("percent") << "50%" << 1;
+        QTest::newRow("underscore") << "A_B" << 1;
+        QTest::newRow("plain") << "50" << 2;
+    }
+    void planEntryPickEscapesTheTypedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, listed);
+        RegisterFixture f;
+        addClient(f, "C001", "50%할인건설");
+        addClient(f, "C002", "5000건설");
+        addClient(f, "C003", "A_B상사");
+        addClient(f, "C004", "AxB상사");
+        출하예정입력(*f.ctx, "ger", typed, {});
+        QCOMPARE(f.ctx->data().area("im_ger")->visibleCount(), listed);
+    }
+
+    // Staff: an empty code or one wider than its three positions is refused.
+    void staffCodeRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "" << "담당자코드를 입력 하세요!";
+        QTest::newRow("blanks") << "   " << "담당자코드를 입력 하세요!";
+        QTest::newRow("four positions") << "0011" << "담당자코드은(는) 3바이트(한글 1자)까지 입력 하세요!";
+    }
+    void staffCodeRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        RegisterFixture f;
+        QCOMPARE(insertStaff(*f.ctx, code, "김영업", {}), StoreResult::Refused);
+        QCOMPARE(updateStaff(*f.ctx, code, "김영업", {}), StoreResult::Refused);
+        QCOMPARE(f.prompter.texts(), (QStringList{text, text}));
+        QCOMPARE(f.salesValue("select count(*) from tovr150"), QString("0"));
+    }
+
+    // Vehicles: a code or driver name the columns cannot hold is refused; an edit
+    // that addresses no stored pair changes nothing and says so to its caller.
+    void vehicleStores()
+    {
+        RegisterFixture f;
+        QCOMPARE(insertCar(*f.ctx, carEntry("12345", "홍길동", "10", {}, {}, "0").columns()), StoreResult::Refused);
+        QCOMPARE(insertCar(*f.ctx, carEntry("12", "가나다라마바", "10", {}, {}, "0").columns()), StoreResult::Refused);
+        QCOMPARE(insertCar(*f.ctx, carEntry("12", "홍길동", "abc", {}, {}, "0")), StoreResult::Refused);
+        QCOMPARE(editCarPair(*f.ctx, carEntry("12", "홍길동", "-5", {}, {}, "0")), StoreResult::Refused);
+        QCOMPARE(f.prompter.texts(), (QStringList{"차량코드는 4자리까지 입력 하세요!",
+                                                  "기사명은(는) 10바이트(한글 5자)까지 입력 하세요!",
+                                                  "공차에 숫자를 입력 하세요!", "공차에 음수는 입력할 수 없습니다!"}));
+        QCOMPARE(f.shipmentRows("select count(*) from car").value(0), QString("0"));
+        QCOMPARE(insertCar(*f.ctx, carEntry("12", "홍길동", "10", {}, {}, "0").columns()), StoreResult::Done);
+        QCOMPARE(insertCar(*f.ctx, carEntry("0012", "홍길동", "10", {}, {}, "0").columns()), StoreResult::Duplicate);
+        QCOMPARE(f.shipment("insert into car (cno, name, bincar) values ('0012', '홍길동', 10)"), 1);
+        QCOMPARE(editCarPair(*f.ctx, carEntry("12", "김철수", "20", {}, {}, "0")), StoreResult::NothingFound);
+        QCOMPARE(editCarPair(*f.ctx, carEntry("12", "홍길동", "20", {}, {}, "0")), StoreResult::Done);
+        QCOMPARE(f.shipmentRows("select cno, name, bincar = 20 from car order by cno"),
+                 (QStringList{"12|홍길동|1", "0012|홍길동|0"}));
+        // The dialog's cell edit stores the one form.
+        QVariant stored;
+        QCOMPARE(storeCarCell(*f.ctx, "  12", "홍길동", "cno", "7", &stored), StoreResult::Done);
+        QCOMPARE(stored.toString(), QString("   7"));
+        QCOMPARE(storeCarCell(*f.ctx, "   7", "홍길동", "bincar", "abc"), StoreResult::Refused);
+        QCOMPARE(f.rows(f.ctx->state.nhnd1, "select cno from car order by cno", {}, false), (QStringList{"   7", "0012"}));
+    }
+
+private:
+    static void addClientFreeProduct(RegisterFixture& f)
+    {
+        QCOMPARE(f.sales("insert into tovr140 (d14_code, d14_name) values ('0002', '기존')"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreRuleTests)
+#include "tst_storerules.moc"
