@@ -9,7 +9,11 @@
 #include "shell/WorkMenu.h"
 #include "shipment/PlanRecord.h"
 #include "shipment/screens/ReportPrinting.h"
+#include "shipment/screens/DisplayTextsPage.h"
+#include "shipment/screens/IssuePanel.h"
+#include "shipment/screens/PlanEntryPage.h"
 #include "shipment/screens/ShipmentConsole.h"
+#include "shipment/screens/VehiclePages.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
 
@@ -108,6 +112,11 @@ private slots:
             QCOMPARE(c.planModel()->rowCount(), 1);
             QVERIFY(c.issuePanelArea());
             for (int n = 1; n <= 5; ++n) QVERIFY(c.page(n));
+            // The issue panel, the plan-entry page and the display texts are in place.
+            QVERIFY(c.issuePanelArea()->findChild<shipment::IssuePanel*>());
+            QVERIFY(c.page(ShipmentConsole::EntryPage)->findChild<shipment::PlanEntryPage*>());
+            QVERIFY(c.page(ShipmentConsole::DisplayPage)->findChild<shipment::DisplayTextsPage*>());
+            QVERIFY(c.page(ShipmentConsole::PlanPage)->findChild<shipment::VehiclePages*>());
         });
         QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
         QCOMPARE(st.ctx->rodod, nullptr);

@@ -1,4 +1,5 @@
 #include "shipment/screens/ShipmentConsole.h"
+#include "shipment/screens/ConsoleAssembly.h"
 
 #include "context/RegistryKeys.h"
 #include "masterdata/screens/SearchBoxes.h"
@@ -464,6 +465,7 @@ QString ShipmentConsole::Text27() const { return text27_->text(); }
 void openShipmentConsole(AppContext& ctx)
 {
     ShipmentConsole console(ctx);
+    assembleConsole(console);
     ctx.runModal(console, keys::console);
 }
 

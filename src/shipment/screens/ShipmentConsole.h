@@ -36,6 +36,7 @@ public:
 
     explicit ShipmentConsole(AppContext& ctx, QWidget* parent = nullptr);
     ~ShipmentConsole() override;
+    AppContext& context() const { return ctx_; }
 
     // The page containers (1-5) and the area the issue panel goes into.
     QWidget* page(int n) const;
