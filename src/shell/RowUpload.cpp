@@ -92,9 +92,12 @@ int upload(AppContext& ctx, const QString& table, const QVariantMap& overrides =
     return rc;
 }
 
+// The server procedures run on nhnd.
 void callProcedure(AppContext& ctx, const QString& procedure, const QVariantList& args)
 {
-    sql::Connection& c = connectionFor(ctx, QStringLiteral("yejung"));
+    sql::Connection* cp = ctx.sql().connection(ctx.state.nhnd);
+    if (!cp) throw tables::Error(QStringLiteral("%1: 데이터베이스에 연결되어 있지 않습니다.").arg(procedure));
+    sql::Connection& c = *cp;
     if (c.dialect().lacksProcedure(procedure)) registerServerProcedures(c);
     if (!c.begin()) failed(c, procedure);
     if (c.call(procedure, args) != sql::Done) failed(c, procedure);
@@ -104,7 +107,10 @@ void callProcedure(AppContext& ctx, const QString& procedure, const QVariantList
 void commitChanges(AppContext& ctx, const QString& table, const QStringList& key, bool currentOnly, const QString& what)
 {
     auto* rows = dynamic_cast<sql::BufferedCursor*>(ctx.data().current());
-    if (!rows) return;  // a plain cursor keeps no changes of its own
+    // A plain cursor keeps no changes of its own: what was typed there cannot be stored.
+    if (!rows)
+        throw tables::Error(QStringLiteral("%1: 현재 작업 영역(%2)은 변경 내용을 저장할 수 없습니다.")
+                                .arg(what, ctx.data().aliasOf(ctx.data().currentArea())));
     const int handle = handleByName(ctx.state, routeOf(table));
     const sql::BufferCommit done = sql::commitBuffered(ctx.sql(), handle, table, key, *rows, currentOnly);
     if (!done.conflicts.isEmpty())
