@@ -105,7 +105,7 @@ void openLocal(AppContext& ctx, const LocalArea& a)
     ctx.data().close(a.area);
     // An installation table is part of the station's set-up: a missing one is an error, never made here.
     const QString file = a.table + QStringLiteral(".DBF");
-    if (!ctx.folder.exists(file)) throw tables::Error(QStringLiteral("%1 파일이 없습니다.").arg(file));
+    if (!ctx.folder.exists(file)) throw tables::Error(QStringLiteral("%1 파일이 없습니다.").arg(file), tables::errors::File);
     if (a.area == 9)
         if (const LocalTableDef* def = localTable(a.table)) addMissingFields(ctx.folder, *def);  // the designation texts came later
     tables::Table& t = ctx.data().openTable(a.area, a.alias, ctx.folder.resolve(file), a.mode);
@@ -187,7 +187,8 @@ void openView(AppContext& ctx, const ViewDef& v)
     const int handle = handleOf(ctx.state, v.database);
     std::unique_ptr<tables::MemoryCursor> rows;
     if (ctx.sql().select(handle, v.statement, viewValues(ctx.state), rows) != sql::Done)
-        throw tables::Error(QStringLiteral("%1 자료를 읽을 수 없습니다: %2").arg(v.view, ctx.sql().lastError(handle)));
+        throw tables::Error(QStringLiteral("%1 자료를 읽을 수 없습니다: %2").arg(v.view, ctx.sql().lastError(handle)),
+                            tables::errors::Database);
     ctx.data().open(v.area, v.alias, buffered(v.area, std::move(rows)));
 }
 

@@ -59,7 +59,7 @@ void Startup::createSongFile()
 void Startup::readEtc()
 {
     if (!ctx_.folder.exists(u"madbf\\etc.dbf"))
-        throw tables::Error(QStringLiteral("madbf\\etc.dbf 파일이 없습니다."));
+        throw tables::Error(QStringLiteral("madbf\\etc.dbf 파일이 없습니다."), tables::errors::File);
     etc_ini(ctx_.state, ctx_.folder);
 }
 

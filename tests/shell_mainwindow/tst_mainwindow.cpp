@@ -10,7 +10,9 @@
 #include "platform/ui/StyleFile.h"
 #include "platform/ui/StyledMessageBox.h"
 #include "platform/ui/TitleBar.h"
+#include "shell/Frame.h"
 #include "shell/screens/DesignerTab.h"
+#include "shell/screens/FrameWindow.h"
 #include "shell/screens/MainProgram.h"
 #include "shell/screens/MainWindow.h"
 #include "shell/screens/SideBarMenu.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -542,6 +545,37 @@ private slots:
         QCOMPARE(prompter.last().title, QStringLiteral("아스콘 출하관리"));
         QCOMPARE(prompter.last().icon, prompt::Icon::Exclamation);
         QVERIFY(!openMainWindow(ctx));
+    }
+
+    // The window of the status and ready-mix editions takes the frame's icon and close box.
+    void windowFollowsTheFrame()
+    {
+        QTemporaryDir dir;
+        WorkFolder folder(dir.path());
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QDir(dir.path()).mkpath(QStringLiteral("bmpico"));
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("bmpico/filer.ico")), "ICO") ||
+                picture.save(dir.filePath(QStringLiteral("bmpico/filer.ico")), "PNG"));
+        Frame frame;
+        QMainWindow w;
+        followFrame(w, frame, folder);
+        w.show();
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        frame.setCloseBoxEnabled(false);
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(w.isVisible());
+        frame.setIcon(QStringLiteral("bmpico\\filer.ico"));
+        QVERIFY(!w.windowIcon().isNull());
+        frame.setSize(300, 400);
+        frame.setCaption(QStringLiteral("레미콘 출하관리"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("레미콘 출하관리"));
+        QCOMPARE(w.size(), QSize(400, 300));
+        frame.setCloseBoxEnabled(true);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        unfollowFrame(frame);
+        frame.setCloseBoxEnabled(false);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }
 
     void messageBoxLineBreaks()

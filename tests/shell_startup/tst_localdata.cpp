@@ -292,6 +292,33 @@ private slots:
         QCOMPARE(calls, (QList<QVariantList>{{s.ctx->state.yydate, QStringLiteral("1")}}));
     }
 
+    // buf_mode stores the waybill view's edits and reads the view again.
+    void bufferedViewIsStoredAndReadAgain()
+    {
+        Station s;
+        s.connect();
+        s.waybill(kToday, 1);
+        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Opened);
+        tables::Cursor& w = *s.ctx->data().area(4);
+        w.goTop();
+        w.replace(u"chkman", "홍길동");
+        s.waybill(kToday, 2);  // stored meanwhile by another station
+        buf_mode(*s.ctx, "CHUL_SONG");
+        tables::Cursor& again = *s.ctx->data().area(4);
+        QCOMPARE(again.visibleCount(), 2);
+        again.goTop();
+        QCOMPARE(again.trimmed(u"chkman"), QStringLiteral("홍길동"));
+        QCOMPARE(s.prompter.shown().size(), 0);
+
+        bool refused = false;
+        try {
+            buf_mode(*s.ctx, "ch_ip1");
+        } catch (const tables::Error&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+    }
+
     void profileTwo()
     {
         Station s;

@@ -12,7 +12,7 @@ namespace {
 {
     const QString why = c.lastError();
     c.rollback();
-    throw tables::Error(QStringLiteral("%1 실패: %2").arg(what, why));
+    throw tables::Error(QStringLiteral("%1 실패: %2").arg(what, why), tables::errors::Database);
 }
 
 // Values compared as stored: text without its trailing blanks.
