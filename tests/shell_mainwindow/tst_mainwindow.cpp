@@ -161,7 +161,8 @@ private slots:
         QVERIFY(!s.designerButton(QStringLiteral("default"))->isEnabled());
         QVERIFY(s.designerButton(QStringLiteral("saveas"))->isEnabled());
         QVERIFY(s.quick(QStringLiteral("default"))->isEnabled());
-        QCOMPARE(s.designerButton(QStringLiteral("selectstyle"))->text(), QStringLiteral("배경선택"));
+        QCOMPARE(s.designerButton(QStringLiteral("open"))->text(), QStringLiteral("배경선택"));
+        QCOMPARE(s.designerButton(QStringLiteral("open"))->helpTitle(), QStringLiteral("화면선택"));
 
         // No production-data entries on a station without markers.
         QVERIFY(s.sideButton(QStringLiteral("Command1"))->isVisibleTo(&w));
@@ -489,9 +490,9 @@ private slots:
     {
         Station st;
         Shown s(st);
-        s.window.designerTab()->group()->cornerButton()->click();
-        QCOMPARE(st.prompter.last().text, QStringLiteral("RibbonButtonGroup.CLICK "));
-        QCOMPARE(st.prompter.last().timeoutMs, 10000);
+        // No developer's notice reaches the operator: the corner button is not offered.
+        QVERIFY(s.window.designerTab()->group()->cornerButton()->isHidden());
+        QVERIFY(st.prompter.shown().isEmpty());
 
         // A change of the default style enables default, which then asks nothing.
         changeColour(s, QStringLiteral(".FontColor"), QColor(9, 9, 9));
@@ -501,7 +502,7 @@ private slots:
         QCOMPARE(st.style.settings(), StyleSettings{});
         QVERIFY(!s.window.lchange());
         QVERIFY(!s.designerButton(QStringLiteral("default"))->isEnabled());
-        QCOMPARE(st.prompter.shown().size(), 1);
+        QVERIFY(st.prompter.shown().isEmpty());
 
         // The title bar's properties button shows the panel at its fixed place, and hides it.
         StylePropertiesPanel* panel = s.window.designerTab()->properties();

@@ -287,14 +287,20 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("window");
-        QTest::newRow("rodod") << "rodod" << "window: 1480x950 ";  // the ribbon main window
-        QTest::newRow("anolo") << "anolo" << "window: 1120x800 (주) Pellan 아스콘 출하현황 시스템";
-        QTest::newRow("rchul") << "rchul" << "window: 1550x950    (주) Teskar :: 아스콘 출하관리 시스템";
+        QTest::addColumn<QString>("screen");  // the offscreen screen's settings
+        const QString wide = QStringLiteral(TEST_FIXTURES "/wide-screen.json");
+        QTest::newRow("rodod") << "rodod" << "window: 1480x950 " << wide;  // the ribbon main window
+        // On a smaller screen the main window is moved and sized to fit it.
+        QTest::newRow("rodod, small screen") << "rodod" << "window: 1024x768 "
+                                             << QStringLiteral(TEST_FIXTURES "/small-screen.json");
+        QTest::newRow("anolo") << "anolo" << "window: 1120x800 (주) Pellan 아스콘 출하현황 시스템" << wide;
+        QTest::newRow("rchul") << "rchul" << "window: 1550x950    (주) Teskar :: 아스콘 출하관리 시스템" << wide;
     }
     void editionsRunForReal()
     {
         QFETCH(QString, program);
         QFETCH(QString, window);
+        QFETCH(QString, screen);
         QTemporaryDir dir;
         auto file = [&](const QString& n) { return dir.filePath(n); };
         if (program == u"rodod") testsupport::writeFile(file("config.chu"), ribbonConfig());
@@ -317,7 +323,7 @@ private slots:
         QProcess p;
         p.setWorkingDirectory(dir.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + screen);
         env.insert("SHIPPING_QUIT_AFTER_START", "1");
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(TEST_BUILD_DIR "/app/") + program, {});

@@ -4,6 +4,7 @@
 #include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/AddressSearchScreen.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/sql/Connections.h"
 #include "platform/ui/RibbonStyle.h"
 #include "platform/ui/StyledGrid.h"
@@ -93,6 +94,7 @@ QString lastChar(const QString& s) { return s.isEmpty() ? QString() : s.right(1)
 ClientRegisterScreen::ClientRegisterScreen(AppContext& ctx, RibbonStyle* style, QWidget* parent)
     : QDialog(parent), ctx_(ctx), style_(style)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("현장기초"));
     setWindowTitle(QStringLiteral("거래처/현장 관리"));
     setModal(true);

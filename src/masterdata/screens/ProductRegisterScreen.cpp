@@ -1,6 +1,7 @@
 #include "masterdata/screens/ProductRegisterScreen.h"
 
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/RibbonStyle.h"
@@ -56,6 +57,7 @@ QString cellValue(const tables::Cursor& c, const QString& column)
 ProductRegisterScreen::ProductRegisterScreen(AppContext& ctx, RibbonStyle* style, QWidget* parent)
     : QDialog(parent), ctx_(ctx), style_(style)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("규격"));
     setWindowTitle(QStringLiteral("제품규격관리"));
     setModal(true);

@@ -5,6 +5,7 @@
 #include "platform/ui/ExecModalRunner.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
+#include "platform/ui/Korean.h"
 #include "platform/ui/QtPrompter.h"
 #include "shell/screens/GuardedApplication.h"
 #include "shell/screens/MainProgram.h"
@@ -54,6 +55,7 @@ enum class Which { Ribbon, Status, ReadyMix };
 int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
 {
     GuardedApplication app(argc, argv);
+    ui::useKorean(app);
     QtPrompter prompter;
     SystemClock clock;
     AppContext ctx(QDir::currentPath(), prompter, clock);
