@@ -148,7 +148,7 @@ private slots:
 
         QCOMPARE(w.sideBar()->title(), QStringLiteral("작업 메뉴"));
         QCOMPARE(w.workMenu()->group()->title(), QStringLiteral("출하관리 작업"));
-        QCOMPARE(w.statusBar()->message(), QStringLiteral("Ready"));
+        QCOMPARE(w.statusBar()->message(), QStringLiteral("준비"));  // from the language file
         QCOMPARE(w.workMenu()->calendar()->firstDayOfWeek(), Qt::Monday);
         QCOMPARE(w.workMenu()->calendar()->selectedDate(), QDate(2026, 12, 24));
         QVERIFY(w.languageList()->isHidden());
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(s.window.close(), closes);
         QCOMPARE(st.prompter.shown().size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(st.prompter.last().text, QStringLiteral("The style has changed. Save changes?"));
+            QCOMPARE(st.prompter.last().text, QStringLiteral("화면 설정이 바뀌었습니다. 저장하시겠습니까?"));
             QCOMPARE(st.prompter.last().buttons, prompt::Buttons::YesNoCancel);
         }
         RibbonStyle check;
