@@ -2,7 +2,9 @@
 // the screen, and the standard dialogs speak Korean. Screenshots go to the build folder.
 #include "masterdata/screens/ClientRegisterScreen.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/AppLogo.h"
 #include "platform/ui/FormKeys.h"
+#include "platform/ui/RibbonStyle.h"
 #include "platform/ui/Korean.h"
 #include "platform/ui/ScreenFit.h"
 #include "support/ContextFixture.h"
@@ -103,7 +105,29 @@ private slots:
         QTest::keyClick(code, Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != code);
         QVERIFY(s.isVisible());
+        auto* logo = s.findChild<AppLogo*>();
+        QVERIFY(logo);
+        QCOMPARE(logo->text(), QStringLiteral("거래처 / 현장관리"));
         QVERIFY(!shot(s, QStringLiteral("client-register.png")).isEmpty());
+    }
+
+    // The logo panel paints in the shared style's colours and follows its changes.
+    void logoTakesTheStyle()
+    {
+        RibbonStyle style;
+        AppLogo logo(QStringLiteral("차량및 영업담당자관리"), nullptr, &style);
+        QCOMPARE(logo.objectName(), QStringLiteral("myapplogo"));
+        QCOMPARE(logo.bandTop(), StyleSettings{}.backColor1);
+        StyleSettings changed = style.settings();
+        changed.backColor1 = QColor(1, 2, 3);
+        changed.fontColor = QColor(200, 0, 0);
+        style.setSettings(changed);
+        QCOMPARE(logo.bandTop(), QColor(1, 2, 3));
+        QCOMPARE(logo.textColour(), QColor(200, 0, 0));
+        logo.resize(logo.sizeHint());
+        const QImage picture = logo.grab().toImage();
+        const QColor top = picture.pixelColor(picture.width() - 2, 0);  // the band's top, near the style's colour
+        QVERIFY2(top.red() < 12 && top.green() < 12 && top.blue() < 12, qPrintable(top.name()));
     }
 
     void fitted_data()

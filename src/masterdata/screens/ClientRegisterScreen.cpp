@@ -4,6 +4,7 @@
 #include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/AddressSearchScreen.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/AppLogo.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/sql/Connections.h"
 #include "platform/ui/RibbonStyle.h"
@@ -119,7 +120,7 @@ void ClientRegisterScreen::buildUi()
     // The title bar's close control closes without the steps of the screen's own 닫기.
     connect(bar, &TitleBar::closeRequested, this, &QDialog::reject);
     top->addWidget(bar);
-    auto* title = new QLabel(QStringLiteral("거래처 / 현장관리"), this);
+    auto* title = new AppLogo(QStringLiteral("거래처 / 현장관리"), this, style_);
     title->setObjectName(QStringLiteral("logo"));
     auto* firm = new QLabel(ctx_.state.tform7, this);
     firm->setObjectName(QStringLiteral("tform7"));

@@ -1,6 +1,7 @@
 #include "masterdata/screens/ProductRegisterScreen.h"
 
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/AppLogo.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
@@ -82,7 +83,7 @@ void ProductRegisterScreen::buildUi()
     connect(bar, &TitleBar::closeRequested, this, &QDialog::reject);
     top->addWidget(bar);
     auto* head = new QHBoxLayout;
-    auto* logo = new QLabel(QStringLiteral("제품 규격 관리"), this);
+    auto* logo = new AppLogo(QStringLiteral("제품 규격 관리"), this, style_);
     logo->setObjectName(QStringLiteral("logo"));
     auto* firm = new QLabel(ctx_.state.tform7, this);
     firm->setObjectName(QStringLiteral("tform7"));
