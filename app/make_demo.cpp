@@ -1,9 +1,10 @@
 // Fills a demo working folder (the current directory): the embedded databases with
-// a few clients, sites, products, sales staff and vehicles, and the local tables
-// the start-ups open. Runs once: a folder that already holds clients is left alone.
+// a few clients, sites, products, sales staff and vehicles, and the installation
+// tables the start-ups open (which the program itself never makes). Runs once: a folder that already holds clients is left alone.
 #include "common/WorkFolder.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
+#include "platform/tables/Table.h"
 #include "shell/LocalTables.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,29 @@ QList<Insert> samples()
     };
 }
 
+// Sample values of the installation tables, written into the tables just made.
+void fillLocal(const WorkFolder& folder, const QStringList& made)
+{
+    const QList<std::pair<const char*, QVariantMap>> rows{
+        {"madbf\\etc.dbf",
+         {{"NAME_TEL", "TEL 031-555-0100"}, {"EDIT1", "N"}, {"YEJUNG", "N"}, {"DONG", "본사"}, {"COM_NAME", "출하"},
+          {"SHA_NAME", "C"}, {"PRT_INI", "WIN"}}},
+        {"MADBF\\HOCHING.DBF",
+         {{"배치수1", "2.50"}, {"배치수2", "2.50"}, {"출하자", "김출하"}, {"MixOld", "신재 100%"}, {"MixNew", "신재"},
+          {"RecycleQty", "0%"}, {"MixRecycle", "순환골재"}, {"시멘c", "보통 포틀랜드"}, {"골재c", "쇄석"},
+          {"잔골c", "석분"}, {"혼화c", "없음"}}},
+        {"TDBF\\SEO.DBF", {{"seo", "DEFAULT"}, {"no1", 3}, {"man1", "담당"}, {"man2", "과장"}, {"man3", "공장장"}}},
+    };
+    for (const auto& [name, values] : rows) {
+        const QString n = QString::fromUtf8(name);
+        if (!made.contains(n)) continue;
+        auto t = tables::Table::open(folder.resolve(n), tables::OpenMode::Exclusive);
+        t->goTop();
+        if (t->eof()) t->appendBlank();
+        for (auto it = values.begin(); it != values.end(); ++it) t->replace(it.key(), it.value());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +114,7 @@ int main(int argc, char** argv)
         handles[int(db)] = h;
     }
     try {
-        shell::ensureLocalTables(folder);
+        fillLocal(folder, shell::ensureLocalTables(folder));
     } catch (const tables::Error& e) {
         err << "make_demo: " << e.message() << '\n';
         return 1;

@@ -1,6 +1,9 @@
 #include "shell/ErrorHandler.h"
 
 #include "common/Prompter.h"
+#include "platform/tables/Cursor.h"
+
+#include <QFileInfo>
 
 #include <exception>
 #include <utility>
@@ -20,6 +23,13 @@ QString errorBoxText(int number, const QString& message, const QString& sourceLi
         QStringLiteral("계속 하시겠습니까?"),
     };
     return lines.join(u'\r');
+}
+
+QString raisedAt(const QString& source, const tables::Error& e)
+{
+    const QString file = QFileInfo(QString::fromUtf8(e.where().file_name())).fileName();
+    if (file.isEmpty()) return source;
+    return source.isEmpty() ? file : source + QStringLiteral(" (") + file + u')';
 }
 
 bool err_chk(Prompter& prompter, int number, const QString& message, const QString& sourceLine,
@@ -42,6 +52,8 @@ bool ErrorGuard::run(const QString& program, const QString& source, const std::f
     try {
         step();
         return true;
+    } catch (const tables::Error& e) {
+        report(e.number(), e.message(), program, raisedAt(source, e), int(e.where().line()));
     } catch (const std::exception& e) {
         report(kExceptionErrorNumber, QString::fromUtf8(e.what()), program, source);
     } catch (...) {
@@ -50,7 +62,7 @@ bool ErrorGuard::run(const QString& program, const QString& source, const std::f
     return false;
 }
 
-void ErrorGuard::report(int number, const QString& message, const QString& program, const QString& source)
+void ErrorGuard::report(int number, const QString& message, const QString& program, const QString& source, int line)
 {
     if (shuttingDown_) return;
     if (!asks_) {
@@ -58,7 +70,7 @@ void ErrorGuard::report(int number, const QString& message, const QString& progr
         prompter_.tell(QStringLiteral("오류"), where + QStringLiteral(": ") + message, prompt::Icon::Stop);
         return;
     }
-    if (err_chk(prompter_, number, message, source, program, 0)) return;
+    if (err_chk(prompter_, number, message, source, program, line)) return;
     shuttingDown_ = true;
     if (shutdown_) shutdown_();
 }

@@ -7,12 +7,18 @@
 #include <functional>
 
 class Prompter;
+namespace tables {
+class Error;
+}
 
 namespace shell {
 
 // The box text: seven lines separated by carriage returns.
 QString errorBoxText(int number, const QString& message, const QString& sourceLine, const QString& program,
                      int lineNumber);
+
+// Where a table error was raised, for the box's source line: the step, then the code file.
+QString raisedAt(const QString& source, const tables::Error& e);
 
 // Shows the box titled "에러 발생" (Yes/No, exclamation mark). True on Yes: go on.
 bool err_chk(Prompter& prompter, int number, const QString& message, const QString& sourceLine,
@@ -34,7 +40,8 @@ public:
 
     // Reports a failure caught elsewhere: the box, then on No the shutdown (a guard
     // that asks nothing shows its plain box only).
-    void report(int number, const QString& message, const QString& program, const QString& source);
+    // `line` is the line of the code that raised it, 0 when not known.
+    void report(int number, const QString& message, const QString& program, const QString& source, int line = 0);
 
     // Set once the operator answered No; nothing further is reported after that.
     bool shuttingDown() const { return shuttingDown_; }
@@ -46,8 +53,8 @@ private:
     bool shuttingDown_ = false;
 };
 
-// Number given to a caught exception in the box: 1 for a standard exception
-// (a table error included), 0 for anything else.
+// Number given to a caught exception in the box: a table error shows its own number
+// (tables::errors), another standard exception 1, anything else 0.
 inline constexpr int kExceptionErrorNumber = 1;
 inline constexpr int kUnknownErrorNumber = 0;
 

@@ -9,6 +9,18 @@ void Frame::setCaption(const QString& caption)
     if (onCaption) onCaption(caption);
 }
 
+void Frame::setIcon(const QString& icon)
+{
+    icon_ = icon;
+    if (onLook) onLook();
+}
+
+void Frame::setCloseBoxEnabled(bool on)
+{
+    closeBox_ = on;
+    if (onLook) onLook();
+}
+
 void Frame::setSize(int height, int width) { size_ = QSize(width, height); }
 
 }  // namespace shell

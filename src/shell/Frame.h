@@ -20,13 +20,16 @@ public:
     void setSize(int height, int width);
     QSize size() const { return size_; }
 
-    void setIcon(const QString& icon) { icon_ = icon; }
+    // The icon file, a name in the working folder.
+    void setIcon(const QString& icon);
     const QString& icon() const { return icon_; }
-    void setCloseBoxEnabled(bool on) { closeBox_ = on; }
+    void setCloseBoxEnabled(bool on);
     bool closeBoxEnabled() const { return closeBox_; }
 
     // Called on every caption change (a window's title).
     std::function<void(const QString&)> onCaption;
+    // Called when the icon or the close box changes.
+    std::function<void()> onLook;
 
 private:
     QString caption_;

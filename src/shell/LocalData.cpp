@@ -1,5 +1,6 @@
 #include "shell/LocalData.h"
 
+#include "platform/sql/BufferedCommit.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"
@@ -62,6 +63,26 @@ const QList<LocalArea>& localAreas()
     return list;
 }
 
+// The views whose rows are edited here and stored back (u_yejung, u_songjang): their
+// cursors keep the values read apart from the changes. A text column read is only as
+// wide as its longest value (an empty remark one byte), so its field gets the room of
+// a full character field for what the operator types.
+std::unique_ptr<tables::MemoryCursor> buffered(int area, std::unique_ptr<tables::MemoryCursor> rows)
+{
+    if (area != 10 && area != 4) return rows;
+    tables::Structure wide = rows->structure();
+    for (tables::Field& f : wide)
+        if (f.type == tables::FieldType::Character) f.width = 254;
+    tables::MemoryCursor widened(wide);
+    for (int r = 1; r <= rows->recordCount(); ++r) {
+        rows->go(r);
+        QVariantList values;
+        for (int f = 0; f < rows->fieldCount(); ++f) values.append(rows->value(f));
+        widened.appendRow(values);
+    }
+    return sql::BufferedCursor::copyOf(widened);
+}
+
 int handleOf(const ProgramState& s, Database db)
 {
     switch (db) {
@@ -82,11 +103,12 @@ int firstRecno(tables::Cursor& c)
 void openLocal(AppContext& ctx, const LocalArea& a)
 {
     ctx.data().close(a.area);
-    if (const LocalTableDef* def = localTable(a.table)) {
-        ensureLocalTable(ctx.folder, *def);
-        if (a.area == 9) addMissingFields(ctx.folder, *def);  // the designation texts came later
-    }
-    tables::Table& t = ctx.data().openTable(a.area, a.alias, ctx.folder.resolve(a.table + QStringLiteral(".DBF")), a.mode);
+    // An installation table is part of the station's set-up: a missing one is an error, never made here.
+    const QString file = a.table + QStringLiteral(".DBF");
+    if (!ctx.folder.exists(file)) throw tables::Error(QStringLiteral("%1 파일이 없습니다.").arg(file), tables::errors::File);
+    if (a.area == 9)
+        if (const LocalTableDef* def = localTable(a.table)) addMissingFields(ctx.folder, *def);  // the designation texts came later
+    tables::Table& t = ctx.data().openTable(a.area, a.alias, ctx.folder.resolve(file), a.mode);
     if (a.area == 25) t.zap();
     t.goTop();
 }
@@ -165,8 +187,9 @@ void openView(AppContext& ctx, const ViewDef& v)
     const int handle = handleOf(ctx.state, v.database);
     std::unique_ptr<tables::MemoryCursor> rows;
     if (ctx.sql().select(handle, v.statement, viewValues(ctx.state), rows) != sql::Done)
-        throw tables::Error(QStringLiteral("%1 자료를 읽을 수 없습니다: %2").arg(v.view, ctx.sql().lastError(handle)));
-    ctx.data().open(v.area, v.alias, std::move(rows));
+        throw tables::Error(QStringLiteral("%1 자료를 읽을 수 없습니다: %2").arg(v.view, ctx.sql().lastError(handle)),
+                            tables::errors::Database);
+    ctx.data().open(v.area, v.alias, buffered(v.area, std::move(rows)));
 }
 
 int requery(AppContext& ctx, const QString& alias)
@@ -179,7 +202,7 @@ int requery(AppContext& ctx, const QString& alias)
     int area = ctx.data().areaOf(v->alias);
     if (area <= 0) area = v->area;
     const int current = ctx.data().currentArea();
-    ctx.data().open(area, v->alias, std::move(rows));
+    ctx.data().open(area, v->alias, buffered(v->area, std::move(rows)));
     ctx.data().select(current);
     return sql::Done;
 }

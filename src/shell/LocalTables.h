@@ -1,7 +1,6 @@
 #pragma once
 // The structures of the station's local tables, kept in one place. The start-ups
-// create a missing table with its structure (and its fixed rows) on first start;
-// a table that is there is left as it is.
+// open them and report a missing one; the demo maker and the tests make them.
 #include "common/WorkFolder.h"
 #include "platform/tables/Cursor.h"
 

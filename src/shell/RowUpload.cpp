@@ -4,6 +4,7 @@
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "shell/DataRouting.h"
+#include "shell/LocalData.h"
 
 namespace shell {
 
@@ -36,7 +37,7 @@ sql::Connection& connectionFor(AppContext& ctx, const QString& table)
 {
     const QString why = c.lastError();
     c.rollback();
-    throw tables::Error(QStringLiteral("%1 실패: %2").arg(what, why));
+    throw tables::Error(QStringLiteral("%1 실패: %2").arg(what, why), tables::errors::Database);
 }
 
 tables::Cursor& currentRecord(AppContext& ctx)
@@ -92,26 +93,40 @@ int upload(AppContext& ctx, const QString& table, const QVariantMap& overrides =
     return rc;
 }
 
+// The server procedures run on nhnd.
 void callProcedure(AppContext& ctx, const QString& procedure, const QVariantList& args)
 {
-    sql::Connection& c = connectionFor(ctx, QStringLiteral("yejung"));
+    sql::Connection* cp = ctx.sql().connection(ctx.state.nhnd);
+    if (!cp) throw tables::Error(QStringLiteral("%1: 데이터베이스에 연결되어 있지 않습니다.").arg(procedure));
+    sql::Connection& c = *cp;
     if (c.dialect().lacksProcedure(procedure)) registerServerProcedures(c);
     if (!c.begin()) failed(c, procedure);
     if (c.call(procedure, args) != sql::Done) failed(c, procedure);
     if (!c.commit()) failed(c, procedure);
 }
 
-void commitChanges(AppContext& ctx, const QString& table, const QStringList& key, bool currentOnly, const QString& what)
+// Stores the buffered changes of `rows` in `table`; rows another station changed
+// meanwhile are kept as they are there and reported.
+void commitBufferedRows(AppContext& ctx, sql::BufferedCursor& rows, const QString& table, const QStringList& key,
+                        bool currentOnly, const QString& what)
 {
-    auto* rows = dynamic_cast<sql::BufferedCursor*>(ctx.data().current());
-    if (!rows) return;  // a plain cursor keeps no changes of its own
     const int handle = handleByName(ctx.state, routeOf(table));
-    const sql::BufferCommit done = sql::commitBuffered(ctx.sql(), handle, table, key, *rows, currentOnly);
+    const sql::BufferCommit done = sql::commitBuffered(ctx.sql(), handle, table, key, rows, currentOnly);
     if (!done.conflicts.isEmpty())
         ctx.prompter().tell(QStringLiteral("저장 확인"),
                             QStringLiteral("%1: 다른 곳에서 먼저 수정된 자료는 저장하지 않았습니다.\r%2")
                                 .arg(what, done.conflicts.join(u'\r')),
                             prompt::Icon::Exclamation);
+}
+
+void commitChanges(AppContext& ctx, const QString& table, const QStringList& key, bool currentOnly, const QString& what)
+{
+    auto* rows = dynamic_cast<sql::BufferedCursor*>(ctx.data().current());
+    // A plain cursor keeps no changes of its own: what was typed there cannot be stored.
+    if (!rows)
+        throw tables::Error(QStringLiteral("%1: 현재 작업 영역(%2)은 변경 내용을 저장할 수 없습니다.")
+                                .arg(what, ctx.data().aliasOf(ctx.data().currentArea())));
+    commitBufferedRows(ctx, *rows, table, key, currentOnly, what);
 }
 
 }  // namespace
@@ -206,6 +221,19 @@ void u_yejung(AppContext& ctx)
 {
     commitChanges(ctx, QStringLiteral("yejung"), planKey(), false, QStringLiteral("출하예정"));
     callProcedure(ctx, QStringLiteral("update_yejung"), {ctx.state.yydate, ctx.state.ccode});
+}
+
+void buf_mode(AppContext& ctx, const QString& alias_name)
+{
+    const ViewDef* v = viewByAlias(alias_name);
+    if (!v) throw tables::Error(QStringLiteral("%1: 뷰가 아닙니다.").arg(alias_name.trimmed()));
+    const int area = ctx.data().areaOf(v->alias);
+    auto* rows = area > 0 ? dynamic_cast<sql::BufferedCursor*>(ctx.data().area(area)) : nullptr;
+    // Only the plan and waybill views keep changes; the others have none to store.
+    if (rows && v->area == 10) commitBufferedRows(ctx, *rows, QStringLiteral("yejung"), planKey(), false, v->view);
+    if (rows && v->area == 4) commitBufferedRows(ctx, *rows, QStringLiteral("songjang"), waybillKey(), false, v->view);
+    if (requery(ctx, v->alias) != sql::Done)
+        throw tables::Error(QStringLiteral("%1 자료를 다시 읽을 수 없습니다.").arg(v->view), tables::errors::Database);
 }
 
 void registerServerProcedures(sql::Connection& connection)

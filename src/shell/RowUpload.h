@@ -40,6 +40,11 @@ void i_yejung(AppContext& ctx);
 void u_songjang(AppContext& ctx, const QString& j_cno);
 void u_yejung(AppContext& ctx);
 
+// Stores the changed rows of the view open under `alias_name` (the plan and waybill
+// views keep their edits; rows changed meanwhile elsewhere are reported and kept) and
+// reads the view again. Throws when the alias is no view or a statement fails.
+void buf_mode(AppContext& ctx, const QString& alias_name);
+
 // On the embedded SQLite files the server procedures are C++; they are added to a
 // connection's dialect here (on first use by the calls above). What they do on the
 // plant's server is outside the system, so here they accept the call. A procedure

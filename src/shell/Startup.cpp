@@ -54,11 +54,12 @@ void Startup::createSongFile()
     ctx_.state.noutfile = song_.get();
 }
 
-// The first record of madbf\etc.dbf, made with its defaults on a first start. A step
-// of its own, so that a broken table does not keep the settings file from being read.
+// The first record of madbf\etc.dbf. A step of its own, so that a missing or broken
+// table does not keep the settings file from being read; a missing one is not made here.
 void Startup::readEtc()
 {
-    ensureLocalTable(ctx_.folder, *localTable(QStringLiteral("madbf\\etc.dbf")));
+    if (!ctx_.folder.exists(u"madbf\\etc.dbf"))
+        throw tables::Error(QStringLiteral("madbf\\etc.dbf 파일이 없습니다."), tables::errors::File);
     etc_ini(ctx_.state, ctx_.folder);
 }
 

@@ -21,18 +21,17 @@ bool checkfornewversion(AppContext& ctx, int timeoutMs)
     const Decimal recorded = file.version();
     if (office::sameVersion(recorded, published)) return true;
 
+    // Recorded before the updater runs: the next start goes on normally, also when the
+    // updater did not start or did not finish.
     file.setVersion(published);
-    ctx.prompter().tell(supplierSupportTel(),
-                        QStringLiteral("프로그램 업데이트 버전이 있습니다!!\r정상완료 안될경우 연락주세요."));
-    if (office::startUpdater(ctx.folder.root(), QString::fromLatin1(kUpdater))) return false;
-
-    // Without the updater nothing gets installed: keep the old number so that the
-    // next start offers the update again, and go on with this version.
-    file.setVersion(recorded);
-    ctx.prompter().tell(supplierSupportTel(),
-                        QStringLiteral("업데이트 프로그램(%1)을 시작할 수 없습니다.").arg(QString::fromLatin1(kUpdater)),
-                        prompt::Icon::Exclamation);
-    return true;
+    QString text = QStringLiteral("프로그램 업데이트 버전이 있습니다!!\r정상완료 안될경우 연락주세요.");
+    if (!office::startUpdater(ctx.folder.root(), QString::fromLatin1(kUpdater))) {
+        text += QStringLiteral("\r업데이트 프로그램(%1)을 시작할 수 없습니다.").arg(QString::fromLatin1(kUpdater));
+        ctx.prompter().tell(supplierSupportTel(), text, prompt::Icon::Exclamation);
+        return false;
+    }
+    ctx.prompter().tell(supplierSupportTel(), text);
+    return false;
 }
 
 bool sampleappmain(AppContext& ctx, int timeoutMs)

@@ -82,16 +82,20 @@ void ErrorTests::guardYesAbandonsOnlyTheStep()
     int shutdowns = 0;
     ErrorGuard guard(p, [&] { ++shutdowns; });
     int reached = 0;
-    QVERIFY(!guard.run("db_open", "open local views", [&] {
-        throw tables::Error(QStringLiteral("MADBF\\HOCHING.DBF 없음"));
+    const int raisedAt = __LINE__ + 2;
+    const bool ran = guard.run("db_open", "open local views", [&] {
+        throw tables::Error(QStringLiteral("MADBF\\HOCHING.DBF 없음"), tables::errors::File);
         ++reached;
-    }));
+    });
+    QVERIFY(!ran);
     QVERIFY(guard.run("db_open", "next step", [&] { ++reached; }));
     QCOMPARE(reached, 1);
     QCOMPARE(shutdowns, 0);
     QCOMPARE(p.shown().size(), 1);
-    QCOMPARE(p.last().text, shell::errorBoxText(1, QStringLiteral("MADBF\\HOCHING.DBF 없음"),
-                                                QStringLiteral("open local views"), QStringLiteral("db_open"), 0));
+    // The error's own number, and where in the code it was raised.
+    QCOMPARE(p.last().text, shell::errorBoxText(tables::errors::File, QStringLiteral("MADBF\\HOCHING.DBF 없음"),
+                                                QStringLiteral("open local views (tst_errors.cpp)"), QStringLiteral("db_open"),
+                                                raisedAt));
 }
 
 void ErrorTests::guardNoRunsShutdown()

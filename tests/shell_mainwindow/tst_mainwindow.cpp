@@ -10,7 +10,9 @@
 #include "platform/ui/StyleFile.h"
 #include "platform/ui/StyledMessageBox.h"
 #include "platform/ui/TitleBar.h"
+#include "shell/Frame.h"
 #include "shell/screens/DesignerTab.h"
+#include "shell/screens/FrameWindow.h"
 #include "shell/screens/MainProgram.h"
 #include "shell/screens/MainWindow.h"
 #include "shell/screens/SideBarMenu.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -145,7 +148,7 @@ private slots:
 
         QCOMPARE(w.sideBar()->title(), QStringLiteral("작업 메뉴"));
         QCOMPARE(w.workMenu()->group()->title(), QStringLiteral("출하관리 작업"));
-        QCOMPARE(w.statusBar()->message(), QStringLiteral("Ready"));
+        QCOMPARE(w.statusBar()->message(), QStringLiteral("준비"));  // from the language file
         QCOMPARE(w.workMenu()->calendar()->firstDayOfWeek(), Qt::Monday);
         QCOMPARE(w.workMenu()->calendar()->selectedDate(), QDate(2026, 12, 24));
         QVERIFY(w.languageList()->isHidden());
@@ -158,7 +161,8 @@ private slots:
         QVERIFY(!s.designerButton(QStringLiteral("default"))->isEnabled());
         QVERIFY(s.designerButton(QStringLiteral("saveas"))->isEnabled());
         QVERIFY(s.quick(QStringLiteral("default"))->isEnabled());
-        QCOMPARE(s.designerButton(QStringLiteral("selectstyle"))->text(), QStringLiteral("배경선택"));
+        QCOMPARE(s.designerButton(QStringLiteral("open"))->text(), QStringLiteral("배경선택"));
+        QCOMPARE(s.designerButton(QStringLiteral("open"))->helpTitle(), QStringLiteral("화면선택"));
 
         // No production-data entries on a station without markers.
         QVERIFY(s.sideButton(QStringLiteral("Command1"))->isVisibleTo(&w));
@@ -261,7 +265,7 @@ private slots:
         QCOMPARE(s.window.close(), closes);
         QCOMPARE(st.prompter.shown().size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(st.prompter.last().text, QStringLiteral("The style has changed. Save changes?"));
+            QCOMPARE(st.prompter.last().text, QStringLiteral("화면 설정이 바뀌었습니다. 저장하시겠습니까?"));
             QCOMPARE(st.prompter.last().buttons, prompt::Buttons::YesNoCancel);
         }
         RibbonStyle check;
@@ -486,9 +490,9 @@ private slots:
     {
         Station st;
         Shown s(st);
-        s.window.designerTab()->group()->cornerButton()->click();
-        QCOMPARE(st.prompter.last().text, QStringLiteral("RibbonButtonGroup.CLICK "));
-        QCOMPARE(st.prompter.last().timeoutMs, 10000);
+        // No developer's notice reaches the operator: the corner button is not offered.
+        QVERIFY(s.window.designerTab()->group()->cornerButton()->isHidden());
+        QVERIFY(st.prompter.shown().isEmpty());
 
         // A change of the default style enables default, which then asks nothing.
         changeColour(s, QStringLiteral(".FontColor"), QColor(9, 9, 9));
@@ -498,7 +502,7 @@ private slots:
         QCOMPARE(st.style.settings(), StyleSettings{});
         QVERIFY(!s.window.lchange());
         QVERIFY(!s.designerButton(QStringLiteral("default"))->isEnabled());
-        QCOMPARE(st.prompter.shown().size(), 1);
+        QVERIFY(st.prompter.shown().isEmpty());
 
         // The title bar's properties button shows the panel at its fixed place, and hides it.
         StylePropertiesPanel* panel = s.window.designerTab()->properties();
@@ -542,6 +546,37 @@ private slots:
         QCOMPARE(prompter.last().title, QStringLiteral("아스콘 출하관리"));
         QCOMPARE(prompter.last().icon, prompt::Icon::Exclamation);
         QVERIFY(!openMainWindow(ctx));
+    }
+
+    // The window of the status and ready-mix editions takes the frame's icon and close box.
+    void windowFollowsTheFrame()
+    {
+        QTemporaryDir dir;
+        WorkFolder folder(dir.path());
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QDir(dir.path()).mkpath(QStringLiteral("bmpico"));
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("bmpico/filer.ico")), "ICO") ||
+                picture.save(dir.filePath(QStringLiteral("bmpico/filer.ico")), "PNG"));
+        Frame frame;
+        QMainWindow w;
+        followFrame(w, frame, folder);
+        w.show();
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        frame.setCloseBoxEnabled(false);
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(w.isVisible());
+        frame.setIcon(QStringLiteral("bmpico\\filer.ico"));
+        QVERIFY(!w.windowIcon().isNull());
+        frame.setSize(300, 400);
+        frame.setCaption(QStringLiteral("레미콘 출하관리"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("레미콘 출하관리"));
+        QCOMPARE(w.size(), QSize(400, 300));
+        frame.setCloseBoxEnabled(true);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        unfollowFrame(frame);
+        frame.setCloseBoxEnabled(false);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }
 
     void messageBoxLineBreaks()

@@ -61,6 +61,7 @@ void ChoiceTest::dialogReturnsThePressedButton()
     QCOMPARE(shownCaptions, (QStringList{QStringLiteral("예"), QStringLiteral("예"), QStringLiteral("선  택"),
                                          QStringLiteral("선  택")}));
     QCOMPARE(prompter_.last().text, QStringLiteral("1/2"));
+    QCOMPARE(ctx.dialogs.retval, QStringLiteral("1/2"));  // left in the program-wide result
     QVERIFY(ctx.state.yyes.isNull());
 }
 

@@ -60,7 +60,7 @@ private slots:
     void versions_data();
     void versions();
     void notesAreShownOnce();
-    void missingUpdaterKeepsTheOldNumber();
+    void missingUpdaterStillEnds();
 
 private:
     void writeIni(const QString& url, const QString& version);
@@ -167,16 +167,22 @@ void UpdateTest::notesAreShownOnce()
     QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("update.dat"))));
 }
 
-void UpdateTest::missingUpdaterKeepsTheOldNumber()
+// Without the updater the new number is recorded all the same and the program ends,
+// with one box that says so; the next start goes on normally.
+void UpdateTest::missingUpdaterStillEnds()
 {
     QFile::remove(dir_->filePath(QStringLiteral("appupdate")));
     VersionServer server("1.30");
     writeIni(server.url(), QStringLiteral("1.20"));
-    QVERIFY(shell::sampleappmain(*ctx_, 3000));
-    QCOMPARE(prompter_.shown().size(), 2);
+    QVERIFY(!shell::sampleappmain(*ctx_, 3000));
+    QCOMPARE(prompter_.shown().size(), 1);
     QCOMPARE(prompter_.last().icon, prompt::Icon::Exclamation);
+    QCOMPARE(prompter_.last().text, QStringLiteral("프로그램 업데이트 버전이 있습니다!!\r정상완료 안될경우 연락주세요.\r"
+                                                   "업데이트 프로그램(appupdate.exe)을 시작할 수 없습니다."));
     office::IniFile ini(dir_->filePath(QStringLiteral("SampleApp.ini")));
-    QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("Version")), QStringLiteral("1.20"));
+    QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("Version")), QStringLiteral("1.30"));
+    QVERIFY(shell::sampleappmain(*ctx_, 3000));
+    QCOMPARE(prompter_.shown().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(UpdateTest)

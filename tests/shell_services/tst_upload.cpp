@@ -197,7 +197,7 @@ void UploadTest::vehicleShowsTheResult()
 void UploadTest::procedureArguments()
 {
     QList<QPair<QString, QVariantList>> calls;
-    sql::Connection* c = ctx_->sql().connection(ctx_->state.nhnd1);
+    sql::Connection* c = ctx_->sql().connection(ctx_->state.nhnd);  // the procedures run on nhnd
     for (const char* p : {"insert_songjang", "insert_yejung", "update_songjang", "update_yejung"}) {
         const QString name = QString::fromLatin1(p);
         c->dialect().addProcedure(name, [&calls, name](sql::Connection&, const QVariantList& args) {
@@ -209,8 +209,9 @@ void UploadTest::procedureArguments()
     ctx_->state.ccono = 7;
     shell::i_songjang(*ctx_);
     shell::i_yejung(*ctx_);
-    ctx_->data().open(1, QStringLiteral("plain"), record(QStringLiteral("car"), {}));
+    ctx_->data().open(1, QStringLiteral("waybills"), sql::BufferedCursor::copyOf(*record(QStringLiteral("songjang"), {})));
     shell::u_songjang(*ctx_, QStringLiteral("5678"));
+    ctx_->data().open(1, QStringLiteral("plans"), sql::BufferedCursor::copyOf(*record(QStringLiteral("yejung"), {})));
     shell::u_yejung(*ctx_);
     const QString d = QStringLiteral("2024.03.05"), p = QStringLiteral("12");
     QCOMPARE(calls.size(), 4);
@@ -221,8 +222,19 @@ void UploadTest::procedureArguments()
 
     // Without registered procedures the embedded ones accept the call.
     AppContext other(dir_->path(), prompter_, clock_);
-    other.state.nhnd1 = other.sql().connect(sql::ConnectionSpec::sqliteFile(dir_->filePath(QStringLiteral("x.db"))));
+    other.state.nhnd = other.sql().connect(sql::ConnectionSpec::sqliteFile(dir_->filePath(QStringLiteral("x.db"))));
     shell::i_yejung(other);
+
+    // A plain cursor cannot keep an edit: refused, and the procedure is not called.
+    ctx_->data().open(1, QStringLiteral("plain"), record(QStringLiteral("yejung"), {}));
+    bool refused = false;
+    try {
+        shell::u_yejung(*ctx_);
+    } catch (const tables::Error& e) {
+        refused = e.message().contains(QStringLiteral("plain"));
+    }
+    QVERIFY(refused);
+    QCOMPARE(calls.size(), 4);
 }
 
 void UploadTest::planChangesAreStoredRowByRow()
@@ -325,13 +337,13 @@ void UploadTest::ownProceduresAreKept()
 {
     // A procedure a connection already has is not replaced by the built-in ones.
     int called = 0;
-    sql::Connection* c = ctx_->sql().connection(ctx_->state.nhnd1);
+    sql::Connection* c = ctx_->sql().connection(ctx_->state.nhnd);
     c->dialect().addProcedure(QStringLiteral("update_yejung"), [&called](sql::Connection&, const QVariantList&) {
         ++called;
         return 1;
     });
     shell::i_yejung(*ctx_);
-    ctx_->data().open(1, QStringLiteral("plain"), record(QStringLiteral("car"), {}));
+    ctx_->data().open(1, QStringLiteral("plans"), sql::BufferedCursor::copyOf(*record(QStringLiteral("yejung"), {})));
     shell::u_yejung(*ctx_);
     QCOMPARE(called, 1);
 }

@@ -7,6 +7,7 @@
 #include "shell/Frame.h"
 #include "shell/LocalData.h"
 #include "shell/LocalTables.h"
+#include "shell/RowUpload.h"
 
 #include "support/TestSupport.h"
 
@@ -28,10 +29,12 @@ struct Station {
     QStringList failures;  // sources of the steps that threw, with their messages
     bool quitOnFailure = false;
 
-    Station()
+    // `install`: the installation tables are there, as on a set-up station.
+    explicit Station(bool install = true)
     {
         ctx = std::make_unique<AppContext>(dir.path(), prompter, clock);
         initialize(ctx->state, Edition::Ribbon, kToday, 1);
+        if (install) ensureLocalTables(ctx->folder);
     }
     StepRunner runner()
     {
@@ -208,11 +211,12 @@ private slots:
     // reported and kept as it is: never replaced by a new empty one.
     void damagedLocalTableIsKept()
     {
-        Station s;
+        Station s(false);
         s.connect();
         const QByteArray garbage("\x03garbage, not a table");
         testsupport::writeFile(s.dir.filePath(QStringLiteral("madbf/hoching.dbf")), garbage);
         testsupport::writeFile(s.dir.filePath(QStringLiteral("Sodbf/Song_Prt.dbf")), garbage);
+        ensureLocalTables(s.ctx->folder);
         QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Opened);
         QCOMPARE(s.failures.size(), 2);
         QVERIFY(s.failures.at(0).startsWith("MADBF\\HOCHING"));
@@ -222,6 +226,97 @@ private slots:
         QCOMPARE(testsupport::readFile(s.dir.filePath(QStringLiteral("madbf/hoching.dbf"))), garbage);
         QCOMPARE(testsupport::readFile(s.dir.filePath(QStringLiteral("Sodbf/Song_Prt.dbf"))), garbage);
         QCOMPARE(QDir(s.dir.filePath(QStringLiteral("madbf"))).entryList(QDir::Files).filter("hoching", Qt::CaseInsensitive).size(), 1);
+    }
+
+    // A missing installation table is an error naming the file; nothing is made in its place.
+    void missingTableIsReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"madbf\\ch_ip1.DBF", "madbf\\ch_ip2.DBF", "MADBF\\HOCHING.DBF", "SODBF\\SONG_PRT.DBF",
+                              "SODBF\\SONG3_PRT.DBF", "MADBF\\ondo.DBF", "TDBF\\SEO.DBF"})
+            QTest::newRow(n) << QString::fromUtf8(n);
+    }
+    void missingTableIsReported()
+    {
+        QFETCH(QString, name);
+        Station s;
+        s.connect();
+        QVERIFY(QFile::remove(s.ctx->folder.resolve(name)));
+        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Opened);
+        QCOMPARE(s.failures.size(), 1);
+        QVERIFY2(s.failures.first().contains(name + QStringLiteral(" 파일이 없습니다")), qPrintable(s.failures.first()));
+        QVERIFY(!s.ctx->folder.exists(name));
+    }
+
+    // An edit of a plan in area 10 is stored by u_yejung; a plan another connection changed
+    // meanwhile is reported and kept as that connection left it.
+    void planEditIsStored()
+    {
+        Station s;
+        s.connect();
+        s.plan(kToday, 1);
+        s.plan(kToday, 2);
+        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Opened);
+        QList<QVariantList> calls;
+        auto record = [&calls](sql::Connection&, const QVariantList& args) {
+            calls.append(args);
+            return 1;
+        };
+        s.ctx->sql().connection(s.ctx->state.nhnd)->dialect().addProcedure("update_yejung", record);
+        s.ctx->sql().connection(s.ctx->state.nhnd1)->dialect().addProcedure("update_yejung", [](sql::Connection& c, const QVariantList&) {
+            return c.fail("the shipment handle");
+        });
+
+        tables::DataSession& d = s.ctx->data();
+        d.select(10);
+        d.current()->goTop();
+        d.current()->replace(u"remk", "완료");
+        d.current()->skip();
+        d.current()->replace(u"remk", "여기");
+        // Another connection to the shipment database changes plan 2 meanwhile.
+        sql::Connections other;
+        const int h = other.connect(sql::ConnectionSpec::sqliteFile(s.ctx->folder.resolve(u"shipment.db")));
+        QVERIFY(h > 0);
+        QCOMPARE(other.execute(h, "update yejung set remk = '저쪽' where code = 2"), 1);
+
+        s.ctx->state.ccode = "1";
+        u_yejung(*s.ctx);
+        std::unique_ptr<tables::MemoryCursor> rows;
+        QCOMPARE(other.select(h, "select code, remk from yejung order by code", QVariantMap{}, rows), 1);
+        rows->goTop();
+        QCOMPARE(rows->trimmed(u"remk"), QStringLiteral("완료"));
+        rows->skip();
+        QCOMPARE(rows->trimmed(u"remk"), QStringLiteral("저쪽"));
+        QCOMPARE(s.prompter.shown().size(), 1);
+        QVERIFY(s.prompter.last().text.contains("code=2"));
+        QCOMPARE(calls, (QList<QVariantList>{{s.ctx->state.yydate, QStringLiteral("1")}}));
+    }
+
+    // buf_mode stores the waybill view's edits and reads the view again.
+    void bufferedViewIsStoredAndReadAgain()
+    {
+        Station s;
+        s.connect();
+        s.waybill(kToday, 1);
+        QCOMPARE(db_open(*s.ctx, s.frame, s.runner()), SetUp::Opened);
+        tables::Cursor& w = *s.ctx->data().area(4);
+        w.goTop();
+        w.replace(u"chkman", "홍길동");
+        s.waybill(kToday, 2);  // stored meanwhile by another station
+        buf_mode(*s.ctx, "CHUL_SONG");
+        tables::Cursor& again = *s.ctx->data().area(4);
+        QCOMPARE(again.visibleCount(), 2);
+        again.goTop();
+        QCOMPARE(again.trimmed(u"chkman"), QStringLiteral("홍길동"));
+        QCOMPARE(s.prompter.shown().size(), 0);
+
+        bool refused = false;
+        try {
+            buf_mode(*s.ctx, "ch_ip1");
+        } catch (const tables::Error&) {
+            refused = true;
+        }
+        QVERIFY(refused);
     }
 
     void profileTwo()

@@ -3,6 +3,7 @@
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
+#include "shell/LocalTables.h"
 #include "shell/Startup.h"
 
 #include "support/TestSupport.h"
@@ -37,9 +38,11 @@ struct Station {
     bool settingsReadAtUpdate = false;
     bool updateEnds = false;
 
-    explicit Station(const QDate& today = QDate(2026, 3, 2)) : clock(QDateTime(today, QTime(8, 30)))
+    // `install`: the installation tables are there, as on a set-up station.
+    explicit Station(const QDate& today = QDate(2026, 3, 2), bool install = true) : clock(QDateTime(today, QTime(8, 30)))
     {
         ctx = std::make_unique<AppContext>(dir.path(), prompter, clock);
+        if (install) ensureLocalTables(ctx->folder);
     }
     QString path(const QString& name) const { return ctx->folder.resolve(name); }
     void write(const QString& name, const QByteArray& bytes) { testsupport::writeFile(path(name), bytes); }
@@ -176,7 +179,7 @@ private slots:
         QCOMPARE(testsupport::readFile(s.path("dat1/SDBF/SUPPAN.DBF")), QByteArray("fresh suppan"));
         QVERIFY(!QFileInfo::exists(s.path("CHUL.$$$")));
         QCOMPARE(s.ctx->state.V_법인코드, QStringLiteral("105"));
-        QCOMPARE(s.ctx->state.ccom_name, QStringLiteral("출하"));  // etc.dbf made with its defaults
+        QCOMPARE(s.ctx->state.ccom_name, QStringLiteral("출하"));  // the default of an empty etc.dbf
         QVERIFY(s.frame.captions().contains("기초 자료 정리중"));
         QCOMPARE(s.frame.caption(), QStringLiteral("(주) Pellan 아스콘 출하현황 시스템"));
         QCOMPARE(s.frame.size(), QSize(1120, 800));
@@ -203,7 +206,8 @@ private slots:
         QCOMPARE(s.updateChecks, 0);
     }
 
-    // A broken madbf\etc.dbf is reported and left as it is; the settings file is read all the same.
+    // A broken or missing madbf\etc.dbf is reported and left as it is (a missing one is not
+    // made); the settings file is read all the same.
     void settingsReadWhenEtcTableFails_data()
     {
         QTest::addColumn<QString>("edition");
@@ -211,19 +215,21 @@ private slots:
         for (const char* e : {"anolo", "rchul"}) {
             QTest::addRow("%s damaged etc.dbf", e) << e << "damaged";
             QTest::addRow("%s madbf not a folder", e) << e << "no folder";
+            QTest::addRow("%s missing etc.dbf", e) << e << "missing";
         }
     }
     void settingsReadWhenEtcTableFails()
     {
         QFETCH(QString, edition);
         QFETCH(QString, breakage);
-        Station s;
+        Station s(QDate(2026, 3, 2), breakage == u"missing");
+        if (breakage == u"missing") QVERIFY(QFile::remove(s.path("madbf\\etc.dbf")));
         s.write("test.txt", {});
         if (edition == u"anolo") s.write("config.lis", QByteArray("1C").leftJustified(100, ' '));
         else s.write("config.chu", QByteArray("001C").leftJustified(60, ' '));
         const QByteArray garbage("not a table at all");
         if (breakage == u"damaged") s.write("madbf/etc.dbf", garbage);
-        else s.write("madbf", "a file where the folder belongs");
+        else if (breakage == u"no folder") s.write("madbf", "a file where the folder belongs");
         auto up = s.startup();
         if (edition == u"anolo") up->anolo();
         else up->rchul();
@@ -231,6 +237,10 @@ private slots:
         QVERIFY2(!s.failures.filter(QStringLiteral("etc.dbf")).isEmpty(), qPrintable(s.failures.join(u'\n')));
         QCOMPARE(s.ctx->state.ccom_name, QString());  // nothing taken from the broken table
         if (breakage == u"damaged") QCOMPARE(testsupport::readFile(s.path("madbf/etc.dbf")), garbage);
+        if (breakage == u"missing") {
+            QVERIFY(!s.ctx->folder.exists(u"madbf\\etc.dbf"));
+            QVERIFY2(!s.failures.filter(QStringLiteral("madbf\\etc.dbf 파일이 없습니다")).isEmpty(), qPrintable(s.failures.join(u'\n')));
+        }
     }
 
     void readyMixStartsUp_data()
@@ -277,14 +287,20 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("window");
-        QTest::newRow("rodod") << "rodod" << "window: 1480x950 ";  // the ribbon main window
-        QTest::newRow("anolo") << "anolo" << "window: 1120x800 (주) Pellan 아스콘 출하현황 시스템";
-        QTest::newRow("rchul") << "rchul" << "window: 1550x950    (주) Teskar :: 아스콘 출하관리 시스템";
+        QTest::addColumn<QString>("screen");  // the offscreen screen's settings
+        const QString wide = QStringLiteral(TEST_FIXTURES "/wide-screen.json");
+        QTest::newRow("rodod") << "rodod" << "window: 1480x950 " << wide;  // the ribbon main window
+        // On a smaller screen the main window is moved and sized to fit it.
+        QTest::newRow("rodod, small screen") << "rodod" << "window: 1024x768 "
+                                             << QStringLiteral(TEST_FIXTURES "/small-screen.json");
+        QTest::newRow("anolo") << "anolo" << "window: 1120x800 (주) Pellan 아스콘 출하현황 시스템" << wide;
+        QTest::newRow("rchul") << "rchul" << "window: 1550x950    (주) Teskar :: 아스콘 출하관리 시스템" << wide;
     }
     void editionsRunForReal()
     {
         QFETCH(QString, program);
         QFETCH(QString, window);
+        QFETCH(QString, screen);
         QTemporaryDir dir;
         auto file = [&](const QString& n) { return dir.filePath(n); };
         if (program == u"rodod") testsupport::writeFile(file("config.chu"), ribbonConfig());
@@ -297,11 +313,17 @@ private slots:
         testsupport::writeFile(file("test.txt"), {});
         testsupport::writeFile(file("rodod.$$$"), {});
         testsupport::writeFile(file("song.dat"), "old");
+        // The installation tables, as the demo maker lays them out.
+        QProcess demo;
+        demo.setWorkingDirectory(dir.path());
+        demo.start(QStringLiteral(TEST_BUILD_DIR "/app/make_demo"), {});
+        QVERIFY(demo.waitForFinished(60000));
+        QCOMPARE(demo.exitCode(), 0);
 
         QProcess p;
         p.setWorkingDirectory(dir.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + screen);
         env.insert("SHIPPING_QUIT_AFTER_START", "1");
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(TEST_BUILD_DIR "/app/") + program, {});

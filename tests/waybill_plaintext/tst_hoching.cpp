@@ -1,6 +1,7 @@
 // The plant settings record of an older station gains the designation fields at start.
 #include "shell/Frame.h"
 #include "shell/LocalData.h"
+#include "shell/LocalTables.h"
 
 #include "support/ContextFixture.h"
 #include "support/TestSupport.h"
@@ -36,6 +37,7 @@ private slots:
                                    "RecycleQty C(40); MixRecycle C(40); air1 N(4,1)",
                                    R"([{"배치수1":"2.50","배치수2":"3","출하자":"홍길동","MixOld":"구재 30%","air1":"4.5"}])"}),
                  0);
+        shell::ensureLocalTables(f.ctx->folder);  // the other installation tables
 
         shell::Frame frame;
         QStringList failures;

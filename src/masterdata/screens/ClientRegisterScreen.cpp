@@ -5,6 +5,8 @@
 #include "masterdata/screens/RegisterWidgets.h"
 #include "masterdata/screens/AddressSearchScreen.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/AppLogo.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/sql/Connections.h"
 #include "platform/ui/CursorTableModel.h"
 #include "platform/ui/RibbonStyle.h"
@@ -80,6 +82,7 @@ QString lastChar(const QString& s) { return s.isEmpty() ? QString() : s.right(1)
 ClientRegisterScreen::ClientRegisterScreen(AppContext& ctx, RibbonStyle* style, QWidget* parent)
     : QDialog(parent), ctx_(ctx), style_(style)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("현장기초"));
     setWindowTitle(QStringLiteral("거래처/현장 관리"));
     setModal(true);
@@ -104,7 +107,7 @@ void ClientRegisterScreen::buildUi()
     // The title bar's close control closes without the steps of the screen's own 닫기.
     connect(bar, &TitleBar::closeRequested, this, &QDialog::reject);
     top->addWidget(bar);
-    auto* title = new QLabel(QStringLiteral("거래처 / 현장관리"), this);
+    auto* title = new AppLogo(QStringLiteral("거래처 / 현장관리"), this, style_);
     title->setObjectName(QStringLiteral("logo"));
     auto* firm = new QLabel(ctx_.state.tform7, this);
     firm->setObjectName(QStringLiteral("tform7"));

@@ -6,6 +6,7 @@
 #include "masterdata/StaffRegister.h"
 #include "masterdata/VehicleRegister.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/CursorTableModel.h"
 
@@ -35,6 +36,7 @@ const char* const kFields[] = {"cno", "name", "bincar", "cellphone"};
 
 DriverRegister::DriverRegister(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Window), ctx_(ctx)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("CARENG"));
     setWindowTitle(QStringLiteral("MT기사관리"));
     const QFont font(QStringLiteral("새굴림"));

@@ -2,6 +2,8 @@
 #include "masterdata/screens/RegisterWidgets.h"
 
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/AppLogo.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/RibbonStyle.h"
@@ -92,6 +94,7 @@ public:
 ProductRegisterScreen::ProductRegisterScreen(AppContext& ctx, RibbonStyle* style, QWidget* parent)
     : QDialog(parent), ctx_(ctx), style_(style)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("규격"));
     setWindowTitle(QStringLiteral("제품규격관리"));
     setModal(true);
@@ -116,7 +119,7 @@ void ProductRegisterScreen::buildUi()
     connect(bar, &TitleBar::closeRequested, this, &QDialog::reject);
     top->addWidget(bar);
     auto* head = new QHBoxLayout;
-    auto* logo = new QLabel(QStringLiteral("제품 규격 관리"), this);
+    auto* logo = new AppLogo(QStringLiteral("제품 규격 관리"), this, style_);
     logo->setObjectName(QStringLiteral("logo"));
     auto* firm = new QLabel(ctx_.state.tform7, this);
     firm->setObjectName(QStringLiteral("tform7"));

@@ -7,6 +7,7 @@
 #include "masterdata/screens/ClientRegisterScreen.h"
 #include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/ProductRegisterScreen.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,10 +19,12 @@ void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidge
     QPointer<QWidget> window(host);
     screens.add(keys::siteRegister, [style, window](AppContext& ctx) {
         ClientRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
+        ui::fitToScreen(&screen);
         ctx.runModal(screen, keys::siteRegister);
     });
     screens.add(keys::productRegister, [style, window](AppContext& ctx) {
         ProductRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
+        ui::fitToScreen(&screen);
         ctx.runModal(screen, keys::productRegister);
     });
     for (int n = 1; n <= 8; ++n) {

@@ -4,6 +4,7 @@
 
 #include "masterdata/CarNumber.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 
@@ -25,6 +26,7 @@ const char* const kSalesList = "sales_disp";
 
 SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("SALES"));
     setWindowTitle(QStringLiteral("영업담당자관리"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);

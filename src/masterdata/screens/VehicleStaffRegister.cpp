@@ -7,7 +7,9 @@
 #include "masterdata/CarNumber.h"
 #include "masterdata/screens/EditMode.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/FormKeys.h"
 #include "platform/tables/DataSession.h"
+#include "platform/ui/ScreenFit.h"
 #include "shell/DataRouting.h"
 
 #include <QCloseEvent>
@@ -55,6 +57,7 @@ void say(AppContext& ctx, const QString& text, prompt::Icon icon = prompt::Icon:
 
 VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("car"));
     setWindowTitle(QStringLiteral("차량 및 담당자관리"));
     setModal(true);
@@ -491,6 +494,7 @@ void openVehicleStaffRegister(AppContext& ctx)
 {
     VehicleStaffRegister screen(ctx);
     screen.move(ctx.state.vleft, ctx.state.vtop);
+    ui::fitToScreen(&screen);
     ctx.runModal(screen, keys::carRegister);
 }
 

@@ -12,7 +12,7 @@ namespace {
 {
     const QString why = c.lastError();
     c.rollback();
-    throw tables::Error(QStringLiteral("%1 실패: %2").arg(what, why));
+    throw tables::Error(QStringLiteral("%1 실패: %2").arg(what, why), tables::errors::Database);
 }
 
 // Values compared as stored: text without its trailing blanks.
@@ -25,6 +25,12 @@ QVariant comparable(const tables::Field& f, const QVariant& v)
         return t;
     }
     return c;
+}
+
+// The value written for a field: text without the blanks that pad it to the field.
+QVariant written(const tables::Field& f, const QVariant& v)
+{
+    return f.type == tables::FieldType::Character ? comparable(f, v) : v;
 }
 
 QString textOf(const QVariant& v)
@@ -145,7 +151,7 @@ BufferCommit commitBuffered(Connections& connections, int handle, const QString&
             for (int f = 0; f < st.size(); ++f) {
                 names.append(q(st[f].name));
                 params.append(QStringLiteral("?v%1").arg(f));
-                values.insert(QStringLiteral("v%1").arg(f), rows.value(f));
+                values.insert(QStringLiteral("v%1").arg(f), written(st[f], rows.value(f)));
             }
             if (c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(q(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
@@ -188,7 +194,7 @@ BufferCommit commitBuffered(Connections& connections, int handle, const QString&
             for (int f = 0; f < st.size(); ++f) {
                 if (rows.value(f) == rows.original(r, f)) continue;
                 sets.append(QStringLiteral("%1 = ?v%2").arg(q(st[f].name)).arg(f));
-                values.insert(QStringLiteral("v%1").arg(f), rows.value(f));
+                values.insert(QStringLiteral("v%1").arg(f), written(st[f], rows.value(f)));
             }
             if (sets.isEmpty()) {  // only the deleted mark was taken back
                 stored.append(r);

@@ -182,7 +182,7 @@ int Cursor::fieldIndex(QStringView name) const
 int Cursor::field(QStringView name) const
 {
     int i = fieldIndex(name);
-    if (i < 0) throw Error(QStringLiteral("필드가 없습니다: %1").arg(name.toString()));
+    if (i < 0) throw Error(QStringLiteral("필드가 없습니다: %1").arg(name.toString()), errors::Field);
     return i;
 }
 

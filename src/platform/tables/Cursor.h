@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -40,14 +41,31 @@ struct Field {
 };
 using Structure = QList<Field>;
 
+// The numbers an error carries, by kind; the error box shows them.
+namespace errors {
+inline constexpr int General = 1;
+inline constexpr int File = 2;        // a table or file missing, damaged or locked
+inline constexpr int Field = 3;       // an unknown field, a value that does not fit
+inline constexpr int Database = 4;    // a failed statement or a missing connection
+}  // namespace errors
+
 // A clear error about a table: a damaged or missing file, an unknown field, a lock not had.
+// It keeps the place in the code that raised it.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit Error(const QString& message, int number = errors::General,
+                   std::source_location where = std::source_location::current())
+        : std::runtime_error(message.toStdString()), message_(message), number_(number), where_(where)
+    {
+    }
     const QString& message() const { return message_; }
+    int number() const { return number_; }
+    const std::source_location& where() const { return where_; }
 
 private:
     QString message_;
+    int number_;
+    std::source_location where_;
 };
 
 // Blank value of a field's type: empty text, 0, null date, false.

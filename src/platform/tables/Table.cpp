@@ -214,7 +214,10 @@ Table::~Table()
     if (file_.isOpen()) unlockAll();
 }
 
-void Table::fail(const QString& what) const { throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path_), what)); }
+void Table::fail(const QString& what) const
+{
+    throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path_), what), errors::File);
+}
 
 std::unique_ptr<Table> Table::open(const QString& path, OpenMode mode)
 {
@@ -472,7 +475,7 @@ void Table::create(const QString& path, const Structure& structure)
 {
     QString p = resolvePath(path);
     auto failCreate = [&](const QString& what) {
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(p), what));
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(p), what), errors::File);
     };
     if (structure.isEmpty()) failCreate(QStringLiteral("필드가 하나도 없습니다."));
     bool visual = false, memo = false;

@@ -109,7 +109,8 @@ QString openChoiceDialog(AppContext& ctx, const ChoiceValues& values, QWidget* p
     ChoiceDialog dialog(values, parent);
     ctx.state.yyes = &dialog;
     ctx.runModal(dialog, QStringLiteral("form1"));
-    return dialog.retval();
+    ctx.dialogs.retval = dialog.retval();  // the program-wide result, read by later screens
+    return ctx.dialogs.retval;
 }
 
 void bp_test(AppContext& ctx, QWidget* parent)

@@ -46,7 +46,8 @@ private:
 };
 using form1 = ChoiceDialog;
 
-// Opens the dialog as `yyes` through the modal runner ("form1") and returns its result.
+// Opens the dialog as `yyes` through the modal runner ("form1"); its result goes to
+// the program-wide retval (ctx.dialogs) and is returned.
 QString openChoiceDialog(AppContext& ctx, const ChoiceValues& values, QWidget* parent = nullptr);
 
 // The console's developer test: the two-by-two choice, its result shown in a box.

@@ -47,7 +47,8 @@ DesignerTab::DesignerTab(AppContext& ctx, RibbonStyle* style, QWidget* window)
                             QLatin1String(b.helpTextId));
     }
     connect(group_, &RibbonGroup::buttonClicked, this, &DesignerTab::press);
-    connect(group_, &RibbonGroup::cornerClicked, this, &DesignerTab::pressCorner);
+    // The corner button only ever showed a developer's notice: it is not offered.
+    group_->cornerButton()->hide();
     connect(designer_, &StyleDesigner::stateChanged, this, &DesignerTab::syncButtons);
     connect(designer_, &StyleDesigner::failed, this, [this](const QString& message) {
         ctx_.prompter().tell(QStringLiteral("아스콘 출하관리"), message, prompt::Icon::Exclamation);
@@ -67,12 +68,6 @@ void DesignerTab::press(const QString& button)
         // registry says the menu is not available.
         ctx_.screens.open(QStringLiteral("forms\\selectstyle"), ctx_);
     }
-}
-
-void DesignerTab::pressCorner()
-{
-    ctx_.prompter().ask({QString(), QStringLiteral("RibbonButtonGroup.CLICK "), prompt::Buttons::Ok, prompt::Icon::None,
-                         10000});
 }
 
 void DesignerTab::syncButtons()

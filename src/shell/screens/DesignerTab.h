@@ -28,7 +28,6 @@ public:
     // Runs a button of the group as its click does.
     void press(const QString& button);
     // The group's corner button: a notice that closes itself after 10 seconds.
-    void pressCorner();
     // Enables the buttons by the designer's state.
     void syncButtons();
 

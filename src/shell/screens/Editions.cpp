@@ -5,10 +5,13 @@
 #include "platform/ui/ExecModalRunner.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
+#include "platform/ui/Korean.h"
 #include "platform/ui/QtPrompter.h"
 #include "shell/screens/GuardedApplication.h"
 #include "shell/screens/MainProgram.h"
+#include "shell/Frame.h"
 #include "shell/Startup.h"
+#include "shell/screens/FrameWindow.h"
 #include "shell/screens/SystemMenuBar.h"
 #include "shell/UpdateCheck.h"
 
@@ -40,17 +43,6 @@ void quitAfterStartIfAsked()
     });
 }
 
-// The frame of the status and ready-mix editions: a main window that follows the
-// frame's caption and size, and holds the system menu.
-void followFrame(QMainWindow& w, Frame& frame)
-{
-    w.setWindowTitle(frame.caption());
-    frame.onCaption = [win = &w, &frame](const QString& c) {
-        win->setWindowTitle(c);
-        if (frame.size().isValid()) win->resize(frame.size());
-    };
-}
-
 bool anyWindowVisible()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -63,6 +55,7 @@ enum class Which { Ribbon, Status, ReadyMix };
 int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
 {
     GuardedApplication app(argc, argv);
+    ui::useKorean(app);
     QtPrompter prompter;
     SystemClock clock;
     AppContext ctx(QDir::currentPath(), prompter, clock);
@@ -89,7 +82,7 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
 
     QMainWindow outer;  // the frame of the status and ready-mix editions
     if (which != Which::Ribbon) {
-        followFrame(outer, frame);
+        followFrame(outer, frame, ctx.folder);
         startup.hooks.systemMenu = [&outer](AppContext& c) { rnolo(c, &outer); };
     }
 
@@ -113,12 +106,14 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
             // is the window and closing it ends the run.
             const QString screen = which == Which::Status ? keys::statusScreen : keys::readymixConsole;
             outer.resize(frame.size());
+            // The frame standing in for a main screen not built yet must stay closable.
+            if (!ctx.screens.has(screen)) outer.setWindowFlag(Qt::WindowCloseButtonHint, true);
             outer.show();
             if (ctx.screens.has(screen) && ctx.screens.open(screen, ctx)) outer.close();
         }
         if (anyWindowVisible() && !quit) rc = app.exec();
     }
-    frame.onCaption = nullptr;
+    unfollowFrame(frame);
 
     switch (which) {
     case Which::Ribbon: startup.endRibbon(); break;

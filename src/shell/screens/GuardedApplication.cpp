@@ -1,5 +1,7 @@
 #include "shell/screens/GuardedApplication.h"
 
+#include "platform/tables/Cursor.h"
+
 #include <QEvent>
 #include <QMetaEnum>
 #include <QPointer>
@@ -12,7 +14,8 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 
 namespace {
 // Names the receiver and the event only when a failure is reported.
-void reportEvent(ErrorGuard& guard, int number, const QString& message, QObject* receiver, QEvent::Type type)
+void reportEvent(ErrorGuard& guard, int number, const QString& message, QObject* receiver, QEvent::Type type,
+                 const tables::Error* raised = nullptr)
 {
     QString program;
     if (receiver) {
@@ -21,7 +24,9 @@ void reportEvent(ErrorGuard& guard, int number, const QString& message, QObject*
     }
     const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
     const QString name = key ? QString::fromLatin1(key) : QString::number(int(type));
-    guard.report(number, message, program, QStringLiteral("event ") + name);
+    const QString source = QStringLiteral("event ") + name;
+    if (raised) guard.report(number, message, program, raisedAt(source, *raised), int(raised->where().line()));
+    else guard.report(number, message, program, source);
 }
 }  // namespace
 
@@ -32,6 +37,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     const QPointer<QObject> target(receiver);  // the handler may delete it before it throws
     try {
         return QApplication::notify(receiver, event);
+    } catch (const tables::Error& e) {
+        reportEvent(*guard_, e.number(), e.message(), target, type, &e);
     } catch (const std::exception& e) {
         reportEvent(*guard_, kExceptionErrorNumber, QString::fromUtf8(e.what()), target, type);
     } catch (...) {

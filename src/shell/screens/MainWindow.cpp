@@ -1,6 +1,7 @@
 #include "shell/screens/MainWindow.h"
 
 #include "context/AppContext.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/RibbonStatusBar.h"
@@ -325,6 +326,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     // Place the window; work screens open at its left + 240, top + 155, fixed now.
     move(s.vthisform_left, s.vthisform_top);
     if (s.v_form_wt > 0 && s.v_form_ht > 0) resize(s.v_form_wt, s.v_form_ht);
+    ui::fitToScreen(this);
     s.vleft = x() + 240;
     s.vtop = y() + 155;
 

@@ -1,6 +1,7 @@
 #include "shell/screens/SystemMenus.h"
 #include "context/RegistryKeys.h"
 
+#include "platform/ui/FormKeys.h"
 #include "platform/tables/DataSession.h"
 #include "shell/EntityFilter.h"
 #include "shell/WorkMenu.h"
@@ -67,6 +68,7 @@ QMenuBar* buildSystemMenu(AppContext& ctx, QWidget* parent, bool withSeries, Pag
 SettingsSubMenu::SettingsSubMenu(AppContext& ctx, QWidget* console, QWidget* parent)
     : QWidget(parent, Qt::Window), ctx_(ctx), console_(console)
 {
+    ui::enterMovesNext(this);
     setObjectName(QStringLiteral("설정메뉴"));
     setWindowTitle(QStringLiteral("설정"));
     openWaybillList = [](AppContext& c, int) { open(c, keys::waybillList); };

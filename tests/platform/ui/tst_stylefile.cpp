@@ -351,7 +351,8 @@ private slots:
         QCOMPARE(Captions::languages(work), QStringList{QStringLiteral("Español")});
         Captions c;
         QVERIFY(c.loadLanguage(work, QStringLiteral("Español")));
-        QCOMPARE(c.text(QStringLiteral("MFTAB1BUT3"), QString()), QStringLiteral("배경선택"));
+        // The open button's id is also its help title's: the file leaves it to the designed texts.
+        QCOMPARE(c.text(QStringLiteral("MFTAB1BUT3"), QStringLiteral("화면선택")), QStringLiteral("화면선택"));
         QCOMPARE(c.text(QStringLiteral("SB0001"), QString()), QStringLiteral("작업 메뉴"));
     }
 
