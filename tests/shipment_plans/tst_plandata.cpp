@@ -1,6 +1,7 @@
 // The console's refresh turn, plan status, deletion and carry-over, vehicle pages,
 // waybill summaries and credit figures, against the embedded databases.
 #include "context/RegistryKeys.h"
+#include "shell/LocalTables.h"
 #include "shipment/Credit.h"
 #include "shipment/DayTotals.h"
 #include "shipment/PlanEntry.h"
@@ -113,6 +114,7 @@ private slots:
     {
         Console c;
         ProgramState& s = c.ctx->state;
+        shell::ensureLocalTables(c.ctx->folder);  // a station installed as db_open expects
         s.lcsefname = "day.log";
         s.company2 = 1;
         s.work = 0;
