@@ -181,6 +181,7 @@ void ShipmentConsole::buildPlanPage(QWidget* host)
     connect(grid_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& at) { headerRightClicked(grid_->horizontalHeader()->logicalIndexAt(at)); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &ShipmentConsole::headerDoubleClicked);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { 생산대기차량설정(); });
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { cellClicked(i.column()); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {

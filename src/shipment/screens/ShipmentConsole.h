@@ -79,6 +79,13 @@ public:
     // The selection on the current row (runs on every move of the current cell).
     void selectCurrent();
 
+    // Methods of the batch-panel console that this console carries and that do
+    // nothing here: the standby-vehicle setting (the plan list's double-clicks call
+    // it), and the manual print and deletion of a production-order row of a unit.
+    void 생산대기차량설정() {}
+    void 수동발행(int /*unit*/, int /*position*/) {}
+    void 입력삭제(int /*unit*/, int /*position*/) {}
+
     // MainScreen
     void tot_yejung() override;
     void 그리드_ini() override;
