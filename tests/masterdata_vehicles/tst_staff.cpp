@@ -123,11 +123,11 @@ private slots:
         f.addStaff("001", "가");
         f.addStaff("002", "나");
         SalesStaffRegister s(*f.ctx);
+        QCOMPARE(s.codeBox()->text(), QString("001"));  // the marked row, shown at opening
+        // The row shown selected is deleted, whatever the code box holds.
+        s.grid()->setCurrentCell(1, 0);
+        QCOMPARE(s.codeBox()->text(), QString("002"));
         s.codeBox()->setText("00");
-        s.button("삭제")->click();
-        QVERIFY(f.prompter.shown().isEmpty());
-
-        s.codeBox()->setText("002");
         f.prompter.yes();
         s.button("삭제")->click();
         QCOMPARE(f.prompter.shown()[0].text, QString("[002]을 삭제 합니까?"));

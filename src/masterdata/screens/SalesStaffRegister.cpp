@@ -49,12 +49,14 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
 
     auto* boxes = new QGridLayout;
     code_ = new TextBox(QStringLiteral("담당자코드"), this);
-    code_->setMaxLength(3);
+    code_->setByteWidth(3);
     code_->installEventFilter(this);
     name_ = new TextBox(QStringLiteral("담당자명"), this);
     name_->setKoreanInput(true);
     remark_ = new TextBox(QStringLiteral("비고"), this);
     remark_->setKoreanInput(true);
+    name_->setByteWidth(20);
+    remark_->setByteWidth(60);
     const QList<QPair<QString, TextBox*>> rows{
         {QStringLiteral("담당자코드"), code_}, {QStringLiteral("담당자명"), name_}, {QStringLiteral("비고"), remark_}};
     for (int i = 0; i < rows.size(); ++i) {
@@ -65,6 +67,7 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
     root->addLayout(registerButtonRow(
         this, [this] { registerStaff(); }, [this] { modifyStaff(); }, [this] { deleteStaff(); }, buttons_));
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
+    tellRefusals(this, ctx_.prompter());
 
     ctx_.state.finame = QStringLiteral("SALES");
     ctx_.state.now_recno = 1;
@@ -106,8 +109,10 @@ void SalesStaffRegister::fill()
     }
     // The marked row stays where it was.
     const int marked = recnos_.indexOf(ctx_.state.now_recno);
-    if (marked >= 0) grid_->selectRow(marked);
+    if (marked >= 0) grid_->setCurrentCell(marked, 0);
     filling_ = false;
+    // The boxes show the row the list marks.
+    if (marked >= 0) chooseRow(marked);
     if (marked_ >= 0) {
         const int m = marked_;
         marked_ = -1;
@@ -200,9 +205,10 @@ void SalesStaffRegister::modifyStaff()
 
 void SalesStaffRegister::deleteStaff()
 {
-    const QString code = code_->text().trimmed();
-    const int row = rowOfCode(code);
-    if (row < 0) return;
+    // The row the list shows selected is the one deleted.
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= recnos_.size()) return;
+    const QString code = grid_->item(row, 0)->text().trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString noted = grid_->item(row > 0 ? row - 1 : 0, 0)->text();
     QString stored = grid_->item(row, 0)->text();

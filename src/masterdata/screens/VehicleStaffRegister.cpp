@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,19 +30,6 @@ namespace {
 
 const char* const kCarList = "im_car1";
 const char* const kStaffList = "sales_disp";
-
-// A box that takes up to `positions` code-page positions (a Korean syllable takes two).
-class PositionLimit : public QValidator {
-public:
-    PositionLimit(int positions, QObject* parent) : QValidator(parent), positions_(positions) {}
-    State validate(QString& input, int&) const override
-    {
-        return cp949::width(input) <= positions_ ? Acceptable : Invalid;
-    }
-
-private:
-    int positions_;
-};
 
 void say(AppContext& ctx, const QString& text, prompt::Icon icon = prompt::Icon::Information)
 {
@@ -119,17 +105,16 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
         carLayout->addWidget(new QLabel(carLabels[i], carGroup), 2 + i / 2, (i % 2) * 2);
         carLayout->addWidget(box, 2 + i / 2, (i % 2) * 2 + 1);
     }
-    carBoxes_[0]->setMaxLength(4);
-    carBoxes_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,4}")), this));
-    carBoxes_[1]->setMaxLength(8);
-    carBoxes_[1]->setValidator(new PositionLimit(8, this));
+    // The code takes up to four digits; the other boxes their column's width and kind.
+    carBoxes_[0]->setNumber(4, 0);
+    carBoxes_[0]->setByteWidth(4);
+    carBoxes_[0]->setAlignment(Qt::AlignLeft);
+    carBoxes_[1]->setByteWidth(8);
     carBoxes_[1]->setKoreanInput(true);
-    carBoxes_[2]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *[0-9]{0,3}(\\.[0-9]{0,2})? *")), this));
-    carBoxes_[3]->setMaxLength(20);
-    carBoxes_[3]->setValidator(new PositionLimit(20, this));
-    carBoxes_[4]->setInputMask(QStringLiteral("XXX-XXXX-XXXX"));
-    carBoxes_[5]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}(\\.[0-9]{0,2})?")), this));
-    carBoxes_[5]->setMaxLength(5);
+    carBoxes_[2]->setNumber(3, 2);
+    carBoxes_[3]->setByteWidth(20);
+    carBoxes_[4]->setInputMask(QStringLiteral("xxx-xxxx-xxxx"));
+    carBoxes_[5]->setNumber(2, 2);
     auto* carButtons = new QHBoxLayout;
     carButtons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("등록"), &VehicleStaffRegister::registerCar));
     carButtons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("삭제"), &VehicleStaffRegister::deleteCar));
@@ -152,7 +137,7 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     connect(grid2_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VehicleStaffRegister::staffHeaderClicked);
     staffLayout->addWidget(grid2_, 0, 0, 1, 2);
     staffCode_ = new TextBox(QStringLiteral("담당자코드"), staffGroup);
-    staffCode_->setMaxLength(3);
+    staffCode_->setByteWidth(3);
     staffName_ = new TextBox(QStringLiteral("담당자명"), staffGroup);
     staffName_->setKoreanInput(true);
     staffRemark_ = new TextBox(QStringLiteral("비고"), staffGroup);
@@ -170,6 +155,9 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     staffButtons->addWidget(makeButton(QStringLiteral("Command8"), QStringLiteral("닫기"), &VehicleStaffRegister::finish));
     staffLayout->addLayout(staffButtons, 4, 0, 1, 2);
     sides->addWidget(staffGroup, 2);
+    staffName_->setByteWidth(20);
+    staffRemark_->setByteWidth(60);
+    tellRefusals(this, ctx_.prompter());
 
     // Opening: code order, both lists read.
     ctx_.state.finame = objectName();
@@ -227,6 +215,8 @@ void VehicleStaffRegister::fillCars()
     }
     if (grid1_->rowCount() > 0) grid1_->setCurrentCell(0, 0);
     filling_ = false;
+    // The boxes show the row the list highlights.
+    if (grid1_->rowCount() > 0) chooseCarRow(0);
 }
 
 void VehicleStaffRegister::fillStaff()
@@ -249,7 +239,9 @@ void VehicleStaffRegister::fillStaff()
         });
         c->goTop();
     }
+    if (grid2_->rowCount() > 0) grid2_->setCurrentCell(0, 0);
     filling_ = false;
+    if (grid2_->rowCount() > 0) chooseStaffRow(0);
     if (marked_ >= 0) {
         const int m = marked_;
         marked_ = -1;
@@ -335,7 +327,7 @@ void VehicleStaffRegister::focusStaffRow(int row)
 void VehicleStaffRegister::registerCar()
 {
     const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
-                                carBoxes_[4]->text(), carBoxes_[5]->text());
+                                carBoxes_[4]->value(), carBoxes_[5]->text());
     bool taken = carBoxes_[0]->text().trimmed().isEmpty();
     if (!taken) {
         shell::데이타처리(ctx_, QStringLiteral("*"), QStringLiteral("car"), {}, QStringLiteral("im_car"), QStringLiteral("R"));
@@ -368,7 +360,7 @@ void VehicleStaffRegister::registerCar()
 void VehicleStaffRegister::editCar()
 {
     const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
-                                carBoxes_[4]->text(), carBoxes_[5]->text());
+                                carBoxes_[4]->value(), carBoxes_[5]->text());
     if (!ctx_.prompter().confirm(QStringLiteral("수정 확인"), e.cno + QStringLiteral("를 수정 합니까?"))) return;
     // The rows of the pair as the server holds them, whatever form their number was stored in.
     shell::데이타처리(ctx_, QStringLiteral("*"), QStringLiteral("car"), {}, QStringLiteral("im_car"), QStringLiteral("R"));
@@ -391,12 +383,15 @@ void VehicleStaffRegister::editCar()
 
 void VehicleStaffRegister::deleteCar()
 {
-    const QString code = carBoxes_[0]->text().trimmed();
-    const QString name = carBoxes_[1]->text().trimmed();
-    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral(" 를 삭제 합니까?"))) return;
+    // The row the list shows selected is the one deleted.
     const int current = grid1_->currentRow();
-    QString noted;
-    if (current >= 0) noted = grid1_->item(current > 0 ? current - 1 : 0, 0)->text();
+    tables::Cursor* shown = ctx_.data().area(QString::fromLatin1(kCarList));
+    if (!shown || current < 0 || current >= carRecnos_.size()) return;
+    shown->go(carRecnos_[current]);
+    const QString code = shown->text(u"cno").trimmed();
+    const QString name = shown->text(u"name").trimmed();
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral(" 를 삭제 합니까?"))) return;
+    const QString noted = grid1_->item(current > 0 ? current - 1 : 0, 0)->text();
     QList<QPair<QString, QString>> keys;
     if (tables::Cursor* list = ctx_.data().area(QString::fromLatin1(kCarList)))
         list->scan([&](tables::Cursor& r) {
@@ -449,9 +444,10 @@ void VehicleStaffRegister::registerStaff()
 
 void VehicleStaffRegister::deleteStaffMember()
 {
-    const QString code = staffCode_->text().trimmed();
-    const int row = staffRowOfCode(code);
-    if (row < 0) return;
+    // The row the list shows selected is the one deleted.
+    const int row = grid2_->currentRow();
+    if (row < 0 || row >= staffRecnos_.size()) return;
+    const QString code = grid2_->item(row, 0)->text().trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString noted = grid2_->item(row > 0 ? row - 1 : 0, 0)->text();
     QString stored = grid2_->item(row, 0)->text();
