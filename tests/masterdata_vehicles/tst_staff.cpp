@@ -1,5 +1,13 @@
 #include "VehicleFixture.h"
 
+#include "masterdata/screens/PickListDialog.h"
+#include "platform/ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
 #include "masterdata/screens/SalesStaffRegister.h"
 #include "masterdata/screens/TextBox.h"
 
@@ -162,6 +170,26 @@ private slots:
     {
         QCOMPARE(lookSalesCell(120, 240), QPoint(20, 20));
         QCOMPARE(lookSalesCell(125, 251), QPoint(20, 20));
+        // The real window: a control at 125, 251 of a screen inside a main window at 40, 30.
+        VehicleFixture f;
+        f.addStaff("010", "가");
+        QWidget main;
+        main.setGeometry(40, 30, 1200, 900);
+        QDialog screen(&main);
+        screen.setGeometry(300, 200, 600, 500);
+        auto* control = new QLineEdit(&screen);
+        control->setGeometry(125, 251, 80, 20);
+        QtPrompter real;
+        f.ctx->setPrompter(real);
+        QRect seen;
+        QTimer::singleShot(0, [&] {
+            if (auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = list->geometry();
+                list->accept();
+            }
+        });
+        look_sales(*f.ctx, "", 0, controlPlace(control));
+        QCOMPARE(seen, QRect(40 + 20 * 6, 30 + 20 * 12, 300, 120));
     }
 
     void lookSalesLeavesTheChoiceCurrent_data()
@@ -183,7 +211,7 @@ private slots:
         f.addStaff("020", "나");
         f.addStaff("030", "다");
         f.prompter.answer(answer);
-        look_sales(*f.ctx, lookCode, 0, "Text1");
+        look_sales(*f.ctx, lookCode, 0, ControlPlace{});
         const auto& shown = f.prompter.last();
         QCOMPARE(shown.kind, QString("pick"));
         QCOMPARE(shown.title, QString(">  담 당 자 자료  <"));

@@ -8,6 +8,7 @@
 #include "platform/ui/TitleBar.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -24,6 +25,20 @@ QString cellText(const QVariant& v)
 }
 
 }  // namespace
+
+ControlPlace controlPlace(const QWidget* control)
+{
+    ControlPlace at;
+    if (!control) return at;
+    const QWidget* screen = control->window();
+    at.control = control->mapTo(screen, QPoint(0, 0));
+    at.screen = screen->size();
+    const QWidget* main = screen;
+    while (main->parentWidget()) main = main->parentWidget()->window();
+    at.mainWindow = main->geometry().topLeft();
+    if (const QScreen* desktop = control->screen()) at.desktop = desktop->geometry().topLeft();
+    return at;
+}
 
 QPoint pickListPlace(const QWidget* host)
 {

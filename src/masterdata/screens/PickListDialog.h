@@ -19,6 +19,10 @@ namespace tables { class Cursor; }
 
 namespace masterdata {
 
+// Where a control stands on its screen, on the program's main window (the
+// outermost window above it) and on the desktop, for a list window beside it.
+ControlPlace controlPlace(const QWidget* control);
+
 // Where a list opens: 850 right and 280 down from the host window's top-left corner.
 QPoint pickListPlace(const QWidget* host);
 // Where it moves whenever it receives the focus itself.
