@@ -4,10 +4,10 @@
 #include "masterdata/screens/SearchBoxes.h"
 #include "platform/ui/QtPrompter.h"
 
-#include <QApplication>
+#include "support/NextModal.h"
+
 #include <QDialog>
 #include <QScreen>
-#include <QTimer>
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -45,12 +45,7 @@ void SearchBoxesTest::windowPlace()
     QtPrompter real;
     f.ctx->setPrompter(real);
     QRect seen;
-    QTimer::singleShot(0, [&] {
-        if (auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            seen = list->geometry();
-            list->accept();
-        }
-    });
+    testsupport::acceptNextModal(seen);
     box.setText(QStringLiteral("한빛"));
     QVERIFY(box.search());
     const QPoint desktop = box.screen()->geometry().topLeft();

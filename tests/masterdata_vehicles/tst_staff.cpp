@@ -3,10 +3,10 @@
 #include "masterdata/screens/PickListDialog.h"
 #include "platform/ui/QtPrompter.h"
 
-#include <QApplication>
+#include "support/NextModal.h"
+
 #include <QDialog>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "masterdata/screens/SalesStaffRegister.h"
 #include "masterdata/screens/TextBox.h"
@@ -182,12 +182,7 @@ private slots:
         QtPrompter real;
         f.ctx->setPrompter(real);
         QRect seen;
-        QTimer::singleShot(0, [&] {
-            if (auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                seen = list->geometry();
-                list->accept();
-            }
-        });
+        testsupport::acceptNextModal(seen);
         look_sales(*f.ctx, "", 0, controlPlace(control));
         QCOMPARE(seen, QRect(40 + 20 * 6, 30 + 20 * 12, 300, 120));
     }

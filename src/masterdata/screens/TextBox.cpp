@@ -152,24 +152,20 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
-    typing_ = true;
-    refusal_.clear();
-    QLineEdit::keyPressEvent(event);
-    typing_ = false;
-    reportRefusal();
+    whileTyping([&] { QLineEdit::keyPressEvent(event); });
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    typing_ = true;
-    refusal_.clear();
-    QLineEdit::inputMethodEvent(event);
-    typing_ = false;
-    reportRefusal();
+    whileTyping([&] { QLineEdit::inputMethodEvent(event); });
 }
 
-void TextBox::reportRefusal()
+void TextBox::whileTyping(const std::function<void()>& edit)
 {
+    typing_ = true;
+    refusal_.clear();
+    edit();
+    typing_ = false;
     if (refusal_.isEmpty()) return;
     const QString why = refusal_;
     refusal_.clear();

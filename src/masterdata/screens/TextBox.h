@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QLineEdit>
 
+#include <functional>
+
 class Prompter;
 
 namespace masterdata {
@@ -59,7 +61,8 @@ private:
     friend class BoxValidator;
     void paintBackground(const QColor& c);
     void installCheck();
-    void reportRefusal();
+    // Runs an edit of the operator's and reports what the check refused in it.
+    void whileTyping(const std::function<void()>& edit);
 
     QColor focusColor_ = defaultFocusColor();
     QColor background_ = Qt::white;
