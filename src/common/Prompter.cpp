@@ -35,7 +35,7 @@ Answer ScriptedPrompter::ask(const Box& box)
 
 int ScriptedPrompter::pick(const PickList& list)
 {
-    Shown s{QStringLiteral("pick"), list.title, {}, Buttons::Ok, Icon::None, 0, {}};
+    Shown s{QStringLiteral("pick"), list.title, {}, Buttons::Ok, Icon::None, 0, {}, list.place};
     for (const QStringList& r : list.rows) s.options << r.join(u'|');
     shown_.append(s);
     if (script_.empty()) {

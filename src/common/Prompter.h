@@ -2,6 +2,7 @@
 // Every message box, question, pick list and choice goes through a Prompter, so
 // that screens run the same under a real desktop and under a test script.
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,7 @@ struct PickList {
     QStringList headers;
     QList<QStringList> rows;
     int current = 0;  // row highlighted at the start
+    QRect place{};    // where the window opens, in desktop pixels; empty: the prompter's choice
 };
 
 struct Choice {
@@ -82,6 +84,7 @@ public:
         prompt::Icon icon = prompt::Icon::None;
         int timeoutMs = 0;
         QStringList options;  // pick rows (joined by '|') or choice options
+        QRect place{};        // a pick list's window
     };
 
     // Queue an answer for the next box (an Answer) or list (an index).

@@ -1,4 +1,5 @@
 #include "masterdata/Lookups.h"
+#include "masterdata/PickLists.h"
 
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
@@ -39,9 +40,10 @@ std::unique_ptr<tables::MemoryCursor> emptyCursor(const QStringList& names)
 }
 
 // A pick list that always chooses: no answer keeps the highlighted row.
-int browse(AppContext& ctx, const QString& title, const QStringList& headers, const QList<QStringList>& rows, int current)
+int browse(AppContext& ctx, const QString& title, const QStringList& headers, const QList<QStringList>& rows, int current,
+           const QRect& place)
 {
-    const int chosen = ctx.prompter().pick({title, headers, rows, current});
+    const int chosen = ctx.prompter().pick({title, headers, rows, current, place});
     if (chosen < 0 || chosen >= rows.size()) return rows.isEmpty() ? -1 : qBound(0, current, int(rows.size()) - 1);
     return chosen;
 }
@@ -222,7 +224,7 @@ void look_gername(AppContext& ctx, const QString& name, const QString& cls)
     const int current = 0;
     const int chosen = browse(ctx, QStringLiteral(">  거래처 자료  <"),
                               {QStringLiteral(" 거래처코드 "), QStringLiteral(" 거 래 처 명 "), QStringLiteral(" 여신금액 ")},
-                              rows, current);
+                              rows, current, screenCells(5, 40, 45, 115));
     if (chosen < 0) {
         t->goBottom();
         t->skip();
@@ -264,7 +266,8 @@ void look_ger_jaje(AppContext& ctx, const QString& name, int /*keyCode*/)
     tables::MemoryCursor* result = out.get();
     sql::placeCursor(ctx.data(), QStringLiteral("jGer_Search"), std::move(out));
     const int chosen = browse(ctx, QStringLiteral(" > 거래처 자료  < "),
-                              {QStringLiteral(" 거래처코드 "), QStringLiteral(" 거래처명 ")}, shown, 0);
+                              {QStringLiteral(" 거래처코드 "), QStringLiteral(" 거래처명 ")}, shown, 0,
+                              screenCells(5, 20, 50, 140));
     if (chosen >= 0) result->go(chosen + 1);
     else result->goTop();
 }

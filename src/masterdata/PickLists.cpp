@@ -42,6 +42,11 @@ const PickListSpec* pickListSpec(const QString& name)
     return nullptr;
 }
 
+QRect screenCells(int top, int left, int bottom, int right)
+{
+    return {QPoint(left * 6, qMax(0, top) * 12), QSize((right - left) * 6, (bottom - top) * 12)};
+}
+
 void fillMixDesigns(AppContext& ctx, const QString& set)
 {
     const QString path = ctx.folder.resolve(QStringLiteral("MDBF\\ascon") + set.trimmed());

@@ -2,6 +2,7 @@
 
 #include "masterdata/Lookups.h"
 #include "context/RegistryKeys.h"
+#include "masterdata/PickLists.h"
 
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
@@ -97,6 +98,7 @@ std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString&
     prompt::PickList list;
     list.title = QStringLiteral(" > 거래처 자료  < ");
     list.headers = QStringList{" 거래처코드 ", " 거래처 명 "};
+    list.place = screenCells(21, 45, 55, 180);
     std::vector<const Row*> order;
     for (const auto& [key, r] : rows) {
         list.rows.append({r.code, r.client});

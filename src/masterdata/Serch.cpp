@@ -20,7 +20,17 @@ SerchPlace serchPlace(int screenWidth, int screenHeight, int controlLeft, int co
     return p;
 }
 
-QString serch(AppContext& ctx, const QString& l_value, const QString& f_item, const QString& file_name)
+QRect serchWindow(const ControlPlace& at)
+{
+    const SerchPlace p = serchPlace(at.screen.width(), at.screen.height(), at.control.x(), at.control.y());
+    const double cellW = at.screen.width() / 80.0, cellH = at.screen.height() / 25.0;
+    const int top = qMax(0, p.top);
+    return {at.desktop + QPoint(int(p.left * cellW), int(top * cellH)),
+            QSize(int((p.right - p.left) * cellW), int((p.bottom - p.top) * cellH))};
+}
+
+QString serch(AppContext& ctx, const QString& l_value, const QString& f_item, const QString& file_name,
+              const ControlPlace& obj_name)
 {
     const bool sites = f_item.contains(u"d16", Qt::CaseInsensitive);
     const QString codeField = sites ? QStringLiteral("d16_code") : QStringLiteral("d11_code");
@@ -50,7 +60,8 @@ QString serch(AppContext& ctx, const QString& l_value, const QString& f_item, co
     sql::placeCursor(ctx.data(), QStringLiteral("검색"), std::move(result));
     if (ctx.data().area(current)) ctx.data().select(current);
     const int chosen = ctx.prompter().pick({QStringLiteral(" 검 색  결  과   "),
-                                            {QStringLiteral("코 드"), QStringLiteral(" 검색명칭 ")}, shown, 0});
+                                            {QStringLiteral("코 드"), QStringLiteral(" 검색명칭 ")}, shown, 0,
+                                            serchWindow(obj_name)});
     if (rows.isEmpty()) return QStringLiteral(" ");
     set->go(qBound(0, chosen, int(rows.size()) - 1) + 1);
     return set->trimmed(u"코드");

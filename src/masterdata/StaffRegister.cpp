@@ -135,7 +135,13 @@ QString nextThreeDigitCode(const QString& start)
 
 QPoint lookSalesCell(int left, int top) { return {left / 6, top / 12}; }
 
-void look_sales(AppContext& ctx, const QString& look_code, int /*nkeycode*/, const QString& /*s_oname*/)
+QRect lookSalesWindow(const ControlPlace& at)
+{
+    const QPoint cell = lookSalesCell(at.control.x(), at.control.y());
+    return {at.mainWindow + QPoint(cell.x() * 6, cell.y() * 12), QSize(50 * 6, 10 * 12)};
+}
+
+void look_sales(AppContext& ctx, const QString& look_code, int /*nkeycode*/, const ControlPlace& s_oname)
 {
     const int area = ctx.data().areaOf(QStringLiteral("sales"));
     readStaff(ctx, QStringLiteral("sales"), area);
@@ -157,6 +163,7 @@ void look_sales(AppContext& ctx, const QString& look_code, int /*nkeycode*/, con
             break;
         }
     list.current = current;
+    list.place = lookSalesWindow(s_oname);
     const int chosen = recnos.isEmpty() ? -1 : ctx.prompter().pick(list);
     // Closing always chooses: without an answer the starting row stays the choice.
     const int row = chosen >= 0 && chosen < recnos.size() ? chosen : current;

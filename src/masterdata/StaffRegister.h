@@ -3,9 +3,11 @@
 // registers use and the pick list look_sales. The stand-alone register SALES is
 // screens/SalesStaffRegister.h.
 #include "context/AppContext.h"
+#include "masterdata/PickLists.h"
 #include "platform/sql/NamedStatement.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -51,8 +53,12 @@ QString nextThreeDigitCode(const QString& start);
 // Where look_sales opens beside a control: the character cell (column, row) of its
 // left and top positions, in cells of 6 x 12 pixels.
 QPoint lookSalesCell(int left, int top);
+// Its window in desktop pixels: from that cell to 10 rows down and 50 columns
+// right, in the 6 x 12 cells of the program's main window.
+QRect lookSalesWindow(const ControlPlace& s_oname);
 // The staff pick list: reads tovr150 into `sales`, starts on the first row whose
-// code begins with `look_code` and leaves the chosen row current there.
-void look_sales(AppContext& ctx, const QString& look_code, int nkeycode, const QString& s_oname);
+// code begins with `look_code` and leaves the chosen row current there. It opens
+// beside the control `s_oname` of the calling screen.
+void look_sales(AppContext& ctx, const QString& look_code, int nkeycode, const ControlPlace& s_oname);
 
 }  // namespace masterdata

@@ -483,6 +483,7 @@ void ClientSiteTest::siteClientNameAndClass()
     d.clientNameKey(-1);
     const auto& shown = f.prompter.shown().last();
     QCOMPARE(shown.title, QStringLiteral(">  거래처 자료  <"));
+    QCOMPARE(shown.place, QRect(40 * 6, 5 * 12, 75 * 6, 40 * 12));  // rows 5 to 45, columns 40 to 115
     QCOMPARE(shown.options.size(), 3);
     QCOMPARE(shown.options.at(0), QStringLiteral("100085|가건설|  1,234,567"));  // "999,999,999"
     QCOMPARE(d.clientCodeBox()->text(), QStringLiteral("300002"));

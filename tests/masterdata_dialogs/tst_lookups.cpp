@@ -153,6 +153,8 @@ void LookupsTest::lookGerJaje()
     look_ger_jaje(*f.ctx, {});
     QCOMPARE(f.prompter.last().title, QStringLiteral(" > 거래처 자료  < "));
     QCOMPARE(f.prompter.last().options, (QStringList{"K01|이골재", "K02|일시멘트", "K03|삼골재"}));
+    // Rows 5 to 50, columns 20 to 140 of 6 x 12 pixel cells.
+    QCOMPARE(f.prompter.last().place, QRect(20 * 6, 5 * 12, 120 * 6, 45 * 12));
     QCOMPARE(f.ctx->data().current()->trimmed(u"k2_Code"), QStringLiteral("K01"));
     f.prompter.answer(1);
     look_ger_jaje(*f.ctx, QStringLiteral("골재"));
@@ -171,7 +173,9 @@ void LookupsTest::transportFirms()
     auto* t9 = new QLineEdit(&form);
     t9->setObjectName(QStringLiteral("Text9"));
     QStringList listed;
+    QRect place;
     f.modals.on(keys::transportFirms, [&](QObject& list) {
+        place = qobject_cast<QWidget*>(&list)->geometry();
         auto* grid = list.findChild<QTableView*>();
         if (!grid) return 0;
         gridcells::test(grid);
@@ -184,6 +188,7 @@ void LookupsTest::transportFirms()
     });
     운반회사(*f.ctx, &form);
     QCOMPARE(listed, QStringList{"600003"});
+    QCOMPARE(place, QRect(75 * 6, 18 * 12, 40 * 6, 17 * 12));  // rows 18 to 35, columns 75 to 115
     QCOMPARE(t10->text(), QStringLiteral("600004"));
     QCOMPARE(t9->text(), QStringLiteral("서해운송"));
     // The new firm exists only in the list.

@@ -1,6 +1,13 @@
 #include "DialogFixture.h"
 
+#include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/SearchBoxes.h"
+#include "platform/ui/QtPrompter.h"
+
+#include "support/NextModal.h"
+
+#include <QDialog>
+#include <QScreen>
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -25,6 +32,24 @@ void SearchBoxesTest::windowPlace()
     QCOMPARE(p.column, 20);
     QCOMPARE(p.row, 5);
     QCOMPARE(QList<int>({p.top, p.left, p.bottom, p.right}), QList<int>({-2, 40, 20, 110}));
+
+    // The real window beside a box at 200, 100 of an 800 x 500 screen: cells of
+    // 10 x 20 pixels; the row above the desktop starts at its top.
+    DialogFixture f;
+    f.client(QStringLiteral("100001"), QStringLiteral("한빛산업"));
+    f.open("im_ger");
+    QWidget host;
+    host.setGeometry(100, 80, 800, 500);
+    ClientSearchBox box(*f.ctx, QStringLiteral("거래처명1"), &host);
+    box.setGeometry(200, 100, 120, 20);
+    QtPrompter real;
+    f.ctx->setPrompter(real);
+    QRect seen;
+    testsupport::acceptNextModal(seen);
+    box.setText(QStringLiteral("한빛"));
+    QVERIFY(box.search());
+    const QPoint desktop = box.screen()->geometry().topLeft();
+    QCOMPARE(seen, QRect(desktop + QPoint(400, 0), QSize(700, 440)));
 }
 
 void SearchBoxesTest::clientSearch()
@@ -52,6 +77,7 @@ void SearchBoxesTest::clientSearch()
     f.prompter.answer(1);
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(f.prompter.last().title, QStringLiteral(" 검 색  결  과   "));
+    QCOMPARE(f.prompter.last().place, serchWindow(controlPlace(&box)));
     QCOMPARE(f.prompter.last().options, (QStringList{"100003|나래산업", "100001|한빛산업"}));
     QCOMPARE(f.ctx->data().area(7)->trimmed(u"d11_code"), QStringLiteral("100001"));
     QCOMPARE(f.ctx->dialogs.ger_recno, f.ctx->data().area(7)->recno());

@@ -75,6 +75,121 @@ private slots:
         QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
     }
 
+    // The masked boxes store the text with the mask's literals, and an untouched
+    // box stores nothing.
+    void maskedBoxesStoreTheirLiterals_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("business number") << "사업자번호" << "d11_cno" << "1234567890" << "123-45-67890";
+        QTest::newRow("business number untouched") << "사업자번호" << "d11_cno" << "" << "";
+        QTest::newRow("resident number") << "주민번호" << "d11_jmno" << "8001011234567" << "800101-1234567";
+        QTest::newRow("resident number untouched") << "주민번호" << "d11_jmno" << "" << "";
+        QTest::newRow("postcode untouched") << "우편번호" << "d11_post" << "" << "";
+    }
+    void maskedBoxesStoreTheirLiterals()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        RegisterFixture f;
+        seedStaff(f);
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        s.box("거래처코드")->setText("B001");
+        s.box("거래처명")->setText("다라상사");
+        s.box(box)->clear();
+        QTest::keyClicks(s.box(box), typed);
+        f.prompter.yes();
+        s.button("거래처등록")->click();
+        QCOMPARE(f.salesRows(QStringLiteral("select %1 from tovr110 where d11_code = 'B001'").arg(column)), QStringList{stored});
+        // Shown again as stored when the client is selected.
+        QCOMPARE(s.box(box)->value(), stored);
+    }
+
+    // A picture of the register for the reviewer: a client with its masked numbers.
+    void clientRegisterPicture()
+    {
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        s.box("거래처코드")->setText("A002");
+        s.box("거래처명")->setText("한빛산업(주)");
+        for (const char* masked : {"사업자번호", "주민번호"}) s.box(QString::fromUtf8(masked))->clear();
+        QTest::keyClicks(s.box("사업자번호"), "1234567890");
+        QTest::keyClicks(s.box("주민번호"), "8001011234567");
+        s.box("주소")->setText("서울시 중구 세종대로 110");
+        f.prompter.yes();
+        s.button("거래처등록")->click();
+        QCOMPARE(s.box("사업자번호")->text(), QStringLiteral("123-45-67890"));
+        QTest::qWait(50);
+        const QString png = QStringLiteral(TEST_BUILD_DIR "/client_register.png");
+        QVERIFY(s.grab().save(png, "PNG"));
+    }
+
+    // Each box takes the width and kind of its column; what does not fit is
+    // refused with a message and the box keeps what it held.
+    void boxesRefuseWhatTheirColumnCannotHold_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");  // the first refusal; empty: none
+        QTest::newRow("price, letters") << "product" << "민수단가" << "abc" << "" << "숫자만 입력할 수 있습니다.";
+        QTest::newRow("price, negative") << "product" << "관수단가" << "-5" << "5" << "음수는 입력할 수 없습니다.";
+        QTest::newRow("price, thousands") << "product" << "민수단가" << "12,500" << "12,500" << "";
+        QTest::newRow("price, seven digits") << "product" << "민수단가" << "1234567" << "123456" << "정수는 6자리까지만 입력할 수 있습니다.";
+        QTest::newRow("temperature, three digits") << "product" << "최저온도값" << "99999999999" << "999" << "정수는 3자리까지만 입력할 수 있습니다.";
+        QTest::newRow("quantity, places") << "product" << "g1" << "12.345" << "12.34" << "소수는 2자리까지만 입력할 수 있습니다.";
+        QTest::newRow("product name, bytes") << "product" << "규격명" << "가나다라마바사아자차카" << "가나다라마바사아자차"
+                                             << "20바이트(한글 10자)까지만 입력할 수 있습니다.";
+        QTest::newRow("client name, bytes") << "client" << "거래처명" << "가나다라마바사아자차카타파하거너" << "가나다라마바사아자차카타파하거"
+                                            << "30바이트(한글 15자)까지만 입력할 수 있습니다.";
+        QTest::newRow("client name, mixed") << "client" << "거래처명" << "(주)가나건설ABC" << "(주)가나건설ABC" << "";
+        QTest::newRow("site code, four") << "client" << "현장코드" << "00012" << "0001" << "4바이트(한글 2자)까지만 입력할 수 있습니다.";
+        QTest::newRow("vehicle code, letters") << "vehicle" << "Text3" << "12AB" << "12" << "숫자만 입력할 수 있습니다.";
+        QTest::newRow("vehicle code, five digits") << "vehicle" << "Text3" << "12345" << "1234" << "4자리까지만 입력할 수 있습니다.";
+        QTest::newRow("vehicle tare, places") << "vehicle" << "Text5" << "12.345" << "12.34" << "소수는 2자리까지만 입력할 수 있습니다.";
+        QTest::newRow("vehicle capacity") << "vehicle" << "Text8" << "123" << "12" << "정수는 2자리까지만 입력할 수 있습니다.";
+        QTest::newRow("staff code") << "vehicle" << "담당자코드" << "0012" << "001" << "3바이트(한글 1자)까지만 입력할 수 있습니다.";
+        QTest::newRow("date, no such day") << "date" << "date" << "2026.13.01" << "2026.13.0" << "없는 날짜입니다.";
+        QTest::newRow("date, letters") << "date" << "date" << "2026a" << "2026" << "날짜는 yyyy.mm.dd 로 입력하세요.";
+    }
+    void boxesRefuseWhatTheirColumnCannotHold()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        RegisterFixture f;
+        std::unique_ptr<QWidget> w;
+        if (screen == u"product") w = std::make_unique<ProductRegisterScreen>(*f.ctx);
+        else if (screen == u"client") w = std::make_unique<ClientRegisterScreen>(*f.ctx);
+        else if (screen == u"vehicle") w = std::make_unique<VehicleStaffRegister>(*f.ctx);
+        else {
+            w = std::make_unique<QWidget>();
+            auto* b = new TextBox(box, w.get());
+            b->setDate();
+            tellRefusals(w.get(), f.prompter);
+        }
+        TextBox* b = w->findChild<TextBox*>(box);
+        QVERIFY(b);
+        b->clear();
+        f.prompter.clear();
+        for (QChar ch : typed) QTest::sendKeyEvent(QTest::Click, b, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCOMPARE(b->text(), kept);
+        const QStringList said = f.prompter.texts();
+        QCOMPARE(said.value(0), message);
+        if (!message.isEmpty()) QCOMPARE(int(f.prompter.shown()[0].icon), int(prompt::Icon::Exclamation));
+    }
+
     void modificationKeepsUnshownColumnsAndCascades()
     {
         RegisterFixture f;

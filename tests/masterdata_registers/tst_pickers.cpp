@@ -150,6 +150,7 @@ private slots:
         QVERIFY(출하예정입력1(*f.ctx, "현장", &panel, "hyun") == true);
         const auto& shown = f.prompter.last();
         QCOMPARE(shown.title, QStringLiteral(" > 거래처 자료  < "));
+        QCOMPARE(shown.place, QRect(45 * 6, 21 * 12, 135 * 6, 34 * 12));  // rows 21 to 55, columns 45 to 180
         // Public-sector clients and "NULL" sites are left out; ordered by client then site name.
         QCOMPARE(shown.options, (QStringList{"A001|나다건설", "A001|나다건설", "A001|나다건설"}));
         QCOMPARE(panel.findChild<QLineEdit*>("Text18")->text(), QStringLiteral("A001"));

@@ -1,6 +1,7 @@
 #include "support/GridCells.h"
 #include "RegisterFixture.h"
 
+#include "context/RegistryKeys.h"
 #include "masterdata/PickLists.h"
 #include "masterdata/screens/PickListDialog.h"
 #include "masterdata/screens/RegisterScreens.h"
@@ -9,6 +10,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/TitleBar.h"
 
+#include <QApplication>
 #include <QToolButton>
 
 using namespace masterdata;
@@ -145,6 +147,27 @@ private slots:
         host.setGeometry(10, 10, 800, 600);
         openPickList(*f.ctx, "browse1", &host);
         QCOMPARE(at, QPoint(860, 290));
+    }
+
+    // Opened by name with no window given at start-up (the plan-entry pickers),
+    // the list opens in the window of the screen that opens it.
+    void openedByNameOpensInTheCallersWindow()
+    {
+        RegisterFixture f;
+        registerRegisterScreens(f.ctx->screens);
+        sql::placeCursor(f.ctx->data(), "im_ger", clients(2));
+        QWidget caller;
+        caller.setGeometry(120, 60, 1400, 900);
+        caller.show();
+        QApplication::setActiveWindow(&caller);
+        QVERIFY(QTest::qWaitForWindowActive(&caller));
+        QPoint at;
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
+            at = d.pos();
+            d.choose();
+        });
+        QVERIFY(f.ctx->screens.open(keys::pickList("browse1"), *f.ctx));
+        QCOMPARE(at, caller.geometry().topLeft() + QPoint(850, 280));
     }
 
     void browse4ReadsTheMixSetNamedByMsx1()

@@ -151,15 +151,17 @@ private slots:
         f.addCar("  30", "박기사", "", "0", 5);
         DriverRegister s(*f.ctx);
         gridcells::test(s.grid());
-        QCOMPARE(s.hasLoadedRow(), false);
-        s.moveToRow(0);
+        // The row marked at opening is shown in the boxes.
+        QCOMPARE(s.hasLoadedRow(), true);
         QCOMPARE(s.nameBox()->text(), QString("홍길동"));
         QCOMPARE(s.tareBox()->text(), QString("10.50"));
-        // A header click marks the first row of the new order but keeps the loaded row.
+        // A header click marks the first row of the new order, and the boxes show it.
         s.grid()->horizontalHeader()->sectionClicked(1);
         QCOMPARE(gridcells::currentRow(s.grid()), 0);
         QCOMPARE(column(s.grid(), 1), (QStringList{"박기사", "홍길동"}));
-        QCOMPARE(s.loadedName(), QString("홍길동"));
+        QCOMPARE(s.loadedName(), QString("박기사"));
+        QCOMPARE(s.nameBox()->text(), QString("박기사"));
+        s.moveToRow(1);
         s.nameBox()->setText("홍길순");
         f.prompter.yes();
         s.button("수정")->click();
@@ -194,25 +196,28 @@ private slots:
     void deletionRemovesTheFoundRowByItsStoredKey_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("right-justified") << "  12" << "12";
-        QTest::newRow("left-aligned") << "12" << " 12";
-        QTest::newRow("with zeros") << "0012" << "12";
+        QTest::newRow("right-justified") << "  12";
+        QTest::newRow("left-aligned") << "12";
+        QTest::newRow("with zeros") << "0012";
     }
     void deletionRemovesTheFoundRowByItsStoredKey()
     {
         QFETCH(QString, stored);
-        QFETCH(QString, typed);
         VehicleFixture f;
         f.addCar("   1", "가기사");
         f.addCar(stored, "홍길동");
         f.addCar(stored, "김철수");
         DriverRegister s(*f.ctx);
         gridcells::test(s.grid());
-        typeDriver(s, typed, "홍");
+        int row = -1;
+        for (int r = 0; r < gridcells::rows(s.grid()); ++r)
+            if (gridcells::cell(s.grid(), r, 1).trimmed() == u"홍길동") row = r;
+        gridcells::setCurrent(s.grid(), row, 0);
+        // The row shown selected is deleted, whatever the boxes hold.
+        typeDriver(s, "1", "가기사");
         f.prompter.yes();
         s.button("삭제")->click();
-        QCOMPARE(f.prompter.shown()[0].text, "[" + typed.trimmed() + "]을 삭제 합니까?");
+        QCOMPARE(f.prompter.shown()[0].text, "[" + stored.trimmed() + "]을 삭제 합니까?");
         QCOMPARE(f.prompter.shown().size(), 1);
         QVERIFY(!f.cars("name", true).contains("홍길동"));
         QCOMPARE(f.cars().size(), 2);

@@ -187,6 +187,18 @@ private slots:
         QTest::newRow("selection") << false << 0;
         QTest::newRow("management") << true << 3;
     }
+    // The search box takes a code of the code field's five positions.
+    void searchBoxTakesAFiveCharacterCode()
+    {
+        MixFixture f;
+        MixPicker p(*f.ctx);
+        p.searchBox()->clear();
+        f.prompter.clear();
+        QTest::keyClicks(p.searchBox(), "004123");
+        QCOMPARE(p.searchBox()->text(), QString("00412"));
+        QCOMPARE(f.prompter.texts(), QStringList{"5바이트(한글 2자)까지만 입력할 수 있습니다."});
+    }
+
     void selectionModeKeepsTheCodeCellCurrent()
     {
         QFETCH(bool, editing);

@@ -1,6 +1,14 @@
 #include "support/GridCells.h"
 #include "VehicleFixture.h"
 
+#include "masterdata/screens/PickListDialog.h"
+#include "platform/ui/QtPrompter.h"
+
+#include "support/NextModal.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
 #include "masterdata/screens/SalesStaffRegister.h"
 #include "masterdata/screens/RegisterWidgets.h"
 #include "masterdata/screens/TextBox.h"
@@ -129,11 +137,11 @@ private slots:
         f.addStaff("002", "나");
         SalesStaffRegister s(*f.ctx);
         gridcells::test(s.grid());
+        QCOMPARE(s.codeBox()->text(), QString("001"));  // the marked row, shown at opening
+        // The row shown selected is deleted, whatever the code box holds.
+        gridcells::setCurrent(s.grid(), 1, 0);
+        QCOMPARE(s.codeBox()->text(), QString("002"));
         s.codeBox()->setText("00");
-        s.button("삭제")->click();
-        QVERIFY(f.prompter.shown().isEmpty());
-
-        s.codeBox()->setText("002");
         f.prompter.yes();
         s.button("삭제")->click();
         QCOMPARE(f.prompter.shown()[0].text, QString("[002]을 삭제 합니까?"));
@@ -184,6 +192,21 @@ private slots:
     {
         QCOMPARE(lookSalesCell(120, 240), QPoint(20, 20));
         QCOMPARE(lookSalesCell(125, 251), QPoint(20, 20));
+        // The real window: a control at 125, 251 of a screen inside a main window at 40, 30.
+        VehicleFixture f;
+        f.addStaff("010", "가");
+        QWidget main;
+        main.setGeometry(40, 30, 1200, 900);
+        QDialog screen(&main);
+        screen.setGeometry(300, 200, 600, 500);
+        auto* control = new QLineEdit(&screen);
+        control->setGeometry(125, 251, 80, 20);
+        QtPrompter real;
+        f.ctx->setPrompter(real);
+        QRect seen;
+        testsupport::acceptNextModal(seen);
+        look_sales(*f.ctx, "", 0, controlPlace(control));
+        QCOMPARE(seen, QRect(40 + 20 * 6, 30 + 20 * 12, 300, 120));
     }
 
     void lookSalesLeavesTheChoiceCurrent_data()
@@ -205,7 +228,7 @@ private slots:
         f.addStaff("020", "나");
         f.addStaff("030", "다");
         f.prompter.answer(answer);
-        look_sales(*f.ctx, lookCode, 0, "Text1");
+        look_sales(*f.ctx, lookCode, 0, ControlPlace{});
         const auto& shown = f.prompter.last();
         QCOMPARE(shown.kind, QString("pick"));
         QCOMPARE(shown.title, QString(">  담 당 자 자료  <"));

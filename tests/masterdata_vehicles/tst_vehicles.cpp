@@ -268,11 +268,12 @@ private slots:
         QCOMPARE(gridColumn(s.carGrid(), 1).replaceInStrings(" ", ""), (QStringList{"이영희", "김철수", "홍길동"}));
         gridcells::setCurrent(s.carGrid(), 2, 0);  // 홍길동 under 12
         QCOMPARE(s.carBox(4)->text(), QString("홍길동"));
-        s.carBox(3)->setText("0012");
+        // Boxes typed over: the row shown selected is still the one deleted.
+        typeCar(s, "7", "이영희");
         f.prompter.yes();
         s.command("Command3")->click();
         QCOMPARE(f.prompter.shown()[0].title, QString("삭제 확인"));
-        QCOMPARE(f.prompter.shown()[0].text, QString("0012 를 삭제 합니까?"));
+        QCOMPARE(f.prompter.shown()[0].text, QString("12 를 삭제 합니까?"));
         QCOMPARE(f.prompter.last().text, QString("삭제 완료!"));
         QCOMPARE(f.cars("cno, name", true), (QStringList{"7|이영희", "12|김철수"}));
         // The code of the row above the deleted one is chosen again.
@@ -293,12 +294,52 @@ private slots:
         f.prompter.yes();
         s.command("Command3")->click();
         QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
-        // A pair that is not listed.
+        // With no row in the list there is nothing to delete.
         f.prompter.clear();
+        f.shipment("delete from car");
+        s.sortChoice()->setCurrentIndex(1);
+        emit s.sortChoice()->activated(1);
         typeCar(s, "99", "없음");
-        f.prompter.yes();
         s.command("Command3")->click();
-        QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
+        QVERIFY(f.prompter.shown().isEmpty());
+    }
+
+    // The boxes show the row the list highlights, also after a re-read.
+    void boxesFollowTheHighlightedRow()
+    {
+        VehicleFixture f;
+        f.addCar("   7", "이영희");
+        f.addCar("  12", "홍길동");
+        VehicleStaffRegister s(*f.ctx);
+        QCOMPARE(gridcells::currentRow(s.carGrid()), 0);
+        QCOMPARE(s.carBox(4)->text(), QString("이영희"));
+        gridcells::setCurrent(s.carGrid(), 1, 0);
+        QCOMPARE(s.carBox(4)->text(), QString("홍길동"));
+        s.sortChoice()->setCurrentIndex(1);
+        emit s.sortChoice()->activated(1);  // driver-name order: 이영희, 홍길동
+        QCOMPARE(gridcells::currentRow(s.carGrid()), 0);
+        QCOMPARE(s.carBox(3)->text().trimmed(), QString("7"));
+        QCOMPARE(s.carBox(4)->text(), QString("이영희"));
+    }
+
+    // The telephone box stores its dashes only when a number was typed.
+    void telephoneMaskStoresDashesOnlyWithANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("number") << "01012345678" << "010-1234-5678";
+        QTest::newRow("untouched") << "" << "";
+    }
+    void telephoneMaskStoresDashesOnlyWithANumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        VehicleFixture f;
+        VehicleStaffRegister s(*f.ctx);
+        typeCar(s, "15", "박기사", "10.50", {}, typed);
+        s.command("Command2")->click();
+        QCOMPARE(f.prompter.last().text, QString("입력 완료!"));
+        QCOMPARE(f.rows(f.ctx->state.nhnd1, "select cellphone from car"), QStringList{stored});
     }
 
     void failedStoresAreReported()
@@ -401,11 +442,11 @@ private slots:
         VehicleStaffRegister s(*f.ctx);
         gridcells::test(s.carGrid());
         gridcells::test(s.staffGrid());
+        // The first row is shown selected at opening.
+        QCOMPARE(s.staffCodeBox()->text(), QString("001"));
+        // A code typed into the box does not change which row is deleted.
+        gridcells::setCurrent(s.staffGrid(), 2, 0);
         s.staffCodeBox()->setText("009");
-        s.command("Command7")->click();
-        QVERIFY(f.prompter.shown().isEmpty());
-
-        s.staffCodeBox()->setText("003");
         f.prompter.yes();
         s.command("Command7")->click();
         QCOMPARE(f.prompter.shown()[0].text, QString("[003]을 삭제 합니까?"));

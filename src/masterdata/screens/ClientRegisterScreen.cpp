@@ -248,7 +248,7 @@ void ClientRegisterScreen::buildUi()
     right->addLayout(sp);
     addBox(sp, 0, 0, "현장_거래처코드", "거래처코드", false)->setEnabled(false);
     addBox(sp, 0, 2, "현장_거래처명", "거래처명", false)->setEnabled(false);
-    addBox(sp, 1, 0, "현장코드", "현장 코드", false)->setMaxLength(4);
+    addBox(sp, 1, 0, "현장코드", "현장 코드", false);
     addBox(sp, 1, 2, "현장명", "현  장  명", true);
     auto* siteStaff = addCombo(sp, 2, 0, "text11", "담당자명", {});
     siteStaff->setEnabled(false);
@@ -275,6 +275,18 @@ void ClientRegisterScreen::buildUi()
     connect(addButton(siteButtons, "현장수정", "수정"), &QPushButton::clicked, this, &ClientRegisterScreen::modifySiteClicked);
     connect(addButton(siteButtons, "현장삭제", "삭제"), &QPushButton::clicked, this, &ClientRegisterScreen::deleteSiteClicked);
     connect(addButton(siteButtons, "현장닫기", "닫기"), &QPushButton::clicked, this, &ClientRegisterScreen::closeScreen);
+    // Widths (code-page-949 bytes) of the columns behind the boxes, and the masks.
+    const std::pair<const char*, int> widths[] = {
+        {"거래처검색", 30},     {"거래처코드", 6},  {"거래처명", 30},   {"대표자명", 20},    {"주소", 60},
+        {"업태", 30},           {"종목", 30},       {"거래처전화번호", 20}, {"핸드폰번호", 20}, {"팩스", 20},
+        {"이메일", 40},         {"비고2", 60},      {"담당자명", 20},   {"현장코드", 4},     {"현장명", 60},
+        {"현장연락처1", 20},    {"현장연락처2", 40}, {"특기사항1", 60}, {"특기사항2", 60},
+    };
+    for (const auto& [name, bytes] : widths) box(QString::fromUtf8(name))->setByteWidth(bytes);
+    box("사업자번호")->setInputMask(QStringLiteral("xxx-xx-xxxxx"));
+    box("주민번호")->setInputMask(QStringLiteral("xxxxxx-xxxxxxx"));
+    box("우편번호")->setInputMask(QStringLiteral("xxx-xxx"));
+    tellRefusals(this, ctx_.prompter());
     resize(1230, 760);
 }
 
@@ -393,9 +405,9 @@ ClientValues ClientRegisterScreen::panelValues() const
     v.code = box("거래처코드")->text();
     v.cname = box("거래처명")->text();
     v.mgcode = lastChar(combo("민관구분")->currentText());
-    v.cno = box("사업자번호")->text();
+    v.cno = box("사업자번호")->value();
     v.name = box("대표자명")->text();
-    v.jmno = box("주민번호")->text();
+    v.jmno = box("주민번호")->value();
     v.addr = box("주소")->text();
     v.uptae = box("업태")->text();
     v.jong = box("종목")->text();
@@ -409,7 +421,7 @@ ClientValues ClientRegisterScreen::panelValues() const
     v.vat = vatOption(1)->isChecked() ? QStringLiteral("별도") : QStringLiteral("포함");
     v.cgubun = lastChar(combo("구분코드")->currentText());
     v.siteClass = combo("현장구분")->currentIndex() >= 0 ? combo("현장구분")->currentText() : QStringLiteral("거래처별");
-    v.post = box("우편번호")->text();
+    v.post = box("우편번호")->value();
     return v;
 }
 
@@ -552,7 +564,7 @@ SiteValues ClientRegisterScreen::siteValues(bool modification) const
     v.tele = box("현장연락처1")->text();
     v.posi = box("현장연락처2")->text();
     v.remk = box("특기사항1")->text();
-    v.post = box("우편번호")->text();
+    v.post = box("우편번호")->value();
     v.addr = box("주소")->text();
     v.priceClass = !selectedMg_.isEmpty() && selectedMg_ == ctx_.state.MG_관수 ? QStringLiteral("2") : QStringLiteral("1");
     return v;

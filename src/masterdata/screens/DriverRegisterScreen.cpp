@@ -70,14 +70,16 @@ DriverRegister::DriverRegister(AppContext& ctx, QWidget* parent) : QWidget(paren
 
     auto* boxes = new QGridLayout;
     code_ = new TextBox(QStringLiteral("차번호"), this);
-    code_->setMaxLength(4);
+    code_->setByteWidth(4);
     code_->installEventFilter(this);
     name_ = new TextBox(QStringLiteral("기사명"), this);
     name_->setKoreanInput(true);
+    name_->setByteWidth(10);
     tare_ = new TextBox(QStringLiteral("공차중량"), this);
+    tare_->setNumber(3, 2);
     tare_->setText(QStringLiteral("0"));
     phone_ = new TextBox(QStringLiteral("연락처"), this);
-    phone_->setInputMask(QStringLiteral("XXX-XXXX-XXXX"));
+    phone_->setInputMask(QStringLiteral("xxx-xxxx-xxxx"));
     const QList<QPair<QString, TextBox*>> rows{{QStringLiteral("차번호"), code_},
                                                {QStringLiteral("기사명"), name_},
                                                {QStringLiteral("공차중량"), tare_},
@@ -107,6 +109,7 @@ DriverRegister::DriverRegister(AppContext& ctx, QWidget* parent) : QWidget(paren
     root->addLayout(registerButtonRow(
         this, [this] { registerDriver(); }, [this] { modifyDriver(); }, [this] { deleteDriver(); }, buttons_));
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
+    tellRefusals(this, ctx_.prompter());
 
     // Load and open.
     ctx_.state.finame = QStringLiteral("CARENG");
@@ -136,7 +139,9 @@ void DriverRegister::reload()
     // readCars orders by a column of its own fixed list.
     readCars(ctx_, QString::fromLatin1(kList), ctx_.state.order_key);
     fill();
-    mark(model_->rowCount() > 0 ? 0 : -1);
+    // The boxes show the row the list highlights.
+    if (model_->rowCount() > 0) moveToRow(0);
+    else mark(-1);
 }
 
 void DriverRegister::fill()
@@ -249,7 +254,7 @@ void DriverRegister::registerDriver()
     const QVariantMap row{{QStringLiteral("cno"), carNumber(code)},
                           {QStringLiteral("name"), name},
                           {QStringLiteral("bincar"), QVariant::fromValue(Decimal::leading(tare_->text().trimmed()).rounded(2))},
-                          {QStringLiteral("cellphone"), phone_->text()},
+                          {QStringLiteral("cellphone"), phone_->value()},
                           {QStringLiteral("carno"), QVariant::fromValue(highest + Decimal::fromInt(1))}};
     const StoreResult r = insertCar(ctx_, row);
     if (r == StoreResult::Refused) return;
@@ -279,7 +284,7 @@ void DriverRegister::modifyDriver()
     const QVariantMap values{{QStringLiteral("cno"), carNumber(code)},
                              {QStringLiteral("name"), name},
                              {QStringLiteral("bincar"), QVariant::fromValue(Decimal::leading(tare_->text().trimmed()).rounded(2))},
-                             {QStringLiteral("cellphone"), phone_->text()}};
+                             {QStringLiteral("cellphone"), phone_->value()}};
     const StoreResult stored = updateCar(ctx_, loadedCno_, loadedName_, values);
     if (stored == StoreResult::Refused) return;
     if (stored != StoreResult::Done) {
@@ -293,10 +298,10 @@ void DriverRegister::modifyDriver()
 
 void DriverRegister::deleteDriver()
 {
-    const QString code = code_->text().trimmed();
-    const QString name = name_->text().trimmed();
-    const int row = findRow(code, name);
-    if (row < 0) return;
+    // The row the list shows selected is the one deleted.
+    const int row = grid_->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QString code = cell(row, 0).trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString remembered = cell(row > 0 ? row - 1 : 0, 0);
     tables::Cursor* c = ctx_.data().area(QString::fromLatin1(kList));

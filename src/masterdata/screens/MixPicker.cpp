@@ -67,6 +67,8 @@ MixPicker::MixPicker(AppContext& ctx, const QString& sType, QWidget* parent)
     text1_ = new TextBox(QStringLiteral("Text1"), this);
     text1_->setToolTip(QStringLiteral("찾는번호의 일부 또는 전부를 입력 하고 엔터를 치십시오!!!"));
     text1_->installEventFilter(this);
+    text1_->setByteWidth(5);  // the code field
+    connect(text1_, &TextBox::refused, this, [this](const QString& why) { ctx_.prompter().tell(QString(), why, prompt::Icon::Exclamation); });
     searchRow->addWidget(text1_);
     root->addLayout(searchRow);
 

@@ -9,12 +9,27 @@
 #include "platform/ui/TitleBar.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
+
+ControlPlace controlPlace(const QWidget* control)
+{
+    ControlPlace at;
+    if (!control) return at;
+    const QWidget* screen = control->window();
+    at.control = control->mapTo(screen, QPoint(0, 0));
+    at.screen = screen->size();
+    const QWidget* main = screen;
+    while (main->parentWidget()) main = main->parentWidget()->window();
+    at.mainWindow = main->geometry().topLeft();
+    if (const QScreen* desktop = control->screen()) at.desktop = desktop->geometry().topLeft();
+    return at;
+}
 
 QPoint pickListPlace(const QWidget* host)
 {

@@ -20,6 +20,10 @@ namespace ui { class CursorTableModel; }
 
 namespace masterdata {
 
+// Where a control stands on its screen, on the program's main window (the
+// outermost window above it) and on the desktop, for a list window beside it.
+ControlPlace controlPlace(const QWidget* control);
+
 // Where a list opens: 850 right and 280 down from the host window's top-left corner.
 QPoint pickListPlace(const QWidget* host);
 // Where it moves whenever it receives the focus itself.

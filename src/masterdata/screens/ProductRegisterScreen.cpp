@@ -162,9 +162,6 @@ void ProductRegisterScreen::buildUi()
     for (const auto& [name, caption] : entries) {
         auto* b = new TextBox(QString::fromUtf8(name), this);
         b->setKoreanInput(korean.contains(b->objectName()));
-        if (b->objectName() == u"규격코드") b->setMaxLength(4);
-        if (b->objectName() == u"재생첨가제") b->setMaxLength(25);
-        if (b->objectName().startsWith(u"순환골재량")) b->setMaxLength(20);
         boxes->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 4, (i % 4) * 2);
         boxes->addWidget(b, i / 4, (i % 4) * 2 + 1);
         ++i;
@@ -174,6 +171,17 @@ void ProductRegisterScreen::buildUi()
     ks_->addItems({"KS", "비KS"});
     boxes->addWidget(new QLabel(QStringLiteral("KS구분"), this), i / 4, (i % 4) * 2);
     boxes->addWidget(ks_, i / 4, (i % 4) * 2 + 1);
+    // Each box takes the width and kind of its column: prices whole numbers of six
+    // digits, temperatures of three, quantities six digits and two places.
+    for (const ProductField& f : productFields()) {
+        auto* b = f.kind == ProductField::Ks ? nullptr : qobject_cast<TextBox*>(box(f.box));
+        if (!b) continue;
+        if (f.kind == ProductField::Text) b->setByteWidth(f.width);
+        else if (f.kind == ProductField::Price) b->setNumber(6, 0);
+        else if (f.column.startsWith(u"M", Qt::CaseInsensitive)) b->setNumber(3, 0);
+        else b->setNumber(6, 2);
+    }
+    tellRefusals(this, ctx_.prompter());
     for (const ProductField& f : productFields())
         if (f.kind == ProductField::Number || f.kind == ProductField::Price) box(f.box)->setText(QStringLiteral("0"));
 

@@ -9,6 +9,7 @@
 #include "masterdata/screens/ProductRegisterScreen.h"
 #include "platform/ui/ScreenFit.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,7 +30,12 @@ void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidge
     });
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("browse%1").arg(n);
-        screens.add(keys::pickList(name), [name, style, window](AppContext& ctx) { openPickList(ctx, name, window, style ? style : ctx.ribbonStyle); });
+        screens.add(keys::pickList(name), [name, style, window](AppContext& ctx) {
+            // Without a window given at start-up, the list opens in the window of the screen that opens it.
+            QWidget* caller = window ? window.data() : QApplication::activeModalWidget();
+            if (!caller) caller = QApplication::activeWindow();
+            openPickList(ctx, name, caller, style ? style : ctx.ribbonStyle);
+        });
     }
 }
 

@@ -48,12 +48,14 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
 
     auto* boxes = new QGridLayout;
     code_ = new TextBox(QStringLiteral("담당자코드"), this);
-    code_->setMaxLength(3);
+    code_->setByteWidth(3);
     code_->installEventFilter(this);
     name_ = new TextBox(QStringLiteral("담당자명"), this);
     name_->setKoreanInput(true);
     remark_ = new TextBox(QStringLiteral("비고"), this);
     remark_->setKoreanInput(true);
+    name_->setByteWidth(20);
+    remark_->setByteWidth(60);
     const QList<QPair<QString, TextBox*>> rows{
         {QStringLiteral("담당자코드"), code_}, {QStringLiteral("담당자명"), name_}, {QStringLiteral("비고"), remark_}};
     for (int i = 0; i < rows.size(); ++i) {
@@ -64,6 +66,7 @@ SalesStaffRegister::SalesStaffRegister(AppContext& ctx, QWidget* parent) : QDial
     root->addLayout(registerButtonRow(
         this, [this] { registerStaff(); }, [this] { modifyStaff(); }, [this] { deleteStaff(); }, buttons_));
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
+    tellRefusals(this, ctx_.prompter());
 
     ctx_.state.finame = QStringLiteral("SALES");
     ctx_.state.now_recno = 1;
@@ -90,6 +93,8 @@ void SalesStaffRegister::fill()
     // The marked row stays where it was.
     grid_->showStaff(ctx_.data().area(QString::fromLatin1(kSalesList)), ctx_.state.now_recno);
     filling_ = false;
+    // The boxes show the row the list marks.
+    if (grid_->currentIndex().isValid()) chooseRow(grid_->currentIndex().row());
 }
 
 void SalesStaffRegister::chooseRow(int row)
@@ -169,9 +174,10 @@ void SalesStaffRegister::modifyStaff()
 
 void SalesStaffRegister::deleteStaff()
 {
-    const QString code = code_->text().trimmed();
-    const int row = rowOfCode(code);
-    if (row < 0) return;
+    // The row the list shows selected is the one deleted.
+    const int row = grid_->currentIndex().row();
+    if (row < 0 || row >= grid_->model()->rowCount()) return;
+    const QString code = grid_->cell(row, 0).trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString noted = grid_->cell(row > 0 ? row - 1 : 0, 0);
     QString stored = grid_->cell(row, 0);

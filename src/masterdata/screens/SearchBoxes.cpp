@@ -1,6 +1,7 @@
 #include "masterdata/screens/SearchBoxes.h"
 
 #include "masterdata/PickProtocol.h"
+#include "masterdata/screens/PickListDialog.h"
 #include "platform/tables/DataSession.h"
 
 #include <QCalendarWidget>
@@ -28,7 +29,8 @@ bool NameSearchBox::search()
     const QString alias = client ? QStringLiteral("IM_GER") : QStringLiteral("IM_hyun");
     const QString codeField = client ? QStringLiteral("d11_code") : QStringLiteral("d16_code");
     const QString code =
-        serch(ctx_, typed, client ? QStringLiteral("d11_cname") : QStringLiteral("d16_cname"), alias).trimmed();
+        serch(ctx_, typed, client ? QStringLiteral("d11_cname") : QStringLiteral("d16_cname"), alias, controlPlace(this))
+            .trimmed();
     if (tables::Cursor* rows = ctx_.data().area(alias)) {
         tables::Cursor* set = ctx_.data().area(QStringLiteral("검색"));
         if (code.isEmpty()) {

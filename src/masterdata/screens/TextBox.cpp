@@ -1,10 +1,31 @@
 #include "masterdata/screens/TextBox.h"
 
+#include "common/Cp949.h"
+#include "common/Prompter.h"
+
+#include <QDate>
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QValidator>
 
 namespace masterdata {
+
+// Refuses what the box cannot hold and notes why while the operator is typing.
+class BoxValidator : public QValidator {
+public:
+    explicit BoxValidator(TextBox* box) : QValidator(box), box_(box) {}
+    State validate(QString& input, int&) const override
+    {
+        const QString why = box_->refusal(input);
+        if (why.isEmpty()) return Acceptable;
+        if (box_->typing_ && box_->refusal_.isEmpty()) box_->refusal_ = why;
+        return Invalid;
+    }
+
+private:
+    TextBox* box_;
+};
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { paintBackground(Qt::white); }
 
@@ -21,6 +42,86 @@ void TextBox::setKoreanInput(bool on)
     korean_ = on;
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setInputMethodHints(on ? Qt::ImhNone : Qt::ImhPreferLatin);
+}
+
+void TextBox::setByteWidth(int bytes)
+{
+    bytes_ = qMax(0, bytes);
+    installCheck();
+}
+
+void TextBox::setNumber(int digits, int places, bool negative)
+{
+    kind_ = Kind::Number;
+    digits_ = digits;
+    places_ = places;
+    negative_ = negative;
+    setAlignment(Qt::AlignRight);
+    installCheck();
+}
+
+void TextBox::setDate()
+{
+    kind_ = Kind::Date;
+    if (bytes_ == 0) bytes_ = 10;
+    installCheck();
+}
+
+void TextBox::installCheck()
+{
+    if (!dynamic_cast<const BoxValidator*>(validator())) setValidator(new BoxValidator(this));
+}
+
+QString TextBox::refusal(const QString& text) const
+{
+    if (bytes_ > 0 && cp949::width(text) > bytes_) {
+        if (kind_ == Kind::Text)
+            return QStringLiteral("%1바이트(한글 %2자)까지만 입력할 수 있습니다.").arg(bytes_).arg(bytes_ / 2);
+        return QStringLiteral("%1자리까지만 입력할 수 있습니다.").arg(bytes_);
+    }
+    QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    if (kind_ == Kind::Number) {
+        t.remove(u',');  // thousands commas
+        static const QRegularExpression number(QStringLiteral("^(-?)([0-9]*)(?:\\.([0-9]*))?$"));
+        const QRegularExpressionMatch m = number.match(t);
+        if (!m.hasMatch()) {
+            if (!negative_ && t.contains(u'-')) return QStringLiteral("음수는 입력할 수 없습니다.");
+            return QStringLiteral("숫자만 입력할 수 있습니다.");
+        }
+        if (!negative_ && !m.captured(1).isEmpty()) return QStringLiteral("음수는 입력할 수 없습니다.");
+        QString whole = m.captured(2);
+        while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+        if (whole.size() > digits_) return QStringLiteral("정수는 %1자리까지만 입력할 수 있습니다.").arg(digits_);
+        if (m.capturedLength(3) > places_ || (places_ == 0 && t.contains(u'.'))) {
+            if (places_ == 0) return QStringLiteral("소수는 입력할 수 없습니다.");
+            return QStringLiteral("소수는 %1자리까지만 입력할 수 있습니다.").arg(places_);
+        }
+        return {};
+    }
+    if (kind_ == Kind::Date) {
+        static const QRegularExpression date(QStringLiteral("^[0-9]{0,4}(\\.[0-9]{0,2}(\\.[0-9]{0,2})?)?$"));
+        if (!date.match(t).hasMatch()) return QStringLiteral("날짜는 yyyy.mm.dd 로 입력하세요.");
+        if (t.size() == 10 && !QDate::fromString(t, QStringLiteral("yyyy.MM.dd")).isValid())
+            return QStringLiteral("없는 날짜입니다.");
+    }
+    return {};
+}
+
+QString TextBox::value() const
+{
+    const QString mask = inputMask().section(u';', 0, 0);
+    if (mask.isEmpty()) return text();
+    // The mask's literal characters; what remains of the text was typed.
+    static const QString specials = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]");
+    QString literals;
+    for (int i = 0; i < mask.size(); ++i) {
+        if (mask[i] == u'\\' && i + 1 < mask.size()) literals += mask[++i];
+        else if (!specials.contains(mask[i])) literals += mask[i];
+    }
+    QString typed = text();
+    for (const QChar c : literals) typed.remove(c);
+    return typed.trimmed().isEmpty() ? QString() : text();
 }
 
 void TextBox::paintBackground(const QColor& c)
@@ -47,6 +148,35 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     paintBackground(Qt::white);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    whileTyping([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    whileTyping([&] { QLineEdit::inputMethodEvent(event); });
+}
+
+void TextBox::whileTyping(const std::function<void()>& edit)
+{
+    typing_ = true;
+    refusal_.clear();
+    edit();
+    typing_ = false;
+    if (refusal_.isEmpty()) return;
+    const QString why = refusal_;
+    refusal_.clear();
+    emit refused(why);
+}
+
+void tellRefusals(QWidget* screen, Prompter& prompter)
+{
+    for (TextBox* box : screen->findChildren<TextBox*>())
+        QObject::connect(box, &TextBox::refused, screen,
+                         [p = &prompter](const QString& why) { p->tell(QString(), why, prompt::Icon::Exclamation); });
 }
 
 }  // namespace masterdata

@@ -2,6 +2,7 @@
 #include "context/RegistryKeys.h"
 
 #include "masterdata/Lookups.h"
+#include "masterdata/PickLists.h"
 #include "masterdata/PickProtocol.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/CursorTableModel.h"
@@ -61,6 +62,7 @@ void 운반회사(AppContext& ctx, QObject* form)
 {
     std::unique_ptr<tables::MemoryCursor> firms = transportFirms(ctx);
     FirmList list(*firms);
+    list.setGeometry(screenCells(18, 75, 35, 115));
     ctx.runModal(list, keys::transportFirms);
     writeControl(form, QStringLiteral("Text10"), firms->trimmed(u"d11_code"));
     writeControl(form, QStringLiteral("Text9"), firms->trimmed(u"d11_cname"));

@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -34,19 +33,6 @@ namespace {
 
 const char* const kCarList = "im_car1";
 const char* const kStaffList = "sales_disp";
-
-// A box that takes up to `positions` code-page positions (a Korean syllable takes two).
-class PositionLimit : public QValidator {
-public:
-    PositionLimit(int positions, QObject* parent) : QValidator(parent), positions_(positions) {}
-    State validate(QString& input, int&) const override
-    {
-        return cp949::width(input) <= positions_ ? Acceptable : Invalid;
-    }
-
-private:
-    int positions_;
-};
 
 void say(AppContext& ctx, const QString& text, prompt::Icon icon = prompt::Icon::Information)
 {
@@ -135,17 +121,16 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
         carLayout->addWidget(new QLabel(carLabels[i], carGroup), 2 + i / 2, (i % 2) * 2);
         carLayout->addWidget(box, 2 + i / 2, (i % 2) * 2 + 1);
     }
-    carBoxes_[0]->setMaxLength(4);
-    carBoxes_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,4}")), this));
-    carBoxes_[1]->setMaxLength(8);
-    carBoxes_[1]->setValidator(new PositionLimit(8, this));
+    // The code takes up to four digits; the other boxes their column's width and kind.
+    carBoxes_[0]->setNumber(4, 0);
+    carBoxes_[0]->setByteWidth(4);
+    carBoxes_[0]->setAlignment(Qt::AlignLeft);
+    carBoxes_[1]->setByteWidth(8);
     carBoxes_[1]->setKoreanInput(true);
-    carBoxes_[2]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *[0-9]{0,3}(\\.[0-9]{0,2})? *")), this));
-    carBoxes_[3]->setMaxLength(20);
-    carBoxes_[3]->setValidator(new PositionLimit(20, this));
-    carBoxes_[4]->setInputMask(QStringLiteral("XXX-XXXX-XXXX"));
-    carBoxes_[5]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}(\\.[0-9]{0,2})?")), this));
-    carBoxes_[5]->setMaxLength(5);
+    carBoxes_[2]->setNumber(3, 2);
+    carBoxes_[3]->setByteWidth(20);
+    carBoxes_[4]->setInputMask(QStringLiteral("xxx-xxxx-xxxx"));
+    carBoxes_[5]->setNumber(2, 2);
     auto* carButtons = new QHBoxLayout;
     carButtons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("등록"), &VehicleStaffRegister::registerCar));
     carButtons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("삭제"), &VehicleStaffRegister::deleteCar));
@@ -165,7 +150,7 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     connect(grid2_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VehicleStaffRegister::staffHeaderClicked);
     staffLayout->addWidget(grid2_, 0, 0, 1, 2);
     staffCode_ = new TextBox(QStringLiteral("담당자코드"), staffGroup);
-    staffCode_->setMaxLength(3);
+    staffCode_->setByteWidth(3);
     staffName_ = new TextBox(QStringLiteral("담당자명"), staffGroup);
     staffName_->setKoreanInput(true);
     staffRemark_ = new TextBox(QStringLiteral("비고"), staffGroup);
@@ -183,6 +168,9 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     staffButtons->addWidget(makeButton(QStringLiteral("Command8"), QStringLiteral("닫기"), &VehicleStaffRegister::finish));
     staffLayout->addLayout(staffButtons, 4, 0, 1, 2);
     sides->addWidget(staffGroup, 2);
+    staffName_->setByteWidth(20);
+    staffRemark_->setByteWidth(60);
+    tellRefusals(this, ctx_.prompter());
 
     // Opening: code order, both lists read.
     ctx_.state.finame = objectName();
@@ -231,13 +219,18 @@ void VehicleStaffRegister::fillCars()
     if (c) c->goTop();
     carModel_->setCursor(c);
     filling_ = false;
+    // The boxes show the row the list highlights.
+    if (grid1_->currentIndex().isValid()) chooseCarRow(grid1_->currentIndex().row());
 }
 
 void VehicleStaffRegister::fillStaff()
 {
     filling_ = true;
     grid2_->showStaff(ctx_.data().area(QString::fromLatin1(kStaffList)));
+    // The boxes show the row the list highlights.
+    if (grid2_->model()->rowCount() > 0) grid2_->setCurrentIndex(grid2_->model()->index(0, 0));
     filling_ = false;
+    if (grid2_->currentIndex().isValid()) chooseStaffRow(grid2_->currentIndex().row());
 }
 
 void VehicleStaffRegister::chooseCarRow(int row)
@@ -308,7 +301,7 @@ void VehicleStaffRegister::focusStaffRow(int row)
 void VehicleStaffRegister::registerCar()
 {
     const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
-                                carBoxes_[4]->text(), carBoxes_[5]->text());
+                                carBoxes_[4]->value(), carBoxes_[5]->text());
     bool taken = carBoxes_[0]->text().trimmed().isEmpty();
     if (!taken) {
         shell::데이타처리(ctx_, QStringLiteral("*"), QStringLiteral("car"), {}, QStringLiteral("im_car"), QStringLiteral("R"));
@@ -342,7 +335,7 @@ void VehicleStaffRegister::registerCar()
 void VehicleStaffRegister::editCar()
 {
     const CarEntry e = carEntry(carBoxes_[0]->text(), carBoxes_[1]->text(), carBoxes_[2]->text(), carBoxes_[3]->text(),
-                                carBoxes_[4]->text(), carBoxes_[5]->text());
+                                carBoxes_[4]->value(), carBoxes_[5]->text());
     if (!ctx_.prompter().confirm(QStringLiteral("수정 확인"), e.cno + QStringLiteral("를 수정 합니까?"))) return;
     const StoreResult r = editCarPair(ctx_, e);
     if (r == StoreResult::Refused) return;
@@ -362,12 +355,16 @@ void VehicleStaffRegister::editCar()
 
 void VehicleStaffRegister::deleteCar()
 {
-    const QString code = carBoxes_[0]->text().trimmed();
-    const QString name = carBoxes_[1]->text().trimmed();
-    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral(" 를 삭제 합니까?"))) return;
+    // The row the list shows selected is the one deleted.
     const int current = grid1_->currentIndex().row();
-    QString noted;
-    if (current >= 0) noted = carModel_->index(current > 0 ? current - 1 : 0, 0).data().toString();
+    tables::Cursor* shown = ctx_.data().area(QString::fromLatin1(kCarList));
+    const int recno = current >= 0 ? carModel_->recnoOfRow(current) : 0;
+    if (!shown || recno <= 0) return;
+    shown->go(recno);
+    const QString code = shown->text(u"cno").trimmed();
+    const QString name = shown->text(u"name").trimmed();
+    if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), code + QStringLiteral(" 를 삭제 합니까?"))) return;
+    const QString noted = carModel_->index(current > 0 ? current - 1 : 0, 0).data().toString();
     QList<QPair<QString, QString>> keys;
     if (tables::Cursor* list = ctx_.data().area(QString::fromLatin1(kCarList)))
         list->scan([&](tables::Cursor& r) {
@@ -421,9 +418,10 @@ void VehicleStaffRegister::registerStaff()
 
 void VehicleStaffRegister::deleteStaffMember()
 {
-    const QString code = staffCode_->text().trimmed();
-    const int row = staffRowOfCode(code);
-    if (row < 0) return;
+    // The row the list shows selected is the one deleted.
+    const int row = grid2_->currentIndex().row();
+    if (row < 0 || row >= grid2_->model()->rowCount()) return;
+    const QString code = grid2_->cell(row, 0).trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString noted = grid2_->cell(row > 0 ? row - 1 : 0, 0);
     QString stored = grid2_->cell(row, 0);

@@ -50,6 +50,7 @@ int QtPrompter::pick(const PickList& list)
     lay->addWidget(table);
     QObject::connect(table, &QTableView::doubleClicked, &dlg, &QDialog::accept);
     dlg.resize(640, 400);
+    if (list.place.isValid()) dlg.setGeometry(list.place);
     if (style_) style_->apply(&dlg);
     dlg.exec();
     if (list.rows.isEmpty()) return -1;
