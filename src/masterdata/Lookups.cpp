@@ -233,13 +233,6 @@ void look_gername(AppContext& ctx, const QString& name, const QString& cls)
     t->go(recnos[chosen]);
 }
 
-int ensureSupplierTable(AppContext& ctx)
-{
-    return ctx.sql().execute(ctx.state.nhnd,
-                             QStringLiteral("create table if not exists ger_jaje (k2_code TEXT COLLATE RTRIM DEFAULT '', "
-                                            "k2_company TEXT COLLATE RTRIM DEFAULT '')"));
-}
-
 void look_ger_jaje(AppContext& ctx, const QString& name, int /*keyCode*/)
 {
     if (selectTo(ctx, QStringLiteral("select k2_code, k2_company from ger_jaje order by k2_code"), {},

@@ -27,9 +27,6 @@ void look_bhap(AppContext& ctx, const QString& code, const QString& name, int ke
 void look_gername(AppContext& ctx, const QString& name, const QString& cls);
 // jGer_Search from the supplier view Ger_jaje; browses it and leaves the choice current.
 void look_ger_jaje(AppContext& ctx, const QString& name, int keyCode = 13);
-// Creates the supplier table ger_jaje (k2_code, k2_company) of the sales database
-// when it is missing.
-int ensureSupplierTable(AppContext& ctx);
 
 // The transport firms: the clients of class 6 in code order, as a list of its own
 // (what is added to it is not stored).

@@ -140,7 +140,6 @@ void ConditionsTest::orderNumber()
 void ConditionsTest::supplierList()
 {
     Conditions f;
-    ensureSupplierTable(*f.ctx);
     f.sales(QStringLiteral("insert into ger_jaje (k2_code, k2_company) values ('K2', '나골재'), ('K1', '가석산')"));
     HostForm host;
     SupplierPanel panel(*f.ctx, &host);

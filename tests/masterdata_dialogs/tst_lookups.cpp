@@ -147,7 +147,6 @@ void LookupsTest::lookBhap()
 void LookupsTest::lookGerJaje()
 {
     LookupData f;
-    QCOMPARE(ensureSupplierTable(*f.ctx), 1);
     f.sales(QStringLiteral("insert into ger_jaje (k2_code, k2_company) values ('K03', '삼골재'), ('K01', '이골재'), ('K02', '일시멘트')"));
     f.prompter.answer(-1);
     look_ger_jaje(*f.ctx, {});
