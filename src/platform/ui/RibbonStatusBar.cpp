@@ -40,7 +40,7 @@ void RibbonStatusBar::refreshClock()
 {
     if (!clock_) return;
     const QDateTime now = clock_->now();
-    date_->setText(QLocale::system().toString(now.date(), QLocale::LongFormat));
+    date_->setText(QLocale().toString(now.date(), QLocale::LongFormat));  // the program's locale (Korean)
     time_->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
