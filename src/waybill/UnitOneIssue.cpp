@@ -16,20 +16,6 @@ namespace {
 // A number stored as the table's key holds retries this often with the next one.
 constexpr int kKeyRetries = 5;
 
-// The insert of one row from its column values.
-QString insertStatement(const QString& table, const QVariantMap& row, QVariantMap& values)
-{
-    QStringList cols, params;
-    int i = 0;
-    for (auto it = row.begin(); it != row.end(); ++it, ++i) {
-        cols << it.key();
-        params << QStringLiteral("?v%1").arg(i);
-        values.insert(QStringLiteral("v%1").arg(i), it.value());
-    }
-    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")),
-                                                                  params.join(QStringLiteral(", ")));
-}
-
 // What the issue reads of a waybill already stored.
 struct Stored {
     QString cno, time, gol, scode, hcode, bcode;

@@ -39,20 +39,6 @@ tables::Structure handoverStructure()
             text("simen", 20),     text("fly", 10),     number("prt", 1)};
 }
 
-// The insert of one row from its column values.
-QString insertStatement(const QString& table, const QVariantMap& row, QVariantMap& values)
-{
-    QStringList cols, params;
-    int i = 0;
-    for (auto it = row.begin(); it != row.end(); ++it, ++i) {
-        cols << it.key();
-        params << QStringLiteral("?v%1").arg(i);
-        values.insert(QStringLiteral("v%1").arg(i), it.value());
-    }
-    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")),
-                                                                  params.join(QStringLiteral(", ")));
-}
-
 }  // namespace
 
 QString unitTwoTime(const QTime& now, const QString& spc_time)

@@ -6,6 +6,20 @@
 #include "shipment/PlanRecord.h"
 
 namespace waybill {
+
+QString insertStatement(const QString& table, const QVariantMap& row, QVariantMap& values)
+{
+    QStringList cols, params;
+    int i = 0;
+    for (auto it = row.begin(); it != row.end(); ++it, ++i) {
+        cols << it.key();
+        params << QStringLiteral("?v%1").arg(i);
+        values.insert(QStringLiteral("v%1").arg(i), it.value());
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")),
+                                                                  params.join(QStringLiteral(", ")));
+}
+
 namespace {
 
 QString numberText(const tables::Cursor& c, QStringView field)

@@ -23,6 +23,10 @@ struct QueueLoad {
 // The load at the queue's current record.
 QueueLoad readQueueRow(const tables::Cursor& queue);
 
+// The insert of one row of `table` from its column values (the program's own column
+// names); the values go into `values` as the named parameters v0, v1, ...
+QString insertStatement(const QString& table, const QVariantMap& row, QVariantMap& values);
+
 // The vehicle row found for a load; blank and 0 when none matched.
 struct Vehicle {
     bool found = false;
