@@ -14,6 +14,17 @@ struct PickPlanRow {
     QString plant;
 };
 
+// The full key of one stored waybill: every statement on a waybill matches all six.
+struct WaybillRowKey {
+    QDate date;
+    int code = 0;  // plan number
+    int cono = 0;  // waybill number
+    int hon = 0;   // kind
+    QString 법인코드;
+    QString 공장코드;
+    bool operator==(const WaybillRowKey&) const = default;
+};
+
 struct DialogValues {
     QString retval;
     int ger_recno = 0;
@@ -24,4 +35,7 @@ struct DialogValues {
     QDate Start_Date, c_date, Last_Date, C_DATE;
     std::optional<PickPlanRow> planKey;  // the plan row a mode-0 pick writes into
     bool showDeleted = false;        // the dialogs' deleted-rows display
+    // The stored waybill last put into the reprint buffer song3_prt for a corrected
+    // issue (by a reissue or a correction); the corrected store goes to this row.
+    std::optional<WaybillRowKey> reprintKey;
 };

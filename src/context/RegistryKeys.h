@@ -78,6 +78,18 @@ inline QString consolePageContainer(int n) { return QStringLiteral("page%1").arg
 // plan `yyecode` (car_disp), both from the waybill subsystem.
 inline const QString waybillListRebuild = QStringLiteral("prg\\grid1_ini");
 inline const QString planLoads = QStringLiteral("FORM\\car_disp");
+// Moving a load to another plan (no screen opens it), and the older waybill list
+// of the ready-mix edition.
+inline const QString reroute = QStringLiteral("FORM\\hoycar");
+inline const QString olderWaybillList = QStringLiteral("FORM\\SUJUNG1");
+// The hidden button "영업" of the console's waybill page: the day sent to the other
+// sales system.
+inline const QString dayTransfer = QStringLiteral("prg\\영업전송");
+// The waybill list's delete/restore program for the older list over free tables
+// (argument: the key code; result: true when a row was deleted).
+inline const QString deleteInput = QStringLiteral("del_input");
+// The ready-mix console's vehicle counter step (car number, 'UP' or 'DW').
+inline const QString carCounter = QStringLiteral("carupdw");
 
 // The batch-panel reply routines of units 1 and 2 (argument: the text received).
 inline const QString panelReply1 = QStringLiteral("bp_comm1");

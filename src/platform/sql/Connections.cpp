@@ -156,7 +156,9 @@ int Connection::execute(const QString& statement, const Lookup& values)
     if (!db.isOpen()) return fail(QStringLiteral("연결이 열려 있지 않습니다."));
     QSqlQuery q(db);
     if (!prepare(q, statement, values)) return Failed;
+    rowsAffected_ = 0;
     if (!q.exec()) return failOn(q.lastError());
+    rowsAffected_ = std::max(0, q.numRowsAffected());
     succeeded();
     return Done;
 }

@@ -80,6 +80,8 @@ public:
 
     // Last error text of this handle (driver lines joined by line breaks); empty after success.
     const QString& lastError() const { return lastError_; }
+    // Rows changed by the last successful execute (0 when unknown or none).
+    int rowsAffected() const { return rowsAffected_; }
     // What the last failure was, as far as the driver's error tells.
     enum class Failure { None, UniqueKey, Busy, Other };
     Failure lastFailure() const { return failure_; }
@@ -106,6 +108,7 @@ private:
     Failure failure_ = Failure::None;
     QElapsedTimer busyClock_;
     qint64 statements_ = 0;
+    int rowsAffected_ = 0;
 };
 
 class Connections {
