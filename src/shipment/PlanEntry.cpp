@@ -8,12 +8,11 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/DataSession.h"
 #include "shipment/PlanList.h"
+#include "shipment/PlanRecompute.h"
 
 namespace shipment {
 
 namespace {
-
-QDate workingDate(const AppContext& ctx) { return QDate::fromString(ctx.state.yydate.trimmed(), QStringLiteral("yyyy.MM.dd")); }
 
 void notice(AppContext& ctx, const QString& text) { ctx.prompter().tell(QString(), text); }
 
@@ -109,7 +108,7 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
         notice(ctx, kRegisterFailed);
         return EntryResult::Failed;
     }
-    const QDate day = workingDate(ctx);
+    const QDate day = workingDate(ctx.state);
     const int kind = kindOf(s.jepum_jong);
     QVariantMap v = pageValues(f);
     v.insert({{QStringLiteral("date"), day},
@@ -148,7 +147,7 @@ EntryResult modifyPlan(AppContext& ctx, PlanEntry& page)
     if (const auto r = askToStore(ctx, f, refusal, QStringLiteral("예정 수정을 하시겠습니까?"))) return *r;
 
     sql::Connection* c = ctx.sql().connection(s.nhnd1);
-    const QDate day = workingDate(ctx);
+    const QDate day = workingDate(ctx.state);
     const int kind = kindOf(s.jepum_jong);
     const bool fromLoad = page.loaded && page.loaded->code == f.number && page.loaded->date == day && page.loaded->hon == kind;
     const int r = !c ? sql::Failed : sql::withWriteTransaction(*c, [&]() -> int {

@@ -9,14 +9,13 @@
 #include "shipment/DayTotals.h"
 
 #include <QDir>
+#include "shipment/PlanRecompute.h"
 
 namespace shipment {
 
 using tables::FieldType;
 
 namespace {
-
-QDate workingDate(const AppContext& ctx) { return QDate::fromString(ctx.state.yydate.trimmed(), QStringLiteral("yyyy.MM.dd")); }
 
 void unbind(AppContext& ctx, const QString& alias)
 {
@@ -42,7 +41,7 @@ bool writeScratch(AppContext& ctx, const tables::Cursor& rows, const QString& na
 int readDay(AppContext& ctx, const QString& where, const QVariantMap& extra, std::unique_ptr<tables::MemoryCursor>& out)
 {
     QVariantMap v = extra;
-    v.insert(QStringLiteral("v_date"), workingDate(ctx));
+    v.insert(QStringLiteral("v_date"), workingDate(ctx.state));
     return ctx.sql().select(ctx.state.nhnd1,
                             QStringLiteral("select * from songjang where date = ?v_date") + where +
                                 QStringLiteral(" order by time, cono"),
