@@ -5,6 +5,7 @@
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
 #include "shipment/PlanRecompute.h"
+#include "shipment/PlanRecord.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/PrintRoute.h"
 #include "waybill/WaybillKey.h"
@@ -49,6 +50,9 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
         res.status = RerouteStatus::Unchanged;
         return res;
     }
+    // Only a load of the working date and the console's kind: the recompute works on those plans.
+    if (old.date != shipment::workingDate(s) || old.hon != shipment::kindOf(s.jepum_jong))
+        return stop(RerouteStatus::NoWaybill, kNoWaybillToMove);
     const QString typed = request.time.trimmed();
     res.time = typed.isEmpty() || typed.contains(u'-') ? ctx.clock().now().toString(QStringLiteral("HHmm")) : typed;
 

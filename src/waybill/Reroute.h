@@ -22,7 +22,7 @@ enum class RerouteStatus {
     Moved,
     Unchanged,  // the target is the load's own plan
     NoTarget,   // no plan of the day, kind, entity and plant has the target number
-    NoWaybill,  // the waybill is no longer stored under its key
+    NoWaybill,  // not stored under its key, or not of the working date and kind
     Failed,
 };
 

@@ -15,6 +15,8 @@
 
 using namespace waybill;
 
+Q_DECLARE_METATYPE(WaybillRowKey)
+
 namespace {
 
 const char* kPlans = "select code, 법인코드, ch, nuge, jan, f_time, f_carno from yejung where hon = 0 and code < 8 order by 법인코드, code";
@@ -284,17 +286,33 @@ private slots:
         QVERIFY(!st.ctx->dialogs.reprintKey);
     }
 
-    // A waybill no longer under its key, or none current in the list.
+    // A waybill no longer under its key or not of the working date and kind, or none
+    // current in the list.
+    void noWaybill_data()
+    {
+        QTest::addColumn<WaybillRowKey>("key");
+        QTest::addColumn<int>("target");
+        QTest::newRow("not stored") << WaybillRowKey{QDate(2026, 12, 26), 3, 4, 0, "200", "001"} << 4;
+        // Plan 6 of that kind is there, but the recompute works on the console's kind.
+        QTest::newRow("the other kind") << WaybillRowKey{QDate(2026, 12, 26), 3, 50, 1, "179", "001"} << 6;
+    }
     void noWaybill()
     {
+        QFETCH(WaybillRowKey, key);
+        QFETCH(int, target);
         Station st;
-        const QStringList waybills = st.dump("songjang");
-        const RerouteResult r = hoycarMove(*st.ctx, {WaybillRowKey{st.day, 3, 4, 0, "200", "001"}, 4, "-"});
+        const QStringList plans = st.dump("yejung"), waybills = st.dump("songjang");
+        const RerouteResult r = hoycarMove(*st.ctx, {key, target, "-"});
         QCOMPARE(r.status, RerouteStatus::NoWaybill);
         QCOMPARE(st.prompter.texts(), QStringList{kNoWaybillToMove});
+        QCOMPARE(st.dump("yejung"), plans);
         QCOMPARE(st.dump("songjang"), waybills);
+        QVERIFY(st.prints.isEmpty());
+    }
 
-        st.prompter.clear();
+    void noCurrentWaybill()
+    {
+        Station st;
         st.ctx->data().area(4)->goBottom();
         st.ctx->data().area(4)->skip();
         QVERIFY(st.ctx->screens.open(keys::reroute, *st.ctx));
