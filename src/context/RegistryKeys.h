@@ -82,6 +82,8 @@ inline const QString planLoads = QStringLiteral("FORM\\car_disp");
 // of the ready-mix edition.
 inline const QString reroute = QStringLiteral("FORM\\hoycar");
 inline const QString olderWaybillList = QStringLiteral("FORM\\SUJUNG1");
+// The vehicle-load list's grid re-read (grid_ini of CDIS_name), run while it is open.
+inline const QString planLoadsRefresh = QStringLiteral("FORM\\car_disp.grid_ini");
 // The hidden button "영업" of the console's waybill page: the day sent to the other
 // sales system.
 inline const QString dayTransfer = QStringLiteral("prg\\영업전송");
