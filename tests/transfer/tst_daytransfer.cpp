@@ -18,6 +18,7 @@ struct Case {
     QString date;                 // working date
     QList<QVariantMap> waybills;  // of the working date unless they say otherwise
     QString refuse;               // "worksheet" or "invoice": that table refuses plan 2's row
+    bool shipmentClosed = false;  // the waybills cannot be read
     QList<int> answers;           // the script, in order
     int runs = 1;
     QStringList shown;            // "title: text" of each box, "pick title: rows" of a browse
@@ -214,6 +215,15 @@ void DayTransferTest::transfer_data()
     c.shown = {kQuestion.arg("2026.12.26"), "Kolvar영업송장등록실패: Unable to fetch row\rrefused\r"};
     c.dayKept = true;
     QTest::newRow("a refused invoice row leaves the other system as it was") << c;
+
+    c = {};
+    c.date = "2026.12.26";
+    c.waybills = {load(1, 1, "12.50", "0900")};
+    c.shipmentClosed = true;
+    c.answers = {int(Answer::Yes)};
+    c.shown = {kQuestion.arg("2026.12.26"), "데이타전송: 연결되지 않은 핸들입니다: 2"};
+    c.dayKept = true;
+    QTest::newRow("unreadable waybills stop before anything is deleted") << c;
 }
 
 void DayTransferTest::transfer()
@@ -230,6 +240,7 @@ void DayTransferTest::transfer()
                                                "begin select raise(abort, 'refused'); end")
                                     .arg(c.refuse)),
                s.ctx->state.nhnd4);
+    if (c.shipmentClosed) s.ctx->sql().disconnect(s.ctx->state.nhnd1);
     for (int a : c.answers) s.prompter.answer(a);
 
     for (int i = 0; i < c.runs; ++i) waybill::dayTransfer(*s.ctx);
