@@ -1,6 +1,7 @@
 #include "waybill/Programs.h"
 
 #include "context/RegistryKeys.h"
+#include "waybill/DayTransfer.h"
 #include "waybill/QueuePop.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/UnitOneIssue.h"
@@ -53,6 +54,10 @@ void registerPrograms(AppContext& ctx)
     ctx.programs.add(keys::printData, [](AppContext& c, const QStringList& args) {
         print_data(c, args.value(0));
         return QVariant(true);
+    });
+    ctx.programs.add(keys::dayTransfer, [](AppContext& c, const QStringList&) {
+        // True when the day was sent.
+        return QVariant(dayTransfer(c) == TransferOutcome::Sent);
     });
 }
 

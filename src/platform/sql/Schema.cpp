@@ -360,6 +360,34 @@ int creditTables(Connection& c, Database db, QStringList&, QStringList*)
     return Done;
 }
 
+// Step 6: the tables of the other sales system that the day transfer writes
+// (worksheet, invoice) and reads (customer, products). On a server they are
+// that system's own; the embedded sales file holds them for the second handle.
+int transferTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Sales || !c.dialect().makesTables()) return Done;
+    const auto q = &Dialect::quoteIdentifier;
+    const struct {
+        const char* name;
+        const char* columns;
+    } tablesOf[] = {
+        {"worksheet", "work_date D, work_cnt C, cust_cd C, site_cd C, prod_cd C, work_qty N10.2, bnote C,"
+                      "invoice_qty N10.2"},
+        {"invoice", "work_date D, work_cnt C, invoice_cnt C, cust_cd C, site_cd C, prod_cd C, invoice_qty N12,"
+                    "invoice_time C, truck_cd C, pannel_no C, resolve_no C, manager_cd C, truck_qty N12, temp N3"},
+        {"customer", "cust_cd C, cust_reg C, cust_name C"},
+        {"products", "prod_cd C, prod_reg C, prod_name C"},
+    };
+    for (const auto& t : tablesOf) {
+        const QString name = QString::fromUtf8(t.name);
+        QStringList defs;
+        for (const ColumnDef& col : columns(t.columns)) defs.append(q(col.name) + u' ' + col.type);
+        if (c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(q(name), defs.join(QStringLiteral(", ")))) != Done)
+            return tableFailed(c, name);
+    }
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -370,6 +398,7 @@ const Step kSteps[] = {
     {2, siteKindAndClientView},
     {3, registerKeys},
     {5, creditTables},
+    {6, transferTables},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.
