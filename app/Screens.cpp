@@ -7,6 +7,7 @@
 #include "shipment/screens/ReportPrinting.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
+#include "waybill/screens/ConsoleWaybillPage.h"
 #include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
 #include "waybill/screens/WeighingPrint.h"
@@ -22,4 +23,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerWeighingPrintScreens(ctx.screens);
     waybill::registerDesignationScreens(ctx.screens);
     waybill::registerPrograms(ctx);
+    waybill::registerConsoleWaybillPage(ctx);
 }

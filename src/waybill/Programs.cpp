@@ -1,6 +1,7 @@
 #include "waybill/Programs.h"
 
 #include "context/RegistryKeys.h"
+#include "waybill/ConsoleWaybillList.h"
 #include "waybill/QueuePop.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/UnitOneIssue.h"
@@ -52,6 +53,12 @@ void registerPrograms(AppContext& ctx)
     });
     ctx.programs.add(keys::printData, [](AppContext& c, const QStringList& args) {
         print_data(c, args.value(0));
+        return QVariant(true);
+    });
+    // The console's waybill list without its page (the page puts its own in place).
+    ctx.programs.add(keys::waybillListRebuild, [](AppContext& c, const QStringList&) { return QVariant(fillWaybillList(c)); });
+    ctx.programs.add(keys::carCounter, [](AppContext& c, const QStringList& args) {
+        carupdw(c, args.value(0), args.value(1));
         return QVariant(true);
     });
 }
