@@ -41,8 +41,9 @@ void emptyList(AppContext& ctx)
 }
 
 // Fills the list again and puts the pointer on the waybill.
-void refill(AppContext& ctx, const WaybillRowKey& key)
+void refill(AppContext& ctx, const WaybillRowKey& key, const std::function<void()>& letGo)
 {
+    if (letGo) letGo();
     fillWaybillList(ctx);
     if (tables::Cursor* list = waybillList(ctx); list && selectWaybill(*list, key)) ctx.state.no_recno = list->recno();
 }
@@ -224,7 +225,7 @@ std::optional<QString> badBox(const WaybillBoxes& b)
     return std::nullopt;
 }
 
-CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& b)
+CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& b, const std::function<void()>& letGo)
 {
     if (const std::optional<QString> bad = badBox(b)) {
         ctx.prompter().tell(QString(), QStringLiteral("%1 의 값이 올바르지 않습니다.").arg(*bad), prompt::Icon::Stop);
@@ -268,7 +269,7 @@ CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& b)
     }
     ctx.prompter().tell(QString(), QStringLiteral("수정 완료!"));
     shipment::Yejung_Apply(ctx, key.code, planOf(key));
-    refill(ctx, key);
+    refill(ctx, key, letGo);
     return CorrectionOutcome::Updated;
 }
 
@@ -346,7 +347,7 @@ bool selectWaybill(tables::Cursor& list, const WaybillRowKey& key)
 
 namespace {
 
-void deleteWaybill(AppContext& ctx, tables::Cursor& row)
+void deleteWaybill(AppContext& ctx, tables::Cursor& row, const std::function<void()>& letGo)
 {
     if (!ctx.prompter().confirm(kQuestionTitle, QStringLiteral("삭제 하시겠습니까?"))) return;
     const WaybillRowKey key = waybillKeyOf(row);
@@ -355,10 +356,10 @@ void deleteWaybill(AppContext& ctx, tables::Cursor& row)
         tellFailure(ctx, ctx.sql().connection(ctx.state.nhnd1));
     shipment::Yejung_Apply(ctx, key.code, planOf(key));
     carupdw(ctx, cno, QStringLiteral("DW"));
-    refill(ctx, key);
+    refill(ctx, key, letGo);
 }
 
-void restoreWaybill(AppContext& ctx, tables::Cursor& row)
+void restoreWaybill(AppContext& ctx, tables::Cursor& row, const std::function<void()>& letGo)
 {
     if (!ctx.prompter().confirm(kQuestionTitle, QStringLiteral("복구 하시겠습니까?"))) return;
     const WaybillRowKey key = waybillKeyOf(row);
@@ -373,7 +374,7 @@ void restoreWaybill(AppContext& ctx, tables::Cursor& row)
     if (setWaybillStatus(ctx, key, 0, kWordRestored) != sql::Done) tellFailure(ctx, ctx.sql().connection(ctx.state.nhnd1));
     shipment::Yejung_Apply(ctx, key.code, planOf(key));
     carupdw(ctx, cno, QStringLiteral("UP"));
-    refill(ctx, key);
+    refill(ctx, key, letGo);
 }
 
 void reissueWaybill(AppContext& ctx, tables::Cursor& row)
@@ -444,15 +445,15 @@ void reissueWaybill(AppContext& ctx, tables::Cursor& row)
 
 }  // namespace
 
-void del_input(AppContext& ctx, int nKey)
+void del_input(AppContext& ctx, int nKey, const std::function<void()>& letGo)
 {
     ctx.state.work = 1;
     if (nKey != 7 && nKey != 22 && nKey != -2) return;
     tables::Cursor* list = waybillList(ctx);
     if (!list || list->eof() || list->bof()) return;
     switch (nKey) {
-    case 7: deleteWaybill(ctx, *list); break;
-    case 22: restoreWaybill(ctx, *list); break;
+    case 7: deleteWaybill(ctx, *list, letGo); break;
+    case 22: restoreWaybill(ctx, *list, letGo); break;
     default: reissueWaybill(ctx, *list); break;
     }
 }

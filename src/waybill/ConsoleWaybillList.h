@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tables { class Cursor; }
@@ -67,7 +68,8 @@ enum class CorrectionOutcome { Invalid, Cancelled, Updated, NotFound, Failed };
 // "수정": checks the boxes, asks, writes them into the selected waybill (its date,
 // kind and owner; number and plan number as the boxes hold them), tells the result,
 // recomputes the plan and fills the list again with the same waybill current.
-CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& boxes);
+// `letGo` runs just before the list is filled again (a grid lets go of the old cursor).
+CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& boxes, const std::function<void()>& letGo = {});
 
 // The product search: tovr140 rows whose name holds `typed`, chosen in a browse.
 // Code and 95-position product text of the chosen row; blanks when none was shown.
@@ -90,8 +92,9 @@ int sameBcodeOf(tables::Cursor& list);
 void carupdw(AppContext& ctx, const QString& cno, const QString& direction);
 
 // del_input of the page on the selected waybill: 7 delete, 22 restore, -2 reissue;
-// any other code does nothing. Sets `work` to 1 whatever the code.
-void del_input(AppContext& ctx, int nKey);
+// any other code does nothing. Sets `work` to 1 whatever the code. `letGo` as for
+// the correction.
+void del_input(AppContext& ctx, int nKey, const std::function<void()>& letGo = {});
 
 // Puts the pointer on the listed row of the waybill with this key, else the first
 // row with its number; true when found.

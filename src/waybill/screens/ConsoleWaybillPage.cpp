@@ -260,8 +260,7 @@ void ConsoleWaybillPage::headerClicked(int section)
 
 void ConsoleWaybillPage::del_input(int nKey)
 {
-    model_->setCursor(nullptr);
-    waybill::del_input(ctx_, nKey);
+    waybill::del_input(ctx_, nKey, [this] { model_->setCursor(nullptr); });
     showList();
     grid_->setFocus();
 }
@@ -269,8 +268,7 @@ void ConsoleWaybillPage::del_input(int nKey)
 void ConsoleWaybillPage::correct()
 {
     const WaybillBoxes typed = boxes();
-    model_->setCursor(nullptr);
-    const CorrectionOutcome r = correctWaybill(ctx_, typed);
+    const CorrectionOutcome r = correctWaybill(ctx_, typed, [this] { model_->setCursor(nullptr); });
     if (r == CorrectionOutcome::Updated) {
         showList();
         grid_->setFocus();
@@ -345,6 +343,7 @@ void registerConsoleWaybillPage(AppContext& ctx)
         c.state.code_chk = 1;
         auto* page = new ConsoleWaybillPage(c, host);
         host->layout()->addWidget(page);
+        host->setFocusProxy(page->grid());  // the page's activation focuses the list
         QPointer<ConsoleWaybillPage> live(page);
         c.programs.add(keys::waybillListRebuild, [live](AppContext& cc, const QStringList&) {
             if (!live) return QVariant(fillWaybillList(cc));
