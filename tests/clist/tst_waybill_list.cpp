@@ -393,6 +393,39 @@ private slots:
         QVERIFY(!st.ctx->dialogs.reprintKey);
     }
 
+    // A status the database refuses is told, and the list still shows what is stored.
+    void refusedStatusUpdateIsTold()
+    {
+        ListStation st;
+        QCOMPARE(st.shipment("create trigger no_status before update of chek on songjang "
+                             "begin select raise(abort, 'songjang is read-only'); end"),
+                 1);
+        fillWaybillList(*st.ctx);
+        st.select(1);
+        st.prompter.yes();
+        del_input(*st.ctx, 7);
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        QVERIFY(st.prompter.last().text.contains("read-only"));
+        QCOMPARE(st.status(1), QString("0|"));
+        QCOMPARE(st.listed(), (QStringList{"0/179/1", "0/179/3", "0/179/5"}));
+        QCOMPARE(st.planTotals(1), QString("1|10.00"));
+    }
+
+    // Without the reprint buffer nothing is changed or printed.
+    void reissueWithoutBuffer()
+    {
+        ListStation st;
+        st.ctx->data().close(18);
+        fillWaybillList(*st.ctx);
+        st.select(1);
+        st.prompter.yes();
+        del_input(*st.ctx, -2);
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        QCOMPARE(st.status(1), QString("0|"));
+        QVERIFY(st.prints.isEmpty());
+        QVERIFY(!st.ctx->dialogs.reprintKey);
+    }
+
     void productSearchMatchesLiterally_data()
     {
         QTest::addColumn<QString>("typed");
