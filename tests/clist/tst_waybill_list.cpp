@@ -304,6 +304,21 @@ private slots:
         QCOMPARE(st.list().integer(u"cono"), cono);
     }
 
+    // In the whole-day view a waybill of the other kind is counted off its own plan.
+    void otherKindsWaybill()
+    {
+        ListStation st;
+        st.ctx->state.code_chk = 0;
+        fillWaybillList(*st.ctx);
+        QVERIFY(st.list().locate([](const tables::Cursor& c) { return c.integer(u"hon") == 1; }));
+        st.prompter.yes();
+        del_input(*st.ctx, 7);
+        QCOMPARE(st.status(1, 1), QString("1|삭제"));
+        QCOMPARE(st.planTotals(1, 1), QString("0|0.00"));
+        QCOMPARE(st.planTotals(1), QString("99|0.00"));
+        QCOMPARE(st.status(1), QString("0|"));
+    }
+
     void deletedLeavesHiddenList()
     {
         ListStation st;
