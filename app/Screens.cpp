@@ -7,6 +7,7 @@
 #include "shipment/screens/ReportPrinting.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
+#include "waybill/screens/ConsoleWaybillPage.h"
 #include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
 #include "waybill/screens/RerouteScreen.h"
@@ -24,4 +25,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerDesignationScreens(ctx.screens);
     waybill::registerPrograms(ctx);
     waybill::registerRerouteScreen(ctx.screens);
+    waybill::registerConsoleWaybillPage(ctx);
 }

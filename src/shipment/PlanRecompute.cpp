@@ -68,7 +68,7 @@ QVariantMap planKey(const ProgramState& s, int planNo, const PlanOwner& owner)
     const PlanOwner o = ownerOrDefault(s, owner);
     return {{QStringLiteral("date"), workingDate(s)},
             {QStringLiteral("code"), planNo},
-            {QStringLiteral("hon"), kindOf(s.jepum_jong)},
+            {QStringLiteral("hon"), o.hon >= 0 ? o.hon : kindOf(s.jepum_jong)},
             {QStringLiteral("entity"), o.법인코드},
             {QStringLiteral("plant"), o.공장코드}};
 }

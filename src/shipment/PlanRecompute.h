@@ -17,6 +17,7 @@ QDate workingDate(const ProgramState& state);
 struct PlanOwner {
     QString 법인코드;
     QString 공장코드;
+    int hon = -1;  // the plan's kind; -1: the console's kind
 };
 PlanOwner ownerOrDefault(const ProgramState& state, const PlanOwner& owner);
 

@@ -1,6 +1,7 @@
 #include "waybill/Programs.h"
 
 #include "context/RegistryKeys.h"
+#include "waybill/ConsoleWaybillList.h"
 #include "waybill/DayTransfer.h"
 #include "waybill/QueuePop.h"
 #include "waybill/PlainTextPrint.h"
@@ -58,6 +59,12 @@ void registerPrograms(AppContext& ctx)
     ctx.programs.add(keys::dayTransfer, [](AppContext& c, const QStringList&) {
         // True when the day was sent.
         return QVariant(dayTransfer(c) == TransferOutcome::Sent);
+    });
+    // The console's waybill list without its page (the page puts its own in place).
+    ctx.programs.add(keys::waybillListRebuild, [](AppContext& c, const QStringList&) { return QVariant(fillWaybillList(c)); });
+    ctx.programs.add(keys::carCounter, [](AppContext& c, const QStringList& args) {
+        carupdw(c, args.value(0), args.value(1));
+        return QVariant(true);
     });
 }
 

@@ -29,7 +29,7 @@ QVariantMap waybillKeyValues(const WaybillRowKey& key)
             {QStringLiteral("entity"), key.법인코드}, {QStringLiteral("plant"), key.공장코드}};
 }
 
-shipment::PlanOwner ownerOf(const WaybillRowKey& key) { return {key.법인코드, key.공장코드}; }
+shipment::PlanOwner ownerOf(const WaybillRowKey& key) { return {key.법인코드, key.공장코드, key.hon}; }
 
 int setWaybillStatus(AppContext& ctx, const WaybillRowKey& key, int chek, const QString& word, int* changed)
 {

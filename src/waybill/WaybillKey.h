@@ -21,7 +21,7 @@ inline const QString kWaybillKeyCondition = QStringLiteral(
 WaybillRowKey waybillKeyOf(const tables::Cursor& row);
 // ?date, ?code, ?cono, ?hon, ?entity and ?plant.
 QVariantMap waybillKeyValues(const WaybillRowKey& key);
-// The plan the waybill belongs to, for the recompute.
+// The plan the waybill belongs to (its entity, plant and kind), for the recompute.
 shipment::PlanOwner ownerOf(const WaybillRowKey& key);
 
 // Status words written with the codes of `chek`.
