@@ -369,7 +369,8 @@ SeriesStore storeSeries(AppContext& ctx)
             const QString statement = insertStatement(QStringLiteral("songjang"), v, values);
             if (db->execute(statement, values) != sql::Done) return sql::Failed;
         }
-        return shipment::Yejung_Apply(*db, shipment::workingDate(ctx.state), plan, hon, owner);
+        // The plan whose waybills were replaced, on the list's date.
+        return shipment::Yejung_Apply(*db, day, plan, hon, owner);
     });
     if (outcome != sql::Done) {
         stop(ctx, error.isEmpty() ? db->lastError() : error);

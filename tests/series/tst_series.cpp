@@ -247,6 +247,28 @@ private slots:
         if (!empty) QCOMPARE(s.value("select nuge, ch, jan from yejung where code = 1"), QString("2|12.00|0.00"));
     }
 
+    // A series for another date recomputes that date's plan, not the working date's.
+    void storeForAnotherDate()
+    {
+        SeriesStation s;
+        const QDate yesterday = s.day.addDays(-1);
+        s.plan(1, {{"date", yesterday}, {"ye", "12"}, {"ch", "3"}, {"jan", "9"}, {"nuge", 1}});
+        s.plan(1, {{"ye", "40"}, {"ch", "7"}, {"jan", "33"}, {"nuge", 9}});
+        s.waybill({{"code", 1}, {"cono", 1}, {"cno", "9001"}, {"lube", "3"}, {"date", yesterday}});
+        QVERIFY(s.open());
+        s.forPlan();
+        s.setParams("12", "6", "0800", 10, {{"date", yesterday}});
+        s.ctx->random.script(QList<double>(6, 0.0));
+        QVERIFY(s.generate());
+        s.prompter.yes();
+        QCOMPARE(int(storeSeries(*s.ctx)), int(SeriesStore::Stored));
+        QVERIFY(s.prompter.shown()[0].text.contains("2026.12.25 예정 1의 송장 1건"));
+        QCOMPARE(s.shipmentRows("select date, cono, lube from songjang order by cono"),
+                 (QStringList{"2026-12-25|2|6.00", "2026-12-25|3|6.00"}));
+        QCOMPARE(s.value("select nuge, ch, jan from yejung where date = ?d", {{"d", yesterday}}), QString("2|12.00|0.00"));
+        QCOMPARE(s.value("select nuge, ch, jan from yejung where date = ?d", {{"d", s.day}}), QString("9|7.00|33.00"));
+    }
+
     // The plan's kind and entity come from the plan pick; the rows take them.
     void storeForPlanOfAnotherKindAndEntity()
     {
