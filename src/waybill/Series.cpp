@@ -101,6 +101,8 @@ bool openSeries(AppContext& ctx)
             p->goTop();
             if (p->eof()) p->appendBlank();
             p->replace(u"date", shipment::workingDate(ctx.state));
+            // A record never given a plan starts with the station's kind and entity.
+            if (p->trimmed(u"법인코드").isEmpty()) resetSeriesOwner(ctx);
         } catch (const tables::Error& e) {
             error = e.message();
         }

@@ -423,7 +423,12 @@ private slots:
     void openingResetsDateAndList()
     {
         SeriesStation s;
+        s.ctx->state.jepum_jong = 2;
+        s.ctx->state._법인코드 = QStringLiteral("010");
         QVERIFY(s.open());
+        s.params().goTop();
+        QCOMPARE(s.params().integer(u"hon"), 1);
+        QCOMPARE(s.params().trimmed(u"법인코드") + s.params().trimmed(u"공장코드"), QString("010001"));
         s.forPlan();
         s.setParams("30", "6", "0800", 10);
         s.params().replace(u"date", QDate(2020, 1, 1));
@@ -436,6 +441,8 @@ private slots:
         QCOMPARE(s.params().date(u"date"), s.day);
         QCOMPARE(s.params().number(u"ye").toString(2), QString("30.00"));
         QCOMPARE(s.params().trimmed(u"f_carnol"), QString("0800"));
+        QCOMPARE(s.params().integer(u"hon"), 0);
+        QCOMPARE(s.params().trimmed(u"법인코드"), QString("179"));
     }
 
     // A table the engine refuses or that is held elsewhere: a stop box, the areas

@@ -113,6 +113,26 @@ private slots:
         QVERIFY(!s.ctx->data().area(kSeriesListArea));
     }
 
+    // Esc closes the form and gives the main screen back.
+    void escapeCloses()
+    {
+        SeriesStation s;
+        registerWaybillSeriesScreen(s.ctx->screens);
+        bool disabled = false, closed = false;
+        s.modals.on(QStringLiteral("gara_song"), [&](QObject& w) {
+            auto* form = qobject_cast<WaybillSeriesForm*>(&w);
+            if (!form) return 0;
+            form->show();
+            disabled = !s.main.enabled;
+            QTest::keyClick(form, Qt::Key_Escape);
+            closed = form->isHidden() && s.main.enabled;
+            return form->result();
+        });
+        QVERIFY(s.ctx->screens.open(keys::waybillSeries, *s.ctx));
+        QVERIFY(disabled);
+        QVERIFY(closed);
+    }
+
     // A table that cannot be used keeps the form shut and the main screen as it was.
     void unusableTableKeepsTheFormShut()
     {
