@@ -11,6 +11,7 @@
 #include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
 #include "waybill/screens/RerouteScreen.h"
+#include "waybill/screens/SeriesScreen.h"
 #include "waybill/screens/WeighingPrint.h"
 
 void registerScreens(AppContext& ctx)
@@ -26,4 +27,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerPrograms(ctx);
     waybill::registerRerouteScreen(ctx.screens);
     waybill::registerConsoleWaybillPage(ctx);
+    waybill::registerWaybillSeriesScreen(ctx.screens);
 }

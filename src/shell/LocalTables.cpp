@@ -86,6 +86,18 @@ QList<LocalTableDef> build()
               fields("NAME_TEL C30, EDIT1 C1, YEJUNG C1, DONG C10, FDRV_NAME C2, SDRV_NAME C2, F_DIR C20,"
                      "S_DIR C20, COM_NAME C10, SHA_NAME C2, PRT_INI C5"),
               1});
+
+    // The generated waybill series: its parameter record and the generated list.
+    const char* kSeriesCommon =
+        "date D, code N6, scode C10, saho C40, hcode C10, hyun C40, bcode C5, bhap C95, mg C1, hon N1,"
+        "법인코드 C3, 공장코드 C3";
+    t.append({QStringLiteral("SODBF\\AUTOSONG.DBF"),
+              fields((std::string(kSeriesCommon) + ", ye N7.2, mollube N6.2, f_carnol C4, prt N3").c_str()), 1});
+    t.append({QStringLiteral("SODBF\\AUTOSONG1.DBF"),
+              fields((std::string(kSeriesCommon) +
+                      ", cno C4, name C10, bincar N6.2, nuge1 N4, lube N6.2, nuge2 N7.2, time C4, temp N3")
+                         .c_str()),
+              0});
     return t;
 }
 

@@ -83,6 +83,17 @@ int Yejung_Apply(AppContext& ctx, int planNo, const PlanOwner& owner, PlanTotals
     return sql::withWriteTransaction(*c, [&] { return recomputeOne(*c, key, totals); });
 }
 
+int Yejung_Apply(sql::Connection& c, const QDate& date, int planNo, int hon, const PlanOwner& owner,
+                 PlanTotals* totals)
+{
+    const QVariantMap key{{QStringLiteral("date"), date},
+                          {QStringLiteral("code"), planNo},
+                          {QStringLiteral("hon"), hon},
+                          {QStringLiteral("entity"), owner.법인코드},
+                          {QStringLiteral("plant"), owner.공장코드}};
+    return recomputeOne(c, key, totals);
+}
+
 int yejung1_apply(AppContext& ctx, int from, int to, const PlanOwner& owner)
 {
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd1);

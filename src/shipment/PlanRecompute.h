@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+namespace sql { class Connection; }
+
 namespace shipment {
 
 // The working date `yydate` as a date (invalid when the text is not yyyy.mm.dd).
@@ -36,6 +38,11 @@ struct PlanTotals {
 // No message. 1 when the statements ran (also when there is no such plan),
 // negative when they failed. `totals` receives what was written.
 int Yejung_Apply(AppContext& ctx, int planNo, const PlanOwner& owner = {}, PlanTotals* totals = nullptr);
+
+// The same recompute inside a transaction the caller holds open on `c`, for the plan
+// of `date`, kind `hon` and the owner's entity and plant (both given). 1 or negative.
+int Yejung_Apply(sql::Connection& c, const QDate& date, int planNo, int hon, const PlanOwner& owner,
+                 PlanTotals* totals = nullptr);
 
 // yejung1_apply: the same for the plan a corrected load leaves (`from`) and the one
 // it joins (`to`), both written in one transaction; the waybill and plan views of
