@@ -258,6 +258,23 @@ private slots:
         QCOMPARE(st.planTotals(), QString("2|22.00|78.00|"));
     }
 
+    // A plan update that fails takes the renumbered waybills back with it.
+    void recountFailsWhole()
+    {
+        LoadsStation st;
+        st.plan(1, {{"ch", "99"}});
+        st.loads({"11 0800 0 10.00 0 1001", "12 0900 0 11.00 0 1002"});
+        QCOMPARE(st.shipment("create trigger no_plan before update on yejung begin select raise(abort, 'locked'); end"), 1);
+        PlanLoads l;
+        QVERIFY(rebuildPlanLoads(*st.ctx, l));
+        const QStringList before = st.dump("songjang");
+        st.prompter.yes();
+        QCOMPARE(int(waybill::recount(*st.ctx, l, 11).outcome), int(RecountOutcome::Failed));
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        QCOMPARE(st.dump("songjang"), before);
+        QCOMPARE(st.planTotals(), QString("0|99.00|100.00|"));
+    }
+
     void rangeQuestionText()
     {
         QCOMPARE(rangeQuestion(2, 4), QString("  2 번 부터  4 번 까지\n재발행 하시겠습니까?"));
@@ -352,6 +369,23 @@ private slots:
         QVERIFY(reissueRange(*st.ctx, l, 1, 5).declined);
         QVERIFY(st.prints.isEmpty());
         QCOMPARE(st.dump("songjang"), before);
+    }
+
+    // Waybills deleted or gone since the list was drawn are passed over without a box.
+    void reissueSkipsGoneWaybills()
+    {
+        LoadsStation st;
+        st.plan(1);
+        st.loads({"21 0800 1 10.00 0 1001", "22 0900 2 11.00 0 1002", "23 1000 3 12.00 0 1003"});
+        PlanLoads l;
+        QVERIFY(rebuildPlanLoads(*st.ctx, l));
+        QCOMPARE(st.shipment("delete from songjang where cono = 22"), 1);
+        QCOMPARE(st.shipment("update songjang set chek = 1 where cono = 23"), 1);
+        st.prompter.yes();
+        QCOMPARE(reissueRange(*st.ctx, l, 1, 3).printed, QList<int>{21});
+        QCOMPARE(st.prompter.shown().size(), 1);
+        QCOMPARE(st.value("select chek from songjang where cono = 23"), QString("1"));
+        QCOMPARE(listed(l), QList<int>{21});
     }
 
     // Printing off previews the same layout.
