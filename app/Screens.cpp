@@ -12,6 +12,7 @@
 #include "waybill/screens/LayoutUpkeepTools.h"
 #include "waybill/screens/RerouteScreen.h"
 #include "waybill/screens/SeriesScreen.h"
+#include "waybill/screens/PlanLoadsScreen.h"
 #include "waybill/screens/WeighingPrint.h"
 
 void registerScreens(AppContext& ctx)
@@ -28,4 +29,6 @@ void registerScreens(AppContext& ctx)
     waybill::registerRerouteScreen(ctx.screens);
     waybill::registerConsoleWaybillPage(ctx);
     waybill::registerWaybillSeriesScreen(ctx.screens);
+    waybill::registerPlanLoadsScreen(ctx.screens);
+    waybill::registerPlanLoadsRefresh(ctx.programs);
 }
