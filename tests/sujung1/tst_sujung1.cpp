@@ -289,6 +289,30 @@ private slots:
         QCOMPARE(s.plans(), QStringList{"1:11.00/2/19.00"});
     }
 
+    // Waybills the copy does not hold: a load marked deleted takes a new time but keeps its
+    // status; another plan's load is marked and its plan recomputed, with no carry-forward;
+    // a load remembered on one waybill does not move another waybill's total.
+    void correctionsOutsideTheCopy()
+    {
+        Station s;
+        s.day();
+        s.withList([&](OlderWaybillListForm& f) {
+            type(f, rowOf(f, 5), col::Time, "0615");
+            enter(f);
+            gridcells::setCurrent(f.grid(), rowOf(f, 4), col::Lube);
+            gridcells::setCurrent(f.grid(), rowOf(f, 2), col::Nuge2);
+            gridcells::setCurrent(f.grid(), rowOf(f, 2), col::Time);
+            type(f, rowOf(f, 4), col::Lube, "3");
+            gridcells::setCurrent(f.grid(), rowOf(f, 4), col::Nuge2);
+            gridcells::setCurrent(f.grid(), rowOf(f, 4), col::Time);
+            QCOMPARE(copyRows(*s.ctx), (QStringList{"1|6.00|6.00|0", "2|6.00|12.00|0", "3|6.00|18.00|0"}));
+        });
+        QCOMPARE(s.waybills({"CONO", "LUBE", "NUGE2", "TIME", "CHEK", "CHEK_CONT"}),
+                 (QStringList{"|1|6.00|6.00|0900|0|", "|2|6.00|12.00|0800|0|", "|3|6.00|18.00|0700|0|",
+                              "|4|3.00|5.00|1100|3|수정", "|5|6.00|24.00|0615|1|"}));
+        QCOMPARE(s.plans(), (QStringList{"1:18.00/3/12.00", "2:3.00/1/17.00"}));
+    }
+
     // Typed cells are checked: a bad value gives a stop box, the cell keeps its stored
     // value and Enter marks nothing; a good time is stored and marked on Enter, and so is
     // the time left as it was.
