@@ -13,6 +13,7 @@
 #include "waybill/screens/RerouteScreen.h"
 #include "waybill/screens/SeriesScreen.h"
 #include "waybill/screens/PlanLoadsScreen.h"
+#include "waybill/screens/OlderWaybillListScreen.h"
 #include "waybill/screens/WeighingPrint.h"
 
 void registerScreens(AppContext& ctx)
@@ -31,4 +32,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerWaybillSeriesScreen(ctx.screens);
     waybill::registerPlanLoadsScreen(ctx.screens);
     waybill::registerPlanLoadsRefresh(ctx.programs);
+    waybill::registerOlderWaybillListScreen(ctx.screens);
 }

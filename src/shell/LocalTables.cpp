@@ -67,6 +67,26 @@ const char* kWaybill =
     "s_ger C40, s_hyun C60, hon N1, order_no C15, mg C1, 법인코드 C3, 공장코드 C3, chek N1,"
     "chek_cont C40, remk C40, f_carno C4";
 
+// The ready-mix edition's day files, field by field in the order that the grids
+// address them by position: a waybill of SODBF\SO<yymmdd> and a plan of YEDBF\YE<yymmdd>.
+const char* kDayWaybill =
+    "code N3, scode C10, saho C40, hcode C10, hyun C40, bcode C5, bhap C95, date D, time C8, temp N3,"
+    "cno C4, name C10, cono N4, lube N6.2, bincar N6.2, nuge2 N7.2, prt N1, nuge1 N3, chek N1, honhwa C20,"
+    "moltal C1, mollube N6.2, bno C1, hon N1, gol C20, simen C20, mg C1, m_bcode C5, m_bhap C30,"
+    "chek_cont C40, 법인코드 C3, 공장코드 C3, fly C10, slag C10, mixold C40, mixnew C40, mixrecycle C40,"
+    "recycleqty C40, chulman C20, chkman C20, s_tel C20, h_tel C20, s_ger C40, s_hyun C60, order_no C15,"
+    "remk C40, 매입코드 C10, 매출코드 C10, ye N6.2, danga C10, f_carno C4";
+const char* kDayPlan =
+    "code N3, scode C10, saho C40, hcode C10, hyun C40, bcode C5, bhap C95, date D, ye N6.2, ch N6.2,"
+    "jan N7.2, nuge N3, hon N1, honhwa C20, slmp N2, gno C5, sno C5, gol C20, sc N3, simen C20, silc N3,"
+    "mg C1, f_time C8, f_ch N6.2, f_nuge N3, prt N1, sta_time C8, spc_time C8, jagup C20, remk C50,"
+    "chk N1, 법인코드 C3, 공장코드 C3, 매출코드 C10, 매입코드 C10, 여신금액 N10, 여신잔액 N10, danga C10,"
+    "b_ch N6.2, b_nuge N3, f_carno C4, s_ger C40, s_hyun C60, s_tel C20, h_tel C20, fly C10, slag C10,"
+    "chkman C20, order_no C15";
+// The older waybill list's working copy: the waybill values its corrections use.
+const char* kWorkingCopy =
+    "code N3, cono N4, nuge1 N3, lube N6.2, nuge2 N7.2, cno C4, name C10, chek N1, chek_cont C40";
+
 QList<LocalTableDef> build()
 {
     QList<LocalTableDef> t;
@@ -98,6 +118,13 @@ QList<LocalTableDef> build()
                       ", cno C4, name C10, bincar N6.2, nuge1 N4, lube N6.2, nuge2 N7.2, time C4, temp N3")
                          .c_str()),
               0});
+    // The ready-mix edition: the templates its day files are made from, the template of
+    // the working copy SODBF\IM_SONG, and its local vehicle table.
+    t.append({QStringLiteral("SODBF\\SONGJANG.DBF"), fields(kDayWaybill), 0});
+    t.append({QStringLiteral("YEDBF\\YEJUNG.DBF"), fields(kDayPlan), 0});
+    t.append({QStringLiteral("SEDBF\\IM_SONG.DBF"), fields(kWorkingCopy), 0});
+    t.append({QStringLiteral("MADBF\\CARNO.DBF"),
+              fields("cno C4, name C10, bincar N6.2, rem C20, cellphone C20, belong N6.2, carno N4"), 0});
     return t;
 }
 

@@ -22,7 +22,8 @@ void registerDialogScreens(ScreenRegistry& screens)
     screens.add(keys::aggregateDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Aggregate); });
     screens.add(keys::cementDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Cement); });
     screens.add(keys::admixtureDialog, [](AppContext& ctx) { openMaterialDialog(ctx, PickDialog::Admixture); });
-    screens.add(keys::vehicleDialog, [](AppContext& ctx) { openVehicleDialog(ctx); });
+    // Opened by name, the dialog starts on the row the caller set in CAR_RECNO.
+    screens.add(keys::vehicleDialog, [](AppContext& ctx) { openVehicleDialogAt(ctx, ctx.state.car_recno); });
 }
 
 VehicleDialog::VehicleDialog(AppContext& ctx, QWidget* parent) : PickEditDialog(ctx, PickDialog::Vehicle, parent)
@@ -112,6 +113,19 @@ bool VehicleDialog::storeCell(int, const QString& field, const QVariant& value, 
 QString openVehicleDialog(AppContext& ctx, const QString& digits)
 {
     positionVehicle(ctx, digits);
+    return runVehicleDialog(ctx);
+}
+
+QString openVehicleDialogAt(AppContext& ctx, int recno)
+{
+    tables::Cursor* cars = ctx.data().area(5);
+    if (cars && recno > 0 && recno <= cars->recordCount()) cars->go(recno);
+    else if (cars) cars->goTop();
+    return runVehicleDialog(ctx);
+}
+
+QString runVehicleDialog(AppContext& ctx)
+{
     VehicleDialog dlg(ctx, qobject_cast<QWidget*>(ctx.state.form_chk.data()));
     ctx.state.ed_name = &dlg;
     ctx.runModal(dlg, keys::vehicleDialog);

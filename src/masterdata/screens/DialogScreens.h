@@ -36,5 +36,9 @@ private:
 // Opens the vehicle dialog under ED_name through the context's modal runner and
 // returns retval.
 QString openVehicleDialog(AppContext& ctx, const QString& digits = {});
+// The same started on vehicle record `recno` of area 5 (the first row when it is none).
+QString openVehicleDialogAt(AppContext& ctx, int recno);
+// The same on area 5 as it stands.
+QString runVehicleDialog(AppContext& ctx);
 
 }  // namespace masterdata
