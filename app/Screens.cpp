@@ -10,6 +10,7 @@
 #include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
 #include "waybill/screens/WeighingPrint.h"
+#include "waybill/screens/WaybillListScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -22,4 +23,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerWeighingPrintScreens(ctx.screens);
     waybill::registerDesignationScreens(ctx.screens);
     waybill::registerPrograms(ctx);
+    waybill::registerWaybillListScreens(ctx.screens);
 }

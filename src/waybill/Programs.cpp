@@ -5,6 +5,7 @@
 #include "waybill/PlainTextPrint.h"
 #include "waybill/UnitOneIssue.h"
 #include "waybill/UnitTwoIssue.h"
+#include "waybill/WaybillList.h"
 
 namespace waybill {
 
@@ -53,6 +54,10 @@ void registerPrograms(AppContext& ctx)
     ctx.programs.add(keys::printData, [](AppContext& c, const QStringList& args) {
         print_data(c, args.value(0));
         return QVariant(true);
+    });
+    ctx.programs.add(keys::deleteInput, [](AppContext& c, const QStringList& args) {
+        // True when a row was deleted.
+        return QVariant(olderListDelInput(c, args.value(0).trimmed().toInt()));
     });
 }
 
