@@ -401,6 +401,30 @@ private slots:
         QCOMPARE(list.del_input(-4), ListOutcome::Unchanged);  // 호기수정
     }
 
+    // Without the reprint buffer neither print marks the waybill or opens anything.
+    void missingBuffer_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("reissue") << -2;
+        QTest::newRow("corrected issue") << -3;
+    }
+    void missingBuffer()
+    {
+        QFETCH(int, key);
+        ListStation st;
+        st.seed();
+        st.ctx->data().close(18);
+        WaybillList list(*st.ctx);
+        list.load();
+        st.prompter.yes();
+        QCOMPARE(list.del_input(key), ListOutcome::Failed);
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        QVERIFY(st.prompter.last().text.contains("song3_prt"));
+        QCOMPARE(st.status(8), QString("0||"));
+        QVERIFY(st.prints.isEmpty());
+        QVERIFY(st.forms.isEmpty());
+    }
+
     void emptyListDoesNothing()
     {
         ListStation st;
