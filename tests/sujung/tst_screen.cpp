@@ -180,6 +180,21 @@ private slots:
         });
         QCOMPARE(st.ctx->state.수정발행, 0);
     }
+
+    // A right click on the corrected-issue button starts the layout upkeep with its warning.
+    void rightClickStartsUpkeep()
+    {
+        ListStation st;
+        runList(st, [&](WaybillListScreen& s) {
+            QPushButton* b = s.button("수정발행(F4)");
+            QCOMPARE(b->contextMenuPolicy(), Qt::CustomContextMenu);
+            st.prompter.no();
+            emit b->customContextMenuRequested(QPoint(2, 2));
+            QCOMPARE(st.prompter.last().title, QString("송장 내용 수정"));
+            QVERIFY(st.modals.ran() == QStringList{"Sujung_name"});
+            s.quitButton()->click();
+        });
+    }
 };
 
 QTEST_MAIN(WaybillListScreenTest)
