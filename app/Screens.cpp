@@ -15,6 +15,7 @@
 #include "waybill/screens/PlanLoadsScreen.h"
 #include "waybill/screens/OlderWaybillListScreen.h"
 #include "waybill/screens/WeighingPrint.h"
+#include "waybill/screens/WaybillListScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -33,4 +34,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerPlanLoadsScreen(ctx.screens);
     waybill::registerPlanLoadsRefresh(ctx.programs);
     waybill::registerOlderWaybillListScreen(ctx.screens);
+    waybill::registerWaybillListScreens(ctx.screens);
 }

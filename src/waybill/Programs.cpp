@@ -7,6 +7,7 @@
 #include "waybill/PlainTextPrint.h"
 #include "waybill/UnitOneIssue.h"
 #include "waybill/UnitTwoIssue.h"
+#include "waybill/WaybillList.h"
 
 namespace waybill {
 
@@ -65,6 +66,10 @@ void registerPrograms(AppContext& ctx)
     ctx.programs.add(keys::carCounter, [](AppContext& c, const QStringList& args) {
         carupdw(c, args.value(0), args.value(1));
         return QVariant(true);
+    });
+    ctx.programs.add(keys::deleteInput, [](AppContext& c, const QStringList& args) {
+        // True when a row was deleted.
+        return QVariant(olderListDelInput(c, args.value(0).trimmed().toInt()));
     });
 }
 
