@@ -12,7 +12,7 @@ namespace tables { class Cursor; }
 namespace waybill {
 
 // Columns of the list, in the order shown.
-enum ListColumn {
+enum SujungColumn {
     ColCono, ColCode, ColScode, ColSaho, ColHcode, ColHyun, ColBcode, ColBhap, ColLube, ColNuge2, ColTime,
     ColCno, ColName, ColNuge1, ColTemp, ColChekCont, ColRemark, kListColumns
 };
