@@ -9,6 +9,7 @@
 #include "waybill/Programs.h"
 #include "waybill/screens/Designations.h"
 #include "waybill/screens/LayoutUpkeepTools.h"
+#include "waybill/screens/ManualIssuePage.h"
 #include "waybill/screens/WeighingPrint.h"
 
 void registerScreens(AppContext& ctx)
@@ -22,4 +23,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerWeighingPrintScreens(ctx.screens);
     waybill::registerDesignationScreens(ctx.screens);
     waybill::registerPrograms(ctx);
+    waybill::registerManualIssueScreens(ctx.screens);
 }
