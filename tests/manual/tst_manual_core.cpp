@@ -237,6 +237,8 @@ private slots:
         st.dayRows();
         st.ctx->state.jepum_jong = 2;
         st.ctx->state.수정발행 = 1;
+        st.waybill({{"code", 2}, {"cono", 11}, {"hon", 1}, {"scode", "A001"}, {"hcode", "001"}, {"bcode", "0202"},
+                    {"lube", "1.00"}, {"time", "0930"}});
         st.intoBuffer(st.key(1, 7, 1));
         st.setBuffer({{"bcode", "0202"}, {"lube", "6.00"}, {"temp", 171}});
         PrintRequest request;
@@ -250,12 +252,12 @@ private slots:
         QCOMPARE(st.stored(st.key(2, 7, 1), "code || ' ' || lube || ' ' || temp || ' ' || name"),
                  QString("2 6 160 경기12가3456"));
         QCOMPARE(st.planTotals(1, 1), QString("1 3 97 0900"));
-        QCOMPARE(st.planTotals(2, 1), QString("1 6 94 0900"));
+        QCOMPARE(st.planTotals(2, 1), QString("2 7 93 0930"));
         // The kind-0 plans of the same numbers are not touched.
         QCOMPARE(st.planTotals(1), QString("0 0 100"));
         QCOMPARE(st.planTotals(2), QString("0 0 100"));
         // The count of the client's, site's and product's live loads.
-        QCOMPARE(st.ctx->state.same_bcode, 0);
+        QCOMPARE(st.ctx->state.same_bcode, 1);
         QCOMPARE(st.prints.last().layout, QString("print_골재\\SONG30"));
     }
 
@@ -269,6 +271,7 @@ private slots:
             << "client" << "한국건설(시청현장),0101(밀입도)에 대한 예정이 안잡혀 있읍니다. 확인하세요!";
         QTest::newRow("empty product code") << "product" << "한국건설(시청현장),(밀입도)에 대한 예정이 안잡혀 있읍니다. 확인하세요!";
         QTest::newRow("plan only of the other kind") << "kind1plan" << "한국건설(시청현장),0303(밀입도)에 대한 예정이 안잡혀 있읍니다. 확인하세요!";
+        QTest::newRow("store rejected by the engine") << "reject" << "송장을 수정할 수 없습니다.\n";
     }
     void correctionRefused()
     {
@@ -286,12 +289,16 @@ private slots:
         if (change == u"client") st.setBuffer({{"scode", "Z999"}});
         if (change == u"product") st.setBuffer({{"bcode", ""}});
         if (change == u"kind1plan") st.setBuffer({{"bcode", "0303"}});
+        if (change == u"reject")
+            QCOMPARE(st.shipment("create trigger refuse before update on songjang begin select raise(abort, 'refused'); end"), 1);
         const QStringList plans = st.dump("yejung"), waybills = st.dump("songjang");
         PrintRequest request;
         request.key = &st.ctx->dialogs.reprintKey;
         st.prompter.yes();
         QCOMPARE(printReprint(*st.ctx, request), Printed::Refused);
-        QCOMPARE(st.prompter.last().text, message);
+        QVERIFY2(st.prompter.last().text.startsWith(message), qPrintable(st.prompter.last().text));
+        if (change == u"reject") QVERIFY(st.prompter.last().text.contains("refused"));
+        else QCOMPARE(st.prompter.last().text, message);
         QCOMPARE(st.prompter.last().title, QString());
         QVERIFY(st.prints.isEmpty());
         QCOMPARE(st.dump("yejung"), plans);

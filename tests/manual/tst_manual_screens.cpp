@@ -254,6 +254,10 @@ private slots:
     {
         ScreenStation st;
         st.ctx->state.수정발행 = 1;
+        st.ctx->state.ch_nolo = "CHUL";
+        QWidget list;  // the management list that opened the correction
+        list.setEnabled(false);
+        st.ctx->state.sujung_name = &list;
         const WaybillRowKey opened = st.key();
         st.withForm([&](SingleWaybillForm& f) {
             // A key recorded after the form opened does not redirect its store.
@@ -269,6 +273,7 @@ private slots:
         QCOMPARE(st.ctx->state.form_chk_word, QString("수정"));
         QCOMPARE(st.ctx->state.수정발행, 0);
         QCOMPARE(st.prints.size(), 1);
+        QVERIFY(list.isEnabled());
     }
 
     void formSearches()

@@ -347,9 +347,14 @@ void SingleWaybillForm::done(int r)
 {
     if (!closed_) {
         closed_ = true;
-        ctx_.state.수정발행 = 0;
-        ctx_.state.임의발행 = 0;
+        ProgramState& s = ctx_.state;
+        s.수정발행 = 0;
+        s.임의발행 = 0;
         if (ctx_.rodod) ctx_.rodod->setEnabled(true);
+        // The waybill management list that opened a correction takes its input back,
+        // unless the loads list of one plan is open over it.
+        if (s.ch_nolo.trimmed() == u"CHUL" && s.form_chk_word == u"수정" && !ctx_.folder.exists(u"CARDISP.$$$"))
+            if (auto* list = qobject_cast<QWidget*>(s.sujung_name.data())) list->setEnabled(true);
     }
     QDialog::done(r);
 }
