@@ -259,6 +259,14 @@ private slots:
         // The count of the client's, site's and product's live loads.
         QCOMPARE(st.ctx->state.same_bcode, 1);
         QCOMPARE(st.prints.last().layout, QString("print_골재\\SONG30"));
+        // A bracket number above 0 takes the count's place; the waybill stays on its new plan.
+        st.ctx->state.수정발행 = 1;
+        tables::Cursor* b = st.ctx->data().area(18);
+        b->goTop();
+        const Correction again = storeCorrection(*st.ctx, *b, st.ctx->dialogs.reprintKey, 4);
+        QCOMPARE(again.status, Corrected::Stored);
+        QVERIFY(!again.moved);
+        QCOMPARE(st.ctx->state.same_bcode, 4);
     }
 
     void correctionRefused_data()
