@@ -14,6 +14,7 @@
 #include "waybill/screens/SeriesScreen.h"
 #include "waybill/screens/PlanLoadsScreen.h"
 #include "waybill/screens/OlderWaybillListScreen.h"
+#include "waybill/screens/ManualIssuePage.h"
 #include "waybill/screens/WeighingPrint.h"
 #include "waybill/screens/WaybillListScreen.h"
 
@@ -35,4 +36,5 @@ void registerScreens(AppContext& ctx)
     waybill::registerPlanLoadsRefresh(ctx.programs);
     waybill::registerOlderWaybillListScreen(ctx.screens);
     waybill::registerWaybillListScreens(ctx.screens);
+    waybill::registerManualIssueScreens(ctx.screens);
 }

@@ -67,7 +67,7 @@ Route printRoute(Printer printer, const RouteInput& in)
     }
 
     const bool dos = in.prt_use.trimmed().compare(QStringLiteral("DOS"), Qt::CaseInsensitive) == 0;
-    if (plain == Plain::AlwaysForKindOne && kindOne) return {buffer, {}, Output::PlainText};
+    if (plain == Plain::AlwaysForKindOne && kindOne && dos) return {buffer, {}, Output::PlainText};
     if (in.송장인쇄 == 1) {
         if (plain == Plain::InsteadOfPrinting && dos) return {buffer, {}, Output::PlainText};
         return {buffer, layout, Output::Print};

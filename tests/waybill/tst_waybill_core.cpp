@@ -36,7 +36,8 @@ private slots:
         QTest::newRow("car_disp one prints") << Printer::CarDispOne << 1 << 1 << "" << "song3_prt print\\SONG34 print";
         QTest::newRow("car_disp one previews 0") << Printer::CarDispOne << 1 << 0 << "" << "song3_prt print\\SONG30 preview";
         QTest::newRow("car_disp range") << Printer::CarDispRange << 1 << 0 << "d" << "song3_prt print\\SONG32 preview";
-        QTest::newRow("nolo_song kind 1 plain") << Printer::NoloSong << 1 << 0 << "" << "song3_prt - plain";
+        QTest::newRow("nolo_song kind 1 plain") << Printer::NoloSong << 1 << 0 << "d" << "song3_prt - plain";
+        QTest::newRow("nolo_song kind 1 report") << Printer::NoloSong << 1 << 0 << "" << "song3_prt print\\SONG30 preview";
         QTest::newRow("nolo_song aggregate") << Printer::NoloSong << 2 << 1 << "d" << "song3_prt print_골재\\SONG30 print";
         QTest::newRow("hoycar off") << Printer::Hoycar << 1 << 0 << "t" << "song3_prt - nothing";
         QTest::newRow("hoycar plain") << Printer::Hoycar << 1 << 1 << "d" << "song3_prt - plain";
