@@ -612,4 +612,21 @@ Printed printReprint(AppContext& ctx, PrintRequest& request)
     return Printed::NotPrinted;
 }
 
+void loadTyped(AppContext& ctx, tables::Cursor& buffer, Decimal& rememberedLoad)
+{
+    try {
+        if (ctx.state.jepum_jong == 1) {
+            const Decimal load = buffer.number(u"lube");
+            buffer.replace(u"nuge2", QVariant::fromValue(runningTotalAfter(buffer.number(u"nuge2"), rememberedLoad, load)));
+            rememberedLoad = load;
+        } else if (ctx.state.jepum_jong == 2) {
+            const std::optional<Decimal> sum = aggregateRunningTotal(ctx, buffer.text(u"scode"), buffer.text(u"hcode"),
+                                                                     buffer.text(u"bcode"), buffer.number(u"lube"));
+            if (sum) buffer.replace(u"nuge2", QVariant::fromValue(*sum));
+        }
+    } catch (const tables::Error& e) {
+        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    }
+}
+
 }  // namespace waybill

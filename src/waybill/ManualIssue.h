@@ -46,6 +46,10 @@ Decimal runningTotalAfter(const Decimal& nuge2, const Decimal& before, const Dec
 // Nothing when the waybills cannot be read (the operator is told).
 std::optional<Decimal> aggregateRunningTotal(AppContext& ctx, const QString& scode, const QString& hcode,
                                              const QString& bcode, const Decimal& load);
+// The running total of the buffer row after its load was typed: the asphalt build
+// shifts it by the change from `rememberedLoad` (which becomes the new load), the
+// aggregate build counts it afresh. A table error is told to the operator.
+void loadTyped(AppContext& ctx, tables::Cursor& buffer, Decimal& rememberedLoad);
 
 // ---- lookups
 

@@ -206,19 +206,7 @@ void ManualIssuePage::loadLeft()
 {
     tables::Cursor* buffer = reprintRow(ctx_);
     if (!buffer) return;
-    try {
-        if (ctx_.state.jepum_jong == 1) {
-            const Decimal load = buffer->number(u"lube");
-            buffer->replace(u"nuge2", QVariant::fromValue(runningTotalAfter(buffer->number(u"nuge2"), rememberedLoad_, load)));
-            rememberedLoad_ = load;
-        } else if (ctx_.state.jepum_jong == 2) {
-            const std::optional<Decimal> sum = aggregateRunningTotal(ctx_, buffer->text(u"scode"), buffer->text(u"hcode"),
-                                                                     buffer->text(u"bcode"), buffer->number(u"lube"));
-            if (sum) buffer->replace(u"nuge2", QVariant::fromValue(*sum));
-        }
-    } catch (const tables::Error& e) {
-        ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
-    }
+    loadTyped(ctx_, *buffer, rememberedLoad_);
     boxes_->load();
     if (ctx_.state.jepum_jong == 1) showTotal();
 }
