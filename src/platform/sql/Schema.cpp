@@ -335,22 +335,17 @@ int registerKeys(Connection& c, Database db, QStringList& pending, QStringList* 
     return Done;
 }
 
-// Step 5: the quality database's credit tables (year carry-overs of private
-// clients, sales and collection entries, sales staff).
-int creditTables(Connection& c, Database db, QStringList&, QStringList*)
+// A table a later step adds: its name and its columns in the short notation.
+struct NewTable {
+    const char* name;
+    const char* columns;
+};
+
+template <std::size_t N>
+int createTables(Connection& c, const NewTable (&list)[N])
 {
-    if (db != Database::Quality || !c.dialect().makesTables()) return Done;
     const auto q = &Dialect::quoteIdentifier;
-    const struct {
-        const char* name;
-        const char* columns;
-    } tablesOf[] = {
-        {"민수년이월", "년도 C, 업체코드 C, 이월금액 N15, 영업담당 C"},
-        {"영업정보", "처리일자 C, 업체코드 C, 영업담당 C, 현금수금 N15, 어음수금 N15, 공급가액 N15, 부가세 N15,"
-                     "결손금액 N15, 제품구분 C"},
-        {"담당자정보", "담당코드 C, 담당자 C"},
-    };
-    for (const auto& t : tablesOf) {
+    for (const NewTable& t : list) {
         const QString name = QString::fromUtf8(t.name);
         QStringList defs;
         for (const ColumnDef& col : columns(t.columns)) defs.append(q(col.name) + u' ' + col.type);
@@ -360,17 +355,27 @@ int creditTables(Connection& c, Database db, QStringList&, QStringList*)
     return Done;
 }
 
+// Step 5: the quality database's credit tables (year carry-overs of private
+// clients, sales and collection entries, sales staff).
+int creditTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Quality || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"민수년이월", "년도 C, 업체코드 C, 이월금액 N15, 영업담당 C"},
+        {"영업정보", "처리일자 C, 업체코드 C, 영업담당 C, 현금수금 N15, 어음수금 N15, 공급가액 N15, 부가세 N15,"
+                     "결손금액 N15, 제품구분 C"},
+        {"담당자정보", "담당코드 C, 담당자 C"},
+    };
+    return createTables(c, tablesOf);
+}
+
 // Step 6: the tables of the other sales system that the day transfer writes
 // (worksheet, invoice) and reads (customer, products). On a server they are
 // that system's own; the embedded sales file holds them for the second handle.
 int transferTables(Connection& c, Database db, QStringList&, QStringList*)
 {
     if (db != Database::Sales || !c.dialect().makesTables()) return Done;
-    const auto q = &Dialect::quoteIdentifier;
-    const struct {
-        const char* name;
-        const char* columns;
-    } tablesOf[] = {
+    const NewTable tablesOf[] = {
         {"worksheet", "work_date D, work_cnt C, cust_cd C, site_cd C, prod_cd C, work_qty N10.2, bnote C,"
                       "invoice_qty N10.2"},
         {"invoice", "work_date D, work_cnt C, invoice_cnt C, cust_cd C, site_cd C, prod_cd C, invoice_qty N12,"
@@ -378,14 +383,7 @@ int transferTables(Connection& c, Database db, QStringList&, QStringList*)
         {"customer", "cust_cd C, cust_reg C, cust_name C"},
         {"products", "prod_cd C, prod_reg C, prod_name C"},
     };
-    for (const auto& t : tablesOf) {
-        const QString name = QString::fromUtf8(t.name);
-        QStringList defs;
-        for (const ColumnDef& col : columns(t.columns)) defs.append(q(col.name) + u' ' + col.type);
-        if (c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(q(name), defs.join(QStringLiteral(", ")))) != Done)
-            return tableFailed(c, name);
-    }
-    return Done;
+    return createTables(c, tablesOf);
 }
 
 struct Step {
