@@ -234,16 +234,7 @@ ListOutcome WaybillList::deleteCurrent()
     tables::Cursor& c = *rows();
     ctx_.state.so_pos = c.recno();
     if (c.integer(u"chek") == 1) return ListOutcome::Unchanged;
-    const std::optional<WaybillRowKey> next = ctx_.state.삭제표시 == 1 ? std::optional(key) : neighbour(c);
-    if (!store(key, 1, kWordDeleted)) {
-        ctx_.prompter().tell(QString(), kDeleteFailed, prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
-    recompute(key);
-    reread(next ? &*next : nullptr);
-    if (!next)
-        if (tables::Cursor* r = rows()) r->goBottom();
-    return ListOutcome::Done;
+    return markDead(key, c, kWordDeleted, nullptr, kDeleteFailed);
 }
 
 ListOutcome WaybillList::restoreCurrent()
@@ -406,10 +397,17 @@ ListOutcome WaybillList::returnLoad(const QString& reason)
     if (!current(key)) return ListOutcome::NoRow;
     tables::Cursor& c = *rows();
     ctx_.state.so_pos = c.recno();
-    const std::optional<WaybillRowKey> next = ctx_.state.삭제표시 == 1 ? std::optional(key) : neighbour(c);
     const QString remark = reason.trimmed();
-    if (!store(key, 1, kWordMoved, &remark)) {
-        ctx_.prompter().tell(QString(), QStringLiteral("회차 실패!"), prompt::Icon::Stop);
+    return markDead(key, c, kWordMoved, &remark, QStringLiteral("회차 실패!"));
+}
+
+ListOutcome WaybillList::markDead(const WaybillRowKey& key, tables::Cursor& c, const QString& word, const QString* remark,
+                                  const QString& failure)
+{
+    // While dead rows are hidden the pointer moves on to the next listed waybill.
+    const std::optional<WaybillRowKey> next = ctx_.state.삭제표시 == 1 ? std::optional(key) : neighbour(c);
+    if (!store(key, 1, word, remark)) {
+        ctx_.prompter().tell(QString(), failure, prompt::Icon::Stop);
         return ListOutcome::Failed;
     }
     recompute(key);

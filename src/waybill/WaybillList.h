@@ -90,6 +90,10 @@ private:
     // The status statement in a write transaction; false when it failed or found no row.
     bool store(const WaybillRowKey& key, int chek, const QString& word, const QString* remark = nullptr);
     bool print();
+    // Marks the waybill at `key` (the row at `c`) chek 1 with `word`, recomputes its
+    // plan and re-reads the list; `failure` is told when the store failed.
+    ListOutcome markDead(const WaybillRowKey& key, tables::Cursor& c, const QString& word, const QString* remark,
+                         const QString& failure);
 
     AppContext& ctx_;
     int order_ = -1;   // the column whose order is set; -1 the default order
