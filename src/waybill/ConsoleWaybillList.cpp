@@ -426,6 +426,7 @@ void reissueWaybill(AppContext& ctx, tables::Cursor& row)
         return;
     }
     ctx.dialogs.reprintKey = key;
+    s.pbsangsan = false;
 
     // A deleted or moved waybill is reprinted as it stands; a live one becomes 재발.
     if (chek != 1 && chek != 5 && setWaybillStatus(ctx, key, 2, kWordReissued) != sql::Done)

@@ -366,11 +366,13 @@ private slots:
         ProgramState& s = st.ctx->state;
         s.송장인쇄 = print;
         s.del_chk = showDeleted ? 0 : 1;
+        s.pbsangsan = true;  // a panel reply in progress is cut off by the reprint
         fillWaybillList(*st.ctx);
         st.select(cono);
         const int recno = st.list().recno();
         st.prompter.yes();
         del_input(*st.ctx, -2);
+        QVERIFY(!s.pbsangsan);
         QCOMPARE(st.prompter.texts(), QStringList{"재발행 하시겠습니까?"});
         QCOMPARE(st.status(cono), status);
         QCOMPARE(st.status(1, 1), QString("0|"));
