@@ -104,6 +104,24 @@ private:
 };
 }  // namespace
 
+QString fitText(QString s, int width)
+{
+    // Cut to the byte width of the field, keep the text otherwise as given.
+    int w = 0;
+    qsizetype i = 0;
+    for (; i < s.size(); ++i) {
+        int cw = s[i].unicode() < 0x80 ? 1 : 2;
+        if (w + cw > width) break;
+        w += cw;
+    }
+    if (i == s.size() && w >= width) return s;
+    // One new string when the text is cut or padded.
+    QString out(i + std::max(0, width - w), Qt::Uninitialized);
+    std::copy(s.constData(), s.constData() + i, out.data());
+    std::fill(out.data() + i, out.data() + out.size(), u' ');
+    return out;
+}
+
 QVariant coerce(const Field& f, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -116,17 +134,7 @@ QVariant coerce(const Field& f, const QVariant& v)
         if (v.typeId() == QMetaType::QDate) s = v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
         else if (v.metaType() == QMetaType::fromType<Decimal>()) s = v.value<Decimal>().toString();
         else s = v.toString();
-        // Cut to the byte width of the field, keep the text otherwise as given.
-        int w = 0;
-        qsizetype i = 0;
-        for (; i < s.size(); ++i) {
-            int cw = s[i].unicode() < 0x80 ? 1 : 2;
-            if (w + cw > f.width) break;
-            w += cw;
-        }
-        s.truncate(i);
-        if (w < f.width) s.append(QString(f.width - w, u' '));
-        return s;
+        return fitText(std::move(s), f.width);
     }
     case FieldType::Memo:
         if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
@@ -648,6 +656,13 @@ void MemoryCursor::appendRow(const QVariantList& values)
     for (int i = 0; i < structure_.size(); ++i)
         row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
     rows_.push_back(std::move(row));
+    invalidate();
+}
+
+void MemoryCursor::appendConvertedRows(std::vector<QVariantList> rows)
+{
+    rows_.reserve(rows_.size() + rows.size());
+    for (QVariantList& values : rows) rows_.push_back(Row{std::move(values), false});
     invalidate();
 }
 
