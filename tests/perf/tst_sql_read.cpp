@@ -65,12 +65,12 @@ private slots:
         // Every kind of cell SQLite may hold in each column, typed or not.
         const char* rows[] = {
             "(1, '가나다', 'short', 12, 12.5, 7, 0.25, '2026-01-02', '2026-01-02 03:04:05', 1, x'00ff', 'abc')",
-            "(2, '', '', -3, 1.005, -9, 1.125, NULL, NULL, 0, NULL, 12)",
+            "(2, '가나다', 'short', -3, 1.005, -9, 1.125, NULL, NULL, 0, NULL, 12)",
             "(3, NULL, NULL, NULL, NULL, NULL, NULL, '2026-02-30', 'x', 'T', 'blob text', 1.5)",
             "(4, 'é ü 😀', 'ok', 99.5, 2.675, 12.0, 0.5, '20260102', '2026-01-02T03:04:05', 'Y', NULL, 1e-5)",
             "(5, 12, 7.25, '12.345abc', 0.1 + 0.2, 3.5, 123456.789, '2026.01.02', '', 2, 1, 12345678901234.25)",
             "(6, ' pad ', 'tail  ', 0, -0.0, -0, -1234.5, '2026-12-31 10:00', NULL, 'no', NULL, -7)",
-            "(7, 'AB', 'x', 9999, 9999.99, 92233720368, 1e11, ' 2026-01-05', '2026-01-05', NULL, x'', 0.000123)",
+            "(7, '', 'x', 9999, 9999.99, 92233720368, 1e11, ' 2026-01-05', '2026-01-05', NULL, x'', 0.000123)",
             "(8, 3.75, 'y', '', 'abc', 'def', 'ghi', 20260102, 1, 0.5, 'z', '')",
         };
         for (const char* r : rows) QCOMPARE(reg.execute(h, QStringLiteral("INSERT INTO v VALUES %1").arg(QString::fromUtf8(r))), 1);

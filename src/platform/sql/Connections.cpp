@@ -740,6 +740,8 @@ struct ColumnReader {
     std::vector<QDate> dates;
     tables::Field field;
     QVariant blank;                // the field's value for an empty text
+    QString previous;              // the last text taken, and its value
+    QString fitted;
 
     explicit ColumnReader(const Column& c)
     {
@@ -847,7 +849,11 @@ struct ColumnReader {
         case How::Text:
             if (field.type == tables::FieldType::Memo) return tables::coerce(field, QVariant(std::move(texts[k])));
             if (texts[k].isEmpty()) return blank;
-            return tables::fitText(std::move(texts[k]), field.width);
+            // A text the same as the row before's shares its string.
+            if (k > 0 && texts[k] == previous) return fitted;
+            previous = texts[k];
+            fitted = tables::fitText(std::move(texts[k]), field.width);
+            return fitted;
         case How::Number: return QVariant::fromValue(numbers[k]);
         case How::Date: return QVariant(dates[k]);
         }

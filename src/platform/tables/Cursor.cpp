@@ -3,6 +3,7 @@
 #include "common/Cp949.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -109,10 +110,19 @@ QString fitText(QString s, int width)
     // Cut to the byte width of the field, keep the text otherwise as given.
     int w = 0;
     qsizetype i = 0;
+    bool blank = true;
     for (; i < s.size(); ++i) {
         int cw = s[i].unicode() < 0x80 ? 1 : 2;
         if (w + cw > width) break;
         w += cw;
+        blank = blank && s[i] == u' ';
+    }
+    if (blank && i == s.size() && width > 0 && width <= 254) {
+        // Blank fields share one string of their width.
+        thread_local std::array<QString, 255> blanks;
+        QString& b = blanks[size_t(width)];
+        if (b.isEmpty()) b = QString(width, u' ');
+        return b;
     }
     if (i == s.size() && w >= width) return s;
     // One new string when the text is cut or padded.
