@@ -522,10 +522,12 @@ QString Cursor::text(QStringView name) const
     return v.toString();
 }
 
-Decimal Cursor::number(QStringView name) const
+Decimal Cursor::number(QStringView name) const { return number(field(name)); }
+
+Decimal Cursor::number(int index) const
 {
-    const Field& f = structure()[field(name)];
-    QVariant v = value(name);
+    QVariant v = value(index);
+    const Field& f = structure()[index];
     // Text keeps the places it is written with.
     if (f.type == FieldType::Character || f.type == FieldType::Memo) return leadingNumber(v.toString());
     return toDecimal(v, f.decimals, f.name);
@@ -535,6 +537,13 @@ int Cursor::integer(QStringView name) const
 {
     std::int64_t v = number(name).toInt();
     if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(name.toString()).arg(v));
+    return int(v);
+}
+
+int Cursor::integer(int index) const
+{
+    std::int64_t v = number(index).toInt();
+    if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(structure()[index].name).arg(v));
     return int(v);
 }
 

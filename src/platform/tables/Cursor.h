@@ -144,6 +144,9 @@ public:
     bool logical(QStringView name) const;
     // Whole part; a value beyond the range of int is an Error.
     int integer(QStringView name) const;
+    // The same by field number, for reads of every record in a loop.
+    Decimal number(int field) const;
+    int integer(int field) const;
 
     // Sets a field of the current record; throws at EOF.
     void replace(int field, const QVariant& v);
