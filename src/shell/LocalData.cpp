@@ -73,14 +73,33 @@ std::unique_ptr<tables::MemoryCursor> buffered(int area, std::unique_ptr<tables:
     tables::Structure wide = rows->structure();
     for (tables::Field& f : wide)
         if (f.type == tables::FieldType::Character) f.width = 254;
-    tables::MemoryCursor widened(wide);
+    // Each value converted once to its wide field (a text the same as the row before's
+    // shares its converted string); the rows are taken as read.
+    std::vector<QVariantList> values(size_t(rows->recordCount()));
+    std::vector<QVariant> before(size_t(wide.size())), converted(size_t(wide.size()));
     for (int r = 1; r <= rows->recordCount(); ++r) {
         rows->go(r);
-        QVariantList values;
-        for (int f = 0; f < rows->fieldCount(); ++f) values.append(rows->value(f));
-        widened.appendRow(values);
+        QVariantList& row = values[size_t(r - 1)];
+        row.reserve(wide.size());
+        for (int f = 0; f < rows->fieldCount(); ++f) {
+            QVariant v = rows->value(f);
+            const size_t i = size_t(f);
+            if (wide[f].type == tables::FieldType::Character && v.typeId() == QMetaType::QString) {
+                if (before[i].typeId() != QMetaType::QString || before[i].toString() != v.toString()) {
+                    converted[i] = tables::coerce(wide[f], v);
+                    before[i] = std::move(v);
+                }
+                row.append(converted[i]);
+            } else {
+                row.append(tables::coerce(wide[f], v));
+            }
+        }
     }
-    return sql::BufferedCursor::copyOf(widened);
+    auto out = std::make_unique<sql::BufferedCursor>(wide);
+    out->appendConvertedRows(std::move(values));
+    out->snapshot();
+    out->goTop();
+    return out;
 }
 
 int handleOf(const ProgramState& s, Database db)

@@ -27,14 +27,21 @@ bool tot_yejung(AppContext& ctx, DayTotals& shown)
     s.v_date = day;
 
     DayTotals t;
+    // Fields looked up at their first read, not on every record.
+    int chek = -1, lube = -1, ye = -1;
     waybills->scan([&](tables::Cursor& w) {
-        if (!isLive(w.integer(u"chek"))) return;
-        t.ch += w.number(u"lube");
+        if (chek < 0) chek = w.field(u"chek");
+        if (!isLive(w.integer(chek))) return;
+        if (lube < 0) lube = w.field(u"lube");
+        t.ch += w.number(lube);
         ++t.loads;
     });
     tables::Cursor& plans = *planList(ctx);
     const int current = plans.recno();
-    plans.scan([&](tables::Cursor& p) { t.ye += p.number(u"ye"); });
+    plans.scan([&](tables::Cursor& p) {
+        if (ye < 0) ye = p.field(u"ye");
+        t.ye += p.number(ye);
+    });
     plans.go(current);
     t.ye = t.ye.rounded(2);
     t.ch = t.ch.rounded(2);

@@ -163,6 +163,11 @@ int Connection::execute(const QString& statement, const Lookup& values)
     return Done;
 }
 
+namespace {
+sqlite3_stmt* sqliteStatement(const QSqlQuery& q);
+std::unique_ptr<tables::MemoryCursor> cursorFromStatement(QSqlQuery& q, sqlite3_stmt* st, int* failed);
+}  // namespace
+
 int Connection::select(const QString& statement, const Lookup& values, std::unique_ptr<tables::MemoryCursor>& out)
 {
     QSqlDatabase db = database();
@@ -175,7 +180,19 @@ int Connection::select(const QString& statement, const Lookup& values, std::uniq
     if (!prepare(q, statement, values)) return Failed;
     if (!q.exec()) return failOn(q.lastError());
     try {
-        out = cursorFromQuery(q);
+        // On Qt's SQLite driver the rows are read from the engine's statement itself.
+        sqlite3_stmt* st = nativeSqlite() ? sqliteStatement(q) : nullptr;
+        if (!st) {
+            out = cursorFromQuery(q);
+        } else {
+            int rc = SQLITE_OK;
+            std::unique_ptr<tables::MemoryCursor> rows = cursorFromStatement(q, st, &rc);
+            if (!rows)
+                return failOn(QSqlError(QStringLiteral("Unable to fetch row"),
+                                        QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
+                                        QSqlError::ConnectionError, QString::number(rc)));
+            out = std::move(rows);
+        }
     } catch (const tables::Error& e) {
         return fail(e.message());
     } catch (const DecimalOverflow&) {
@@ -540,104 +557,389 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
-}  // namespace
-
-std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
+// Sets the field from the column and converts the values read to its type (the
+// cursor's own conversion to the field follows).
+tables::Field finishColumn(Column& c, std::vector<QVariant>& values)
 {
-    const QSqlRecord rec = q.record();
+    if (c.kind == Kind::Unknown) c.kind = Kind::Text;
+    tables::Field f;
+    f.name = c.name;
+    switch (c.kind) {
+    case Kind::Unknown:
+    case Kind::Text: {
+        int w = 1;
+        for (QVariant& v : values) {
+            QString s = v.isNull() ? QString() : v.toString();
+            w = std::max(w, cp949::width(s));
+            v = s;
+        }
+        f.type = w > 254 ? tables::FieldType::Memo : tables::FieldType::Character;
+        f.width = w > 254 ? 10 : w;
+        break;
+    }
+    case Kind::Memo:
+        f.type = tables::FieldType::Memo;
+        f.width = 10;
+        for (QVariant& v : values) v = v.isNull() ? QString() : v.toString();
+        break;
+    case Kind::Integer:
+    case Kind::Number: {
+        int scale = c.kind == Kind::Integer ? 0 : c.scale;
+        std::vector<Decimal> numbers;
+        numbers.reserve(values.size());
+        int seen = -1;
+        for (const QVariant& v : values) {
+            Decimal d = v.isNull() ? Decimal() : toDecimal(v, scale);
+            if (!v.isNull()) seen = std::max(seen, d.scale());
+            numbers.push_back(d);
+        }
+        if (scale < 0) scale = seen < 0 ? 2 : std::min(seen, 9);
+        // Sign and point included; no wider than a table's number field unless a value is.
+        int w = c.precision > 0 ? std::min(20, c.precision + (scale > 0 ? 1 : 0) + 1) : (c.kind == Kind::Integer ? 11 : 20);
+        for (size_t k = 0; k < values.size(); ++k) {
+            numbers[k] = numbers[k].rounded(scale);
+            w = std::max(w, int(numbers[k].toString(scale).size()));
+            values[k] = QVariant::fromValue(numbers[k]);
+        }
+        f.type = tables::FieldType::Numeric;
+        f.width = w;
+        f.decimals = scale;
+        break;
+    }
+    case Kind::Date:
+        f.type = tables::FieldType::Date;
+        f.width = 8;
+        for (QVariant& v : values) v = toDate(v);
+        break;
+    case Kind::DateTime:
+        f.type = tables::FieldType::DateTime;
+        f.width = 8;
+        for (QVariant& v : values) v = toDateTime(v);
+        break;
+    case Kind::Logical:
+        f.type = tables::FieldType::Logical;
+        f.width = 1;
+        for (QVariant& v : values) v = toLogical(v);
+        break;
+    }
+    return f;
+}
+
+std::vector<Column> columnsOf(const QSqlRecord& rec, sqlite3_stmt* stmt)
+{
     const int n = rec.count();
-    sqlite3_stmt* stmt = sqliteStatement(q);
     std::vector<Column> cols(n);
     for (int i = 0; i < n; ++i) {
         cols[i].name = rec.fieldName(i).isEmpty() ? QStringLiteral("EXP_%1").arg(i + 1) : rec.fieldName(i);
         if (stmt) fromDeclaredType(cols[i], sqlite3_column_decltype(stmt, i));
         else fromField(cols[i], rec.field(i));
     }
+    return cols;
+}
 
-    std::vector<QVariantList> rows;
+// ---- rows read straight from an SQLite statement
+
+// A cell as Qt's SQLite driver gives it (numbers as doubles).
+QVariant driverValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_BLOB: {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QByteArray(data, sqlite3_column_bytes(st, i));
+    }
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const QChar* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+        return QString(text, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+// A text cell; plain ASCII is taken as it is, anything else as the driver converts it.
+QString textCell(sqlite3_stmt* st, int i)
+{
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    const int n = sqlite3_column_bytes(st, i);
+    bool ascii = true;
+    for (int k = 0; k < n && ascii; ++k) ascii = static_cast<unsigned char>(bytes[k]) < 0x80;
+    if (ascii) return QString::fromLatin1(bytes, n);
+    const QChar* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+    return QString(text, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+}
+
+// The decimal toDecimal gives a double, without text, where the double stands for a
+// decimal of at most 15 digits and 6 places (any such decimal is what the double
+// prints as at 15 digits). False where that does not hold.
+bool shortDecimal(double d, Decimal* out)
+{
+    if (d == 0) {
+        *out = Decimal(0, 0);
+        return true;
+    }
+    const double a = std::fabs(d);
+    if (!(a >= 1e-4 && a < 1e15)) return false;
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 0; k < 7; ++k) {
+        const double units = std::nearbyint(d * kPowers[k]);
+        if (std::fabs(units) >= 1e15) return false;
+        if (units / kPowers[k] == d) {
+            *out = Decimal(std::int64_t(units), k);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A date cell in the stored form yyyy-mm-dd; false for anything else.
+bool isoDateCell(sqlite3_stmt* st, int i, QDate* out)
+{
+    if (sqlite3_column_bytes(st, i) != 10) return false;
+    const unsigned char* t = sqlite3_column_text(st, i);
+    auto digits = [&](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (t[k] < '0' || t[k] > '9') return -1;
+            v = v * 10 + (t[k] - '0');
+        }
+        return v;
+    };
+    if (t[4] != '-' || t[7] != '-') return false;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return false;
+    const QDate date(y, m, d);
+    if (!date.isValid()) return false;
+    *out = date;
+    return true;
+}
+
+// Characters of d.toString() for a value already at its places.
+int textLength(const Decimal& d)
+{
+    const std::uint64_t u = d.units() < 0 ? 0 - std::uint64_t(d.units()) : std::uint64_t(d.units());
+    int digits = 1;
+    for (std::uint64_t x = u; x >= 10; x /= 10) ++digits;
+    int n = digits;
+    if (d.scale() > 0) n = std::max(digits, d.scale() + 1) + 1;
+    if (d.units() < 0) ++n;
+    return n;
+}
+
+// One column of a statement read straight into the type it ends in.
+struct ColumnReader {
+    enum class How { Values, Text, Number, Date };
+    How how = How::Values;
+    std::vector<QVariant> values;  // Values: as the driver gives them, later in the field's type
+    std::vector<QString> texts;
+    int width = 1;
+    std::vector<Decimal> numbers;
+    int scale = -1;                // places of the reading conversion, later of the field
+    double power = 1;              // a double times this at 9e18 or beyond overflows the decimal
+    int seen = -1;
+    std::vector<QDate> dates;
+    tables::Field field;
+    QVariant blank;                // the field's value for an empty text
+    QString previous;              // the last text taken, and its value
+    QString fitted;
+
+    explicit ColumnReader(const Column& c)
+    {
+        if (!c.declared) return;
+        switch (c.kind) {
+        case Kind::Text: how = How::Text; break;
+        case Kind::Integer:
+        case Kind::Number:
+            how = How::Number;
+            scale = c.kind == Kind::Integer ? 0 : c.scale;
+            power = std::pow(10.0, scale >= 0 ? scale : 6);
+            break;
+        case Kind::Date: how = How::Date; break;
+        default: break;
+        }
+    }
+
+    void read(sqlite3_stmt* st, int i)
+    {
+        switch (how) {
+        case How::Values: values.push_back(driverValue(st, i)); return;
+        case How::Text: {
+            QString s;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_TEXT: s = textCell(st, i); break;
+            case SQLITE_NULL: break;
+            default: s = driverValue(st, i).toString(); break;
+            }
+            width = std::max(width, cp949::width(s));
+            texts.push_back(std::move(s));
+            return;
+        }
+        case How::Number: {
+            Decimal d;
+            const int type = sqlite3_column_type(st, i);
+            if (type == SQLITE_NULL) {
+                numbers.push_back(d);
+                return;
+            }
+            if (type == SQLITE_INTEGER) d = Decimal(sqlite3_column_int64(st, i), 0);
+            else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(st, i);
+                if (std::fabs(v) * power < 9e18 && shortDecimal(v, &d)) {
+                    if (scale >= 0) d = d.rounded(scale);
+                } else {
+                    d = toDecimal(v, scale);
+                }
+            } else {
+                d = toDecimal(driverValue(st, i), scale);
+            }
+            seen = std::max(seen, d.scale());
+            numbers.push_back(d);
+            return;
+        }
+        case How::Date: {
+            QDate d;
+            const int type = sqlite3_column_type(st, i);
+            if (type != SQLITE_NULL && !(type == SQLITE_TEXT && isoDateCell(st, i, &d))) d = toDate(driverValue(st, i));
+            dates.push_back(d);
+            return;
+        }
+        }
+    }
+
+    // Sets the field once every row is read, and brings the values to its type.
+    const tables::Field& finish(Column& c)
+    {
+        field.name = c.name;
+        switch (how) {
+        case How::Values:
+            field = finishColumn(c, values);
+            for (QVariant& v : values) v = tables::coerce(field, v);
+            break;
+        case How::Text:
+            field.type = width > 254 ? tables::FieldType::Memo : tables::FieldType::Character;
+            field.width = width > 254 ? 10 : width;
+            blank = tables::coerce(field, QVariant(QString()));
+            break;
+        case How::Number: {
+            if (scale < 0) scale = seen < 0 ? 2 : std::min(seen, 9);
+            int w = c.precision > 0 ? std::min(20, c.precision + (scale > 0 ? 1 : 0) + 1)
+                                    : (c.kind == Kind::Integer ? 11 : 20);
+            for (Decimal& d : numbers) {
+                d = d.rounded(scale);
+                w = std::max(w, textLength(d));
+            }
+            field.type = tables::FieldType::Numeric;
+            field.width = w;
+            field.decimals = scale;
+            break;
+        }
+        case How::Date:
+            field.type = tables::FieldType::Date;
+            field.width = 8;
+            break;
+        }
+        return field;
+    }
+
+    // Row k's value in the field's type, as the cursor keeps it; taken once.
+    QVariant take(size_t k)
+    {
+        switch (how) {
+        case How::Values: return std::move(values[k]);
+        case How::Text:
+            if (field.type == tables::FieldType::Memo) return tables::coerce(field, QVariant(std::move(texts[k])));
+            if (texts[k].isEmpty()) return blank;
+            // A text the same as the row before's shares its string.
+            if (k > 0 && texts[k] == previous) return fitted;
+            previous = texts[k];
+            fitted = tables::fitText(std::move(texts[k]), field.width);
+            return fitted;
+        case How::Number: return QVariant::fromValue(numbers[k]);
+        case How::Date: return QVariant(dates[k]);
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
+{
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    std::vector<Column> cols = columnsOf(rec, sqliteStatement(q));
+
+    std::vector<std::vector<QVariant>> values(n);
+    int count = 0;
     while (q.next()) {
-        QVariantList r;
-        r.reserve(n);
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (!cols[i].declared) cols[i].kind = merge(cols[i].kind, kindOfValue(v));
-            r.append(v);
+            values[i].push_back(std::move(v));
         }
-        rows.push_back(std::move(r));
+        ++count;
     }
 
     tables::Structure structure;
     structure.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        Column& c = cols[i];
-        if (c.kind == Kind::Unknown) c.kind = Kind::Text;
-        tables::Field f;
-        f.name = c.name;
-        switch (c.kind) {
-        case Kind::Unknown:
-        case Kind::Text: {
-            int w = 1;
-            for (auto& r : rows) {
-                QString s = r[i].isNull() ? QString() : r[i].toString();
-                w = std::max(w, cp949::width(s));
-                r[i] = s;
-            }
-            f.type = w > 254 ? tables::FieldType::Memo : tables::FieldType::Character;
-            f.width = w > 254 ? 10 : w;
-            break;
-        }
-        case Kind::Memo:
-            f.type = tables::FieldType::Memo;
-            f.width = 10;
-            for (auto& r : rows) r[i] = r[i].isNull() ? QString() : r[i].toString();
-            break;
-        case Kind::Integer:
-        case Kind::Number: {
-            int scale = c.kind == Kind::Integer ? 0 : c.scale;
-            std::vector<Decimal> values;
-            values.reserve(rows.size());
-            int seen = -1;
-            for (auto& r : rows) {
-                Decimal d = r[i].isNull() ? Decimal() : toDecimal(r[i], scale);
-                if (!r[i].isNull()) seen = std::max(seen, d.scale());
-                values.push_back(d);
-            }
-            if (scale < 0) scale = seen < 0 ? 2 : std::min(seen, 9);
-            // Sign and point included; no wider than a table's number field unless a value is.
-            int w = c.precision > 0 ? std::min(20, c.precision + (scale > 0 ? 1 : 0) + 1) : (c.kind == Kind::Integer ? 11 : 20);
-            for (size_t k = 0; k < rows.size(); ++k) {
-                values[k] = values[k].rounded(scale);
-                w = std::max(w, int(values[k].toString(scale).size()));
-                rows[k][i] = QVariant::fromValue(values[k]);
-            }
-            f.type = tables::FieldType::Numeric;
-            f.width = w;
-            f.decimals = scale;
-            break;
-        }
-        case Kind::Date:
-            f.type = tables::FieldType::Date;
-            f.width = 8;
-            for (auto& r : rows) r[i] = toDate(r[i]);
-            break;
-        case Kind::DateTime:
-            f.type = tables::FieldType::DateTime;
-            f.width = 8;
-            for (auto& r : rows) r[i] = toDateTime(r[i]);
-            break;
-        case Kind::Logical:
-            f.type = tables::FieldType::Logical;
-            f.width = 1;
-            for (auto& r : rows) r[i] = toLogical(r[i]);
-            break;
-        }
-        structure.append(f);
-    }
+    for (int i = 0; i < n; ++i) structure.append(finishColumn(cols[i], values[i]));
     auto cursor = std::make_unique<tables::MemoryCursor>(structure);
     cursor->setTextGrows(true);  // an edit of a listed row may be longer than what was read
-    for (const QVariantList& r : rows) cursor->appendRow(r);
+    for (int k = 0; k < count; ++k) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) r.append(std::move(values[i][k]));
+        cursor->appendRow(r);
+    }
     cursor->goTop();
     return cursor;
 }
+
+namespace {
+
+// The rows of an executed query on Qt's SQLite driver, read from its statement, which
+// the driver has stepped onto the first row (if there is one). The same cursor as
+// cursorFromQuery. Null when a step fails; *failed then holds its result code.
+std::unique_ptr<tables::MemoryCursor> cursorFromStatement(QSqlQuery& q, sqlite3_stmt* st, int* failed)
+{
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    std::vector<Column> cols = columnsOf(rec, st);
+    std::vector<ColumnReader> readers;
+    readers.reserve(n);
+    for (const Column& c : cols) readers.emplace_back(c);
+
+    size_t count = 0;
+    for (bool row = n > 0 && sqlite3_stmt_busy(st); row;) {
+        for (int i = 0; i < n; ++i) {
+            ColumnReader& r = readers[i];
+            r.read(st, i);
+            if (!cols[i].declared) cols[i].kind = merge(cols[i].kind, kindOfValue(r.values.back()));
+        }
+        ++count;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            *failed = rc;
+            return nullptr;
+        }
+    }
+
+    tables::Structure structure;
+    structure.reserve(n);
+    for (int i = 0; i < n; ++i) structure.append(readers[i].finish(cols[i]));
+    std::vector<QVariantList> rows(count);
+    for (size_t k = 0; k < count; ++k) {
+        rows[k].reserve(n);
+        for (ColumnReader& r : readers) rows[k].append(r.take(k));
+    }
+    auto cursor = std::make_unique<tables::MemoryCursor>(structure);
+    cursor->setTextGrows(true);
+    cursor->appendConvertedRows(std::move(rows));
+    cursor->goTop();
+    return cursor;
+}
+
+}  // namespace
 
 }  // namespace sql

@@ -3,6 +3,7 @@
 #include "common/Cp949.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -104,6 +105,33 @@ private:
 };
 }  // namespace
 
+QString fitText(QString s, int width)
+{
+    // Cut to the byte width of the field, keep the text otherwise as given.
+    int w = 0;
+    qsizetype i = 0;
+    bool blank = true;
+    for (; i < s.size(); ++i) {
+        int cw = s[i].unicode() < 0x80 ? 1 : 2;
+        if (w + cw > width) break;
+        w += cw;
+        blank = blank && s[i] == u' ';
+    }
+    if (blank && i == s.size() && width > 0 && width <= 254) {
+        // Blank fields share one string of their width.
+        thread_local std::array<QString, 255> blanks;
+        QString& b = blanks[size_t(width)];
+        if (b.isEmpty()) b = QString(width, u' ');
+        return b;
+    }
+    if (i == s.size() && w >= width) return s;
+    // One new string when the text is cut or padded.
+    QString out(i + std::max(0, width - w), Qt::Uninitialized);
+    std::copy(s.constData(), s.constData() + i, out.data());
+    std::fill(out.data() + i, out.data() + out.size(), u' ');
+    return out;
+}
+
 QVariant coerce(const Field& f, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -116,17 +144,7 @@ QVariant coerce(const Field& f, const QVariant& v)
         if (v.typeId() == QMetaType::QDate) s = v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
         else if (v.metaType() == QMetaType::fromType<Decimal>()) s = v.value<Decimal>().toString();
         else s = v.toString();
-        // Cut to the byte width of the field, keep the text otherwise as given.
-        int w = 0;
-        qsizetype i = 0;
-        for (; i < s.size(); ++i) {
-            int cw = s[i].unicode() < 0x80 ? 1 : 2;
-            if (w + cw > f.width) break;
-            w += cw;
-        }
-        s.truncate(i);
-        if (w < f.width) s.append(QString(f.width - w, u' '));
-        return s;
+        return fitText(std::move(s), f.width);
     }
     case FieldType::Memo:
         if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
@@ -504,10 +522,12 @@ QString Cursor::text(QStringView name) const
     return v.toString();
 }
 
-Decimal Cursor::number(QStringView name) const
+Decimal Cursor::number(QStringView name) const { return number(field(name)); }
+
+Decimal Cursor::number(int index) const
 {
-    const Field& f = structure()[field(name)];
-    QVariant v = value(name);
+    QVariant v = value(index);
+    const Field& f = structure()[index];
     // Text keeps the places it is written with.
     if (f.type == FieldType::Character || f.type == FieldType::Memo) return leadingNumber(v.toString());
     return toDecimal(v, f.decimals, f.name);
@@ -517,6 +537,13 @@ int Cursor::integer(QStringView name) const
 {
     std::int64_t v = number(name).toInt();
     if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(name.toString()).arg(v));
+    return int(v);
+}
+
+int Cursor::integer(int index) const
+{
+    std::int64_t v = number(index).toInt();
+    if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(structure()[index].name).arg(v));
     return int(v);
 }
 
@@ -648,6 +675,13 @@ void MemoryCursor::appendRow(const QVariantList& values)
     for (int i = 0; i < structure_.size(); ++i)
         row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
     rows_.push_back(std::move(row));
+    invalidate();
+}
+
+void MemoryCursor::appendConvertedRows(std::vector<QVariantList> rows)
+{
+    rows_.reserve(rows_.size() + rows.size());
+    for (QVariantList& values : rows) rows_.push_back(Row{std::move(values), false});
     invalidate();
 }
 

@@ -70,6 +70,9 @@ private:
 
 // Blank value of a field's type: empty text, 0, null date, false.
 QVariant blankValue(const Field& f);
+// Text as a character field of `width` bytes keeps it: cut to the width (a character
+// of two bytes where it is not ASCII), blank-padded to it.
+QString fitText(QString text, int width);
 // Converts any value to the field's type (text cut to width, numbers rounded to decimals).
 QVariant coerce(const Field& f, const QVariant& v);
 
@@ -141,6 +144,9 @@ public:
     bool logical(QStringView name) const;
     // Whole part; a value beyond the range of int is an Error.
     int integer(QStringView name) const;
+    // The same by field number, for reads of every record in a loop.
+    Decimal number(int field) const;
+    int integer(int field) const;
 
     // Sets a field of the current record; throws at EOF.
     void replace(int field, const QVariant& v);
@@ -217,6 +223,9 @@ public:
     int recordCount() const override { return int(rows_.size()); }
     // Appends a record from values in field order (converted to the field types).
     void appendRow(const QVariantList& values);
+    // Appends records whose values already have their fields' types, exactly as
+    // appendRow would store them; they are taken as they are.
+    void appendConvertedRows(std::vector<QVariantList> rows);
     // Removes every record.
     void zap();
     // Text fields widen to take a longer value written into them (query results,
