@@ -120,7 +120,7 @@ int width(QStringView text)
     return w;
 }
 
-QString left(QStringView text, int bytes)
+qsizetype fittingUnits(QStringView text, int bytes, int* used)
 {
     int w = 0;
     qsizetype i = 0;
@@ -131,8 +131,11 @@ QString left(QStringView text, int bytes)
         w += cw;
         i += n;
     }
-    return text.left(i).toString();
+    if (used) *used = w;
+    return i;
 }
+
+QString left(QStringView text, int bytes) { return text.left(fittingUnits(text, bytes)).toString(); }
 
 QString padRight(QStringView text, int bytes)
 {

@@ -18,6 +18,9 @@ inline QString decode(const QByteArray& bytes) { return decode(bytes.constData()
 int width(QStringView text);
 // Leading part that fits in `bytes` bytes without splitting a character.
 QString left(QStringView text, int bytes);
+// How many UTF-16 units of the text's leading part fit in `bytes` bytes without
+// splitting a character; `used` receives the bytes they take.
+qsizetype fittingUnits(QStringView text, int bytes, int* used = nullptr);
 // Cut to `bytes` and pad with blanks on the right to exactly `bytes` bytes.
 QString padRight(QStringView text, int bytes);
 // Cut to `bytes` and pad with blanks on the left (right-justified).

@@ -123,6 +123,26 @@ private slots:
         QCOMPARE(reg.select(h, "SELECT k FROM f ORDER BY k", QVariantMap{}, c), 1);
         QCOMPARE(c->recordCount(), 3);
     }
+
+    // Text with characters outside the code page comes back whole: the field is as
+    // wide as its longest value and the value is not cut to fit it.
+    void textOutsideTheCodePageKeptWhole()
+    {
+        QTemporaryDir dir;
+        Connections reg;
+        const int h = reg.connect(ConnectionSpec::sqliteFile(dir.filePath(QStringLiteral("t.db"))));
+        QVERIFY(h > 0);
+        QCOMPARE(reg.execute(h, "CREATE TABLE t (k INTEGER, name TEXT)"), 1);
+        const QStringList names{QStringLiteral("카페😀"), QStringLiteral("ÿ문"), QStringLiteral("ab")};
+        for (int k = 0; k < names.size(); ++k)
+            QCOMPARE(reg.execute(h, "INSERT INTO t VALUES (?k, ?n)", QVariantMap{{"k", k}, {"n", names[k]}}), 1);
+        std::unique_ptr<tables::MemoryCursor> c;
+        QCOMPARE(reg.select(h, "SELECT name FROM t ORDER BY k", QVariantMap{}, c), 1);
+        for (int k = 0; k < names.size(); ++k) {
+            c->go(k + 1);
+            QCOMPARE(c->trimmed(u"name"), names[k]);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(SqlReadTest)

@@ -107,16 +107,11 @@ private:
 
 QString fitText(QString s, int width)
 {
-    // Cut to the byte width of the field, keep the text otherwise as given.
+    // Cut to the byte width of the field in the file's code page (the measure the
+    // readers size a field by), keep the text otherwise as given.
     int w = 0;
-    qsizetype i = 0;
-    bool blank = true;
-    for (; i < s.size(); ++i) {
-        int cw = s[i].unicode() < 0x80 ? 1 : 2;
-        if (w + cw > width) break;
-        w += cw;
-        blank = blank && s[i] == u' ';
-    }
+    const qsizetype i = cp949::fittingUnits(s, width, &w);
+    const bool blank = std::all_of(s.constData(), s.constData() + i, [](QChar c) { return c == u' '; });
     if (blank && i == s.size() && width > 0 && width <= 254) {
         // Blank fields share one string of their width.
         thread_local std::array<QString, 255> blanks;
