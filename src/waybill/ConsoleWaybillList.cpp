@@ -383,11 +383,8 @@ void reissueWaybill(AppContext& ctx, tables::Cursor& row)
     if (!ctx.prompter().confirm(kQuestionTitle, QStringLiteral("재발행 하시겠습니까?"))) return;
     const WaybillRowKey key = waybillKeyOf(row);
     const int chek = row.integer(u"chek");
-    tables::Cursor* buffer = ctx.data().area(18);
-    if (!buffer) {
-        ctx.prompter().tell(QString(), QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다."), prompt::Icon::Stop);
-        return;
-    }
+    tables::Cursor* buffer = reprintBuffer(ctx);
+    if (!buffer) return;
     s.same_bcode = sameBcodeOf(row);
 
     // The vehicle's present tare and registration text.

@@ -125,7 +125,7 @@ tables::Cursor* reprintRow(AppContext& ctx)
         buffer->goTop();
         if (!buffer->eof()) return buffer;
     }
-    ctx.prompter().tell(QString(), QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다."), prompt::Icon::Stop);
+    ctx.prompter().tell(QString(), kReprintBufferMissing, prompt::Icon::Stop);
     return nullptr;
 }
 

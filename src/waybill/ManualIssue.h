@@ -6,6 +6,7 @@
 #include "common/Decimal.h"
 #include "context/AppContext.h"
 #include "waybill/PrintRoute.h"
+#include "waybill/WaybillRow.h"
 
 #include <QString>
 
@@ -15,7 +16,6 @@ namespace tables { class Cursor; }
 
 namespace waybill {
 
-inline constexpr int kReprintArea = 18;
 
 // Row 1 of song3_prt (area 18), or null with a stop box when the area is not open.
 tables::Cursor* reprintRow(AppContext& ctx);

@@ -115,7 +115,7 @@ struct KindScope {
     int kept;
 };
 
-tables::Cursor* reprintBuffer(AppContext& ctx)
+tables::Cursor* openedReprintBuffer(AppContext& ctx)
 {
     if (tables::Cursor* b = ctx.data().area(QStringLiteral("song3_prt"))) return b;
     return &ctx.data().openTable(18, QStringLiteral("song3_prt"), ctx.folder.resolve(u"SODBF\\SONG3_PRT.DBF"),
@@ -519,7 +519,7 @@ RangeReissue reissueRange(AppContext& ctx, PlanLoads& loads, int from, int to)
         setLayoutValues(s, *product);
 
         try {
-            tables::Cursor* b = reprintBuffer(ctx);
+            tables::Cursor* b = openedReprintBuffer(ctx);
             if (b->recordCount() == 0) b->appendBlank();
             b->go(1);
             for (int i = 0; i < b->fieldCount(); ++i) {

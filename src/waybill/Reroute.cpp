@@ -184,8 +184,8 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
         ctx.prompter().tell(QString(), db->lastError(), prompt::Icon::Stop);
 
     try {
-        tables::Cursor* buffer = ctx.data().area(18);
-        if (!buffer) throw tables::Error(QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다."));
+        tables::Cursor* buffer = ctx.data().area(kReprintArea);
+        if (!buffer) throw tables::Error(kReprintBufferMissing);
         fillReprintBuffer(*buffer, row);
         WaybillRowKey moved = old;
         moved.code = request.target;

@@ -21,7 +21,6 @@
 namespace waybill {
 namespace {
 
-constexpr int kReprintArea = 18;
 
 void stop(AppContext& ctx, const QString& text) { ctx.prompter().tell(QString(), text, prompt::Icon::Stop); }
 
@@ -238,12 +237,9 @@ int printSeriesRange(AppContext& ctx, int from, int to)
         prompt::Answer::Yes)
         return 0;
     tables::Cursor* list = seriesList(ctx);
-    tables::Cursor* buffer = ctx.data().area(kReprintArea);
     if (!list) return 0;
-    if (!buffer) {
-        stop(ctx, QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다."));
-        return 0;
-    }
+    tables::Cursor* buffer = reprintBuffer(ctx);
+    if (!buffer) return 0;
     int printed = 0;
     try {
         list->goTop();

@@ -13,6 +13,7 @@
 #include "waybill/PlainTextPrint.h"
 #include "waybill/PrintRoute.h"
 #include "waybill/WaybillKey.h"
+#include "waybill/WaybillRow.h"
 
 #include <optional>
 #include <vector>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kViewArea = 4;
 constexpr int kCarArea = 5;
-constexpr int kReprintArea = 18;
 
 bool live(int chek) { return chek != 1 && chek != 5; }
 
@@ -263,11 +263,8 @@ ListOutcome WaybillList::reissueCurrent()
     WaybillRowKey key;
     if (!current(key)) return ListOutcome::NoRow;
     if (!ctx_.prompter().confirm(kAskTitle, QStringLiteral("재발행 하시겠습니까?"))) return ListOutcome::Cancelled;
-    tables::Cursor* buffer = ctx_.data().area(kReprintArea);
-    if (!buffer) {
-        ctx_.prompter().tell(QString(), QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다."), prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
+    tables::Cursor* buffer = reprintBuffer(ctx_);
+    if (!buffer) return ListOutcome::Failed;
     tables::Cursor* c = rows();
     s.so_pos = c->recno();
     // A deleted or moved waybill is reprinted as it stands.
@@ -355,11 +352,8 @@ ListOutcome WaybillList::correctCurrent()
     WaybillRowKey key;
     if (!current(key)) return ListOutcome::NoRow;
     if (!ctx_.prompter().confirm(kAskTitle, QStringLiteral("수정발행 하시겠습니까?"))) return ListOutcome::Cancelled;
-    tables::Cursor* buffer = ctx_.data().area(kReprintArea);
-    if (!buffer) {
-        ctx_.prompter().tell(QString(), QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다."), prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
+    tables::Cursor* buffer = reprintBuffer(ctx_);
+    if (!buffer) return ListOutcome::Failed;
     s.so_pos = rows()->recno();
     if (!store(key, 3, kWordCorrected)) {
         ctx_.prompter().tell(QString(), QStringLiteral("수정발행 표시를 저장할 수 없습니다.\n%1")

@@ -1,6 +1,8 @@
 #include "waybill/WaybillRow.h"
 
 #include "common/Cp949.h"
+#include "context/AppContext.h"
+#include "platform/tables/DataSession.h"
 #include "masterdata/CarNumber.h"
 #include "platform/tables/Cursor.h"
 #include "shipment/PlanRecord.h"
@@ -189,6 +191,13 @@ void setLayoutValues(ProgramState& s, const tables::Cursor& p)
     s.V_박리 = numberText(p, u"박리");
     s.V_재생 = numberText(p, u"재생");
     s.V_KS구분 = p.eof() ? 0 : p.integer(u"ks구분");
+}
+
+tables::Cursor* reprintBuffer(AppContext& ctx)
+{
+    tables::Cursor* buffer = ctx.data().area(kReprintArea);
+    if (!buffer) ctx.prompter().tell(QString(), kReprintBufferMissing, prompt::Icon::Stop);
+    return buffer;
 }
 
 }  // namespace waybill

@@ -8,9 +8,16 @@
 #include <QString>
 #include <QVariantMap>
 
+class AppContext;
 namespace tables { class Cursor; }
 
 namespace waybill {
+
+// The one-row reprint buffer song3_prt and its work area.
+inline constexpr int kReprintArea = 18;
+inline const QString kReprintBufferMissing = QStringLiteral("작업 영역 18 (song3_prt) 이 열려 있지 않습니다.");
+// The reprint buffer, or nullptr when its area is not open (the operator is told).
+tables::Cursor* reprintBuffer(AppContext& ctx);
 
 // One load record of a unit's production queue, as the issue reads it.
 struct QueueLoad {
