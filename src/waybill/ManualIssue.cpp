@@ -551,8 +551,10 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         out.moved = code != from;
         const int r = out.moved ? shipment::yejung1_apply(ctx, from, code, owner) : shipment::Yejung_Apply(ctx, from, owner);
         if (r != sql::Done) ctx.prompter().tell(QString(), ctx.sql().lastError(s.nhnd1), prompt::Icon::Stop);
-        shell::requery(ctx, QStringLiteral("chul_song"));
-        shell::requery(ctx, QStringLiteral("chul_yejung"));
+        if (!out.moved) {  // yejung1_apply has re-read both views itself
+            shell::requery(ctx, QStringLiteral("chul_song"));
+            shell::requery(ctx, QStringLiteral("chul_yejung"));
+        }
         if (ctx.rodod) ctx.rodod->tot_yejung();
         s.수정발행 = 0;
         s.임의발행 = 0;
