@@ -27,14 +27,6 @@ QString numberKey(int n) { return QStringLiteral("%1").arg(n, 10, 10, QChar(u'0'
 bool has(const tables::Cursor& c, QStringView field) { return c.fieldIndex(field) >= 0; }
 QString textOf(const tables::Cursor& c, QStringView field) { return has(c, field) ? c.trimmed(field) : QString(); }
 
-// The plan the waybill counts on: its own kind and owner.
-shipment::PlanOwner planOf(const WaybillRowKey& key)
-{
-    shipment::PlanOwner o = ownerOf(key);
-    o.hon = key.hon;
-    return o;
-}
-
 void emptyList(AppContext& ctx)
 {
     if (auto* m = dynamic_cast<tables::MemoryCursor*>(waybillList(ctx))) m->zap();
@@ -268,7 +260,7 @@ CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& b, const s
         return r != sql::Done ? CorrectionOutcome::Failed : CorrectionOutcome::NotFound;
     }
     ctx.prompter().tell(QString(), QStringLiteral("수정 완료!"));
-    shipment::Yejung_Apply(ctx, key.code, planOf(key));
+    shipment::Yejung_Apply(ctx, key.code, ownerOf(key));
     refill(ctx, key, letGo);
     return CorrectionOutcome::Updated;
 }
@@ -354,7 +346,7 @@ void deleteWaybill(AppContext& ctx, tables::Cursor& row, const std::function<voi
     const QString cno = row.trimmed(u"cno");
     if (row.trimmed(u"chek_cont") != kWordDeleted && setWaybillStatus(ctx, key, 1, kWordDeleted) != sql::Done)
         tellFailure(ctx, ctx.sql().connection(ctx.state.nhnd1));
-    shipment::Yejung_Apply(ctx, key.code, planOf(key));
+    shipment::Yejung_Apply(ctx, key.code, ownerOf(key));
     carupdw(ctx, cno, QStringLiteral("DW"));
     refill(ctx, key, letGo);
 }
@@ -372,7 +364,7 @@ void restoreWaybill(AppContext& ctx, tables::Cursor& row, const std::function<vo
         return;
     }
     if (setWaybillStatus(ctx, key, 0, kWordRestored) != sql::Done) tellFailure(ctx, ctx.sql().connection(ctx.state.nhnd1));
-    shipment::Yejung_Apply(ctx, key.code, planOf(key));
+    shipment::Yejung_Apply(ctx, key.code, ownerOf(key));
     carupdw(ctx, cno, QStringLiteral("UP"));
     refill(ctx, key, letGo);
 }
