@@ -129,11 +129,8 @@ void ManualIssuePage::redraw()
 
 void ManualIssuePage::showTotal()
 {
-    tables::Cursor* buffer = ctx_.data().area(kReprintArea);
-    if (!buffer) return;
-    buffer->goTop();
-    if (buffer->eof()) return;
-    total_->setText(totalWeight(buffer->number(u"bincar"), buffer->number(u"lube")).toString(2));
+    const QString total = boxes_->totalWeightText();
+    if (!total.isEmpty()) total_->setText(total);
 }
 
 void ManualIssuePage::setUpAggregateVehicle()
@@ -217,11 +214,7 @@ void ManualIssuePage::dateEntered()
     title_->setText(s.수정발행 == 1 ? QStringLiteral("수정발행") : s.임의발행 == 1 ? QStringLiteral("임의발행") : QString());
 }
 
-void ManualIssuePage::putTime()
-{
-    box(QStringLiteral("time"))->setText(ctx_.clock().now().toString(QStringLiteral("HHmm")));
-    boxes_->store(QStringLiteral("time"));
-}
+void ManualIssuePage::putTime() { boxes_->putTime(QStringLiteral("time")); }
 
 void ManualIssuePage::printWaybill()
 {

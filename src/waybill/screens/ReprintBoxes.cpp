@@ -120,4 +120,21 @@ void ReprintBoxes::store(const QString& field)
     }
 }
 
+void ReprintBoxes::putTime(const QString& field)
+{
+    QLineEdit* b = box(field);
+    if (!b) return;
+    b->setText(ctx_.clock().now().toString(QStringLiteral("HHmm")));
+    store(field);
+}
+
+QString ReprintBoxes::totalWeightText() const
+{
+    tables::Cursor* buffer = ctx_.data().area(kReprintArea);
+    if (!buffer) return {};
+    buffer->goTop();
+    if (buffer->eof()) return {};
+    return totalWeight(buffer->number(u"bincar"), buffer->number(u"lube")).toString(2);
+}
+
 }  // namespace waybill

@@ -24,6 +24,10 @@ public:
     void load();
     // Writes the box's text into its field.
     void store(const QString& field);
+    // Puts the clock's time as HHMM into the box and its field.
+    void putTime(const QString& field);
+    // The total weight (tare plus load) of the row, as the weight boxes show it.
+    QString totalWeightText() const;
 
 private:
     AppContext& ctx_;

@@ -184,10 +184,8 @@ void SingleWaybillForm::redraw()
 
 void SingleWaybillForm::showTotal()
 {
-    tables::Cursor* buffer = ctx_.data().area(kReprintArea);
-    if (!buffer) return;
-    buffer->goTop();
-    if (!buffer->eof()) total_->setText(totalWeight(buffer->number(u"bincar"), buffer->number(u"lube")).toString(2));
+    const QString total = boxes_->totalWeightText();
+    if (!total.isEmpty()) total_->setText(total);
 }
 
 void SingleWaybillForm::search(const QString& field)
@@ -283,11 +281,7 @@ void SingleWaybillForm::loadLeft()
     redraw();
 }
 
-void SingleWaybillForm::putTime()
-{
-    box(QStringLiteral("time"))->setText(ctx_.clock().now().toString(QStringLiteral("HHmm")));
-    boxes_->store(QStringLiteral("time"));
-}
+void SingleWaybillForm::putTime() { boxes_->putTime(QStringLiteral("time")); }
 
 void SingleWaybillForm::printWaybill()
 {
