@@ -17,6 +17,8 @@
 #include "waybill/screens/ManualIssuePage.h"
 #include "waybill/screens/WeighingPrint.h"
 #include "waybill/screens/WaybillListScreen.h"
+// ready-mix
+#include "readymix/PanelLink.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -37,4 +39,6 @@ void registerScreens(AppContext& ctx)
     waybill::registerOlderWaybillListScreen(ctx.screens);
     waybill::registerWaybillListScreens(ctx.screens);
     waybill::registerManualIssueScreens(ctx.screens);
+    // ready-mix: the panel replies bp_comm1/bp_comm2 and the deferred steps prt_chk/prt_chk2
+    readymix::registerPrograms(ctx);
 }

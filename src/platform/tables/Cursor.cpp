@@ -622,8 +622,10 @@ int Cursor::addRecord(const std::vector<std::pair<int, QVariant>>& values)
 
 bool Cursor::isDeleted() const
 {
-    if (eof_ || recno_ < 1 || recno_ > recordCount()) return false;
-    return readDeleted(recno_);
+    // Inside readRecord: the record being read.
+    const int r = readingRecno_ ? readingRecno_ : recno_;
+    if ((!readingRecno_ && eof_) || r < 1 || r > recordCount()) return false;
+    return readDeleted(r);
 }
 
 void Cursor::deleteRecord()
