@@ -19,6 +19,7 @@
 #include "waybill/screens/WaybillListScreen.h"
 // ready-mix
 #include "readymix/PanelLink.h"
+#include "readymix/screens/ReadymixConsole.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -41,4 +42,6 @@ void registerScreens(AppContext& ctx)
     waybill::registerManualIssueScreens(ctx.screens);
     // ready-mix: the panel replies bp_comm1/bp_comm2 and the deferred steps prt_chk/prt_chk2
     readymix::registerPrograms(ctx);
+    // ready-mix: the console FORM\RCHUL
+    readymix::registerReadymixScreens(ctx.screens);
 }

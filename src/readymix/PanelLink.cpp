@@ -238,7 +238,8 @@ void PanelLink::send(int unit)
     if (refused) message(unit, rangeMessage(unit));
     PanelPort* port = ports_[unit == 2 ? 1 : 0];
     if (!port || !port->isOpen() || !port->send(frame))
-        message(unit, digit(unit) + QStringLiteral("호기 통신 포트가 열려 있지 않습니다!"));
+        message(unit, port && !port->failure().isEmpty() ? port->failure()
+                                                         : digit(unit) + QStringLiteral("호기 통신 포트가 열려 있지 않습니다!"));
 }
 
 void PanelLink::selectAndSend(int unit)

@@ -46,6 +46,8 @@ public:
     virtual ~PanelPort() = default;
     virtual bool isOpen() const = 0;
     virtual bool send(const QByteArray& bytes) = 0;
+    // What a send says when the port could not be opened (empty: the usual text).
+    virtual QString failure() const { return {}; }
 };
 
 // The values a registration takes from the unit's 13 input boxes (송장1's order).

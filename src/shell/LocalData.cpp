@@ -215,6 +215,8 @@ int requery(AppContext& ctx, const QString& alias)
 {
     const ViewDef* v = viewByAlias(alias);
     if (!v) return sql::Failed;
+    // The ready-mix console keeps local tables in these areas: the file is current.
+    if (const int held = ctx.data().areaOf(v->alias); held > 0 && ctx.data().table(held)) return sql::Done;
     std::unique_ptr<tables::MemoryCursor> rows;
     const int r = ctx.sql().select(handleOf(ctx.state, v->database), v->statement, viewValues(ctx.state), rows);
     if (r != sql::Done) return r;

@@ -94,7 +94,8 @@ QList<LocalTableDef> build()
     t.append({QStringLiteral("madbf\\ch_ip2.dbf"), fields(kQueue), 12});
     t.append({QStringLiteral("MADBF\\HOCHING.DBF"),
               fields("배치수1 N6.2, 배치수2 N6.2, 출하자 C20, 비고1 C40, MixOld C40, MixNew C40,"
-                     "RecycleQty C40, MixRecycle C40, 시멘c C20, 골재c C20, 잔골c C20, 혼화c C20, 기타 C40"),
+                     "RecycleQty C40, MixRecycle C40, 시멘c C20, 골재c C20, 잔골c C20, 혼화c C20, 기타 C40,"
+                     "air1 C3, air2 C3, yum C10, 표특 C10, 모래 C20"),
               1});
     t.append({QStringLiteral("SODBF\\SONG_PRT.DBF"), fields(kWaybill), 1});
     t.append({QStringLiteral("SODBF\\SONG3_PRT.DBF"), fields(kWaybill), 1});
@@ -125,6 +126,18 @@ QList<LocalTableDef> build()
     t.append({QStringLiteral("SEDBF\\IM_SONG.DBF"), fields(kWorkingCopy), 0});
     t.append({QStringLiteral("MADBF\\CARNO.DBF"),
               fields("cno C4, name C10, bincar N6.2, rem C20, cellphone C20, belong N6.2, carno N4"), 0});
+    // The ready-mix console: the water-truck template and the local masters its pick forms
+    // edit (the columns those forms read; mixes also carry the specification parts).
+    t.append({QStringLiteral("WADBF\\WATOR.DBF"), fields("CNO C4, NAME C10, WA_NUGE1 N3, CHECK C10, DATE D"), 0});
+    t.append({QStringLiteral("MADBF\\GER.DBF"), fields("D11_CODE C6, D11_CNAME C40, D11_TEL C20, D11_REMK C40"), 0});
+    t.append({QStringLiteral("MADBF\\HYUN.DBF"),
+              fields("D16_CODE C4, D16_CNAME C40, D16_15Name C10, D16_TELE C20, D16_REMK C40"), 0});
+    t.append({QStringLiteral("MADBF\\GOLJAE.DBF"), fields("GNO C5, GOL C20"), 0});
+    t.append({QStringLiteral("MADBF\\SIMENT.DBF"), fields("SNO C5, SIMENT C20, FLY C10, SLAG C10, sc N3, silc N3"), 0});
+    t.append({QStringLiteral("MADBF\\BAEHAP.DBF"),
+              fields("d14_code C5, d14_name C20, MISIZE C10, MIMATE C50, HONHWA C30, MINONDO1 C3, MAXONDO1 C3,"
+                     "BGMAX C10, BHCGD C10, BSLMP C10, TYPE C95"),
+              0});
     return t;
 }
 
