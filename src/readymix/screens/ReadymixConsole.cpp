@@ -112,8 +112,11 @@ ReadymixConsole::ReadymixConsole(AppContext& ctx, std::array<PanelPort*, 2> port
     clockTimer_->start(1000);
     tick();
 
+    // The first plan, chosen as a row change would.
+    if (tables::Cursor* p = ctx_.data().area(kPlanArea)) p->goTop();
     tot_yejung();
     focusClient();
+    selectCurrent();
 }
 
 ReadymixConsole::~ReadymixConsole()
@@ -197,9 +200,11 @@ void ReadymixConsole::buildGrid(QHBoxLayout* middle)
         const bool chosen = r.integer(u"code") == ctx_.state.yyecode;
         return ui::CellColours{chosen ? QColor(128, 64, 0) : QColor(0, 0, 255), statusColour(r.integer(u"chk"))};
     });
-    model_->setStore([this](tables::Cursor&, int field, const QVariant& old) {
-        (void)field;
-        storeCell(grid_->currentIndex().column(), old);
+    model_->setStore([this](tables::Cursor& record, int field, const QVariant& old) {
+        const QString name = record.structure()[field].name;
+        const QList<ui::GridColumn>& cs = model_->columns();
+        for (int c = 0; c < cs.size(); ++c)
+            if (cs[c].field.compare(name, Qt::CaseInsensitive) == 0) storeCell(c, old);
         return true;
     });
     styleGrid(grid_, ctx_.ribbonStyle);
@@ -484,6 +489,8 @@ void ReadymixConsole::그리드_ini()
                     }
                     selectCurrent();
                 });
+        // A reset lays the columns out from their definitions: the layout of `work` again.
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
         applyLayout();
     } else {
         model_->reset();
@@ -512,7 +519,11 @@ void ReadymixConsole::applyLayout()
 void ReadymixConsole::selectCurrent()
 {
     tables::Cursor* plans = model_->cursor();
-    if (!plans || plans->eof()) return;
+    if (!plans) return;
+    // The view tells its current row before the model moves the record pointer.
+    const int shown = grid_->currentIndex().row();
+    if (shown >= 0 && model_->recnoOfRow(shown) > 0) plans->go(model_->recnoOfRow(shown));
+    if (plans->eof()) return;
     const int recno = plans->recno();
     selecting_ = true;
     const PlanRow plan = selectPlan(ctx_);
