@@ -5,7 +5,7 @@ DEMO  ?= $(BUILD)/demo
 # `make fuzz`: its own build folder, and how long each target runs.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := table_reader table_writer settings archive update_reply frames
+FUZZ_TARGETS := table_reader table_writer settings archive update_reply frames panel
 FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 .PHONY: deps build run test bench fuzz clean
