@@ -123,6 +123,7 @@ void PanelLink::start(bool runTimers)
         ownPorts_[i] = std::move(port);
     }
     loadPrintedFlags(ctx_);
+    host_.tot_yejung();
     if (runTimers)
         for (QTimer& t : timers_) t.start();
 }
@@ -145,10 +146,40 @@ void PanelLink::askDelete(int unit, int line)
 {
     const QString text = digit(unit) + QStringLiteral("호기") + QString::number(line).rightJustified(2, u' ') +
                          QStringLiteral(" 번 생산 자료를 삭제합니까?");
-    if (!ctx_.prompter().confirm(QStringLiteral("생산입력 자료 삭제"), text, prompt::Icon::Stop)) return;
     Unit& u = unit_(unit);
+    // Replies handled while the question is open move the line with its order.
+    u.askLine = line;
+    const bool yes = ctx_.prompter().confirm(QStringLiteral("생산입력 자료 삭제"), text, prompt::Icon::Stop);
+    line = u.askLine;
+    u.askLine = 0;
+    if (!yes || line <= 0) return;
     u.입력삭제 = true;
     u.deleteLine = line;
+}
+
+void PanelLink::setLinkOn(int unit, bool on)
+{
+    ProgramState& s = ctx_.state;
+    if (unit == 1) {
+        if (s.bpan.trimmed() == u"0") return;
+        s.bp1_on = on ? 1 : 0;
+        bp1_onoff(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    } else {
+        s.bp2_on = on ? 1 : 0;
+        bp2_onoff(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    }
+}
+
+void PanelLink::bp1_onoff(const QString& state)
+{
+    if (state.trimmed().compare(u"ON", Qt::CaseInsensitive) == 0) ctx_.state.com_chk = false;
+}
+
+void PanelLink::bp2_onoff(const QString& state)
+{
+    (void)state;
+    // Asks whether unit 2's port is open, and does nothing either way.
+    if (PanelPort* port = ports_[1]) (void)port->isOpen();
 }
 
 void PanelLink::requestManualIssue(int unit, int line)
@@ -171,7 +202,8 @@ QString PanelLink::editRefusal(int unit, int line)
 void PanelLink::tick(int unit)
 {
     Unit& u = unit_(unit);
-    if (u.busy || u.다음차생산) return;
+    // Nothing while a reply of the unit is being handled.
+    if (u.busy || u.다음차생산 || (unit == 2 ? ctx_.state.pbsangsan2 : ctx_.state.pbsangsan)) return;
     if (u.pausedUntil.isValid()) {
         if (ctx_.clock().now() < u.pausedUntil) return;
         u.pausedUntil = {};
@@ -239,6 +271,7 @@ void PanelLink::send(int unit)
     PanelPort* port = ports_[unit == 2 ? 1 : 0];
     if (!port || !port->isOpen() || !port->send(frame))
         message(unit, digit(unit) + QStringLiteral("호기 통신 포트가 열려 있지 않습니다!"));
+    s.com_chk = false;
 }
 
 void PanelLink::selectAndSend(int unit)
@@ -575,7 +608,7 @@ int PanelLink::_exe(QueueMove what, int oldPosition, int newPosition)
 void PanelLink::slotOneDropped(int unit)
 {
     Unit& u = unit_(unit);
-    for (int* line : {&u.deleteLine, &u.issueLine, &u.activeLine})
+    for (int* line : {&u.deleteLine, &u.issueLine, &u.activeLine, &u.askLine})
         if (*line == 1) *line = 0;
         else if (*line > 1) --*line;
 }
@@ -655,8 +688,9 @@ void PanelLink::hexReceived(int unit, const QString& hex)
 void PanelLink::bp_comm(int unit, const QString& text)
 {
     ProgramState& s = ctx_.state;
-    if (!linkOn(s, unit)) {
-        if (unit == 2) message(2, text);
+    // Unit 2 with its link off shows what came and does nothing else.
+    if (unit == 2 && !linkOn(s, 2)) {
+        message(2, text);
         return;
     }
     host_.pauseRefresh(true);
