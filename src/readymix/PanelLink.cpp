@@ -387,11 +387,13 @@ void PanelLink::송장등록(int unit, const QString& client, const QString& sit
     } else {
         if (ctx_.prompter().confirm(QStringLiteral("아니오 예"), QStringLiteral("송장을 인쇄 합니까?"))) {
             position(s, unit) = slot;
-            issueSlot(unit);
-            dropRow(ctx_, unit, slot);
-            if (mortarRow > 0) dropRow(ctx_, unit, slot);
-            host_.tot_yejung();
-            message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
+            // An order whose waybill did not go through stays queued.
+            if (issueSlot(unit)) {
+                dropRow(ctx_, unit, slot);
+                if (mortarRow > 0) dropRow(ctx_, unit, slot);
+                host_.tot_yejung();
+                message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
+            }
         } else {
             message(unit, noPrint);
         }
@@ -400,11 +402,11 @@ void PanelLink::송장등록(int unit, const QString& client, const QString& sit
     refresh();
 }
 
-// Issues the waybill of the unit's queue row at its position.
-void PanelLink::issueSlot(int unit)
+// Issues the waybill of the unit's queue row at its position; true when it was issued.
+bool PanelLink::issueSlot(int unit)
 {
-    if (unit == 2) waybill::song2_prt(ctx_);
-    else waybill::SONG_PRT(ctx_);
+    if (unit == 2) return waybill::song2_prt(ctx_).status == waybill::UnitTwoStatus::Issued;
+    return waybill::SONG_PRT(ctx_).status == waybill::IssueStatus::Issued;
 }
 
 // ---- delete and manual issue
@@ -466,9 +468,9 @@ void PanelLink::수동발행(int unit, int& line)
     selectUnit(s, unit);
     position(s, unit) = line;
     if (printed(s, unit, line)) return;
-    issueSlot(unit);
-    message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
-    if (!linkOn(s, unit)) dropRow(ctx_, unit, line);
+    const bool issued = issueSlot(unit);
+    if (issued) message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
+    if (issued && !linkOn(s, unit)) dropRow(ctx_, unit, line);
     (unit == 2 ? s.binsong2 : s.binsong1) = false;
     if (linkOn(s, unit)) {
         q->go(line);

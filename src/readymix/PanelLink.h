@@ -146,7 +146,7 @@ private:
     Unit& unit_(int u) { return units_[u == 2 ? 1 : 0]; }
     void message(int unit, const QString& text);
     void refresh();
-    void issueSlot(int unit);
+    bool issueSlot(int unit);
     tables::Cursor* lineAction(int unit, int line);
     void replyN(int unit);
     void replyB(int unit);

@@ -59,6 +59,7 @@ private slots:
     void nextCarDropsAndSends();
     void burstsAreBytesInOrder();
     void lockedDayFileChangesNothing();
+    void missingPlanIsCreated();
     void repliesWhileLinkOffAreThrownAway();
 
     void deleteOfIssuedUnitOneRecomputesDayPlan();
@@ -427,6 +428,29 @@ void ReadyMixTest::lockedDayFileChangesNothing()
     // The next B, with the file free, issues it.
     st.link->hexReceived(1, "42");
     QCOMPARE(st.dayWaybills().size(), 1);
+
+    // With the link off, a registration whose waybill fails stays queued.
+    Station off;
+    off.ctx->state.bp1_on = 0;
+    off.ctx->data().setLockRetries(0);
+    auto held = tables::Table::open(off.yePath(), tables::OpenMode::Shared);
+    held->lockFile();
+    off.prompter.yes();
+    off.enter(1, 2, "57");
+    QCOMPARE(off.rows(1, 1), QStringList{"2:0057"});
+    QVERIFY(off.dayWaybills().isEmpty());
+    QVERIFY(off.host.text33.isEmpty());
+}
+
+void ReadyMixTest::missingPlanIsCreated()
+{
+    Station st;
+    st.enter(1, 2, "57");
+    st.queue(1).go(1);
+    st.queue(1).replace(u"code", 9);  // a plan the day file lacks
+    st.link->hexReceived(1, "42");
+    QCOMPARE(st.dayWaybills(), QStringList{"1:4:0057:0"});
+    QCOMPARE(st.planTotals(4), QStringLiteral("6.00:1:0.00"));
 }
 
 void ReadyMixTest::repliesWhileLinkOffAreThrownAway()
