@@ -208,22 +208,22 @@ void PanelLink::tick(int unit)
         if (ctx_.clock().now() < u.pausedUntil) return;
         u.pausedUntil = {};
     }
+    // The flag comes down and the unit is busy before the action runs, so no action runs twice.
+    auto onLine = [&](bool& flag, int& noted, const QString& refusal, void (PanelLink::*action)(int, int&)) {
+        flag = false;
+        u.activeLine = noted;
+        noted = 0;
+        if (u.생산시작 && u.activeLine == 1) message(unit, refusal);
+        else (this->*action)(unit, u.activeLine);
+    };
     u.busy = true;
     if (u.신규입력) {
         u.신규입력 = false;
         send(unit);
     } else if (u.입력삭제) {
-        u.입력삭제 = false;
-        u.activeLine = u.deleteLine;
-        u.deleteLine = 0;
-        if (u.생산시작 && u.activeLine == 1) message(unit, kRefusedDelete);
-        else 입력삭제(unit, u.activeLine);
+        onLine(u.입력삭제, u.deleteLine, kRefusedDelete, &PanelLink::입력삭제);
     } else if (u.수동발행) {
-        u.수동발행 = false;
-        u.activeLine = u.issueLine;
-        u.issueLine = 0;
-        if (u.생산시작 && u.activeLine == 1) message(unit, kRefusedIssue);
-        else 수동발행(unit, u.activeLine);
+        onLine(u.수동발행, u.issueLine, kRefusedIssue, &PanelLink::수동발행);
     }
     u.activeLine = 0;
     u.busy = false;
