@@ -123,6 +123,7 @@ void PanelLink::start(bool runTimers)
         ownPorts_[i] = std::move(port);
     }
     loadPrintedFlags(ctx_);
+    host_.tot_yejung();
     if (runTimers)
         for (QTimer& t : timers_) t.start();
 }
@@ -145,10 +146,40 @@ void PanelLink::askDelete(int unit, int line)
 {
     const QString text = digit(unit) + QStringLiteral("호기") + QString::number(line).rightJustified(2, u' ') +
                          QStringLiteral(" 번 생산 자료를 삭제합니까?");
-    if (!ctx_.prompter().confirm(QStringLiteral("생산입력 자료 삭제"), text, prompt::Icon::Stop)) return;
     Unit& u = unit_(unit);
+    // Replies handled while the question is open move the line with its order.
+    u.askLine = line;
+    const bool yes = ctx_.prompter().confirm(QStringLiteral("생산입력 자료 삭제"), text, prompt::Icon::Stop);
+    line = u.askLine;
+    u.askLine = 0;
+    if (!yes || line <= 0) return;
     u.입력삭제 = true;
     u.deleteLine = line;
+}
+
+void PanelLink::setLinkOn(int unit, bool on)
+{
+    ProgramState& s = ctx_.state;
+    if (unit == 1) {
+        if (s.bpan.trimmed() == u"0") return;
+        s.bp1_on = on ? 1 : 0;
+        bp1_onoff(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    } else {
+        s.bp2_on = on ? 1 : 0;
+        bp2_onoff(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    }
+}
+
+void PanelLink::bp1_onoff(const QString& state)
+{
+    if (state.trimmed().compare(u"ON", Qt::CaseInsensitive) == 0) ctx_.state.com_chk = false;
+}
+
+void PanelLink::bp2_onoff(const QString& state)
+{
+    (void)state;
+    // Asks whether unit 2's port is open, and does nothing either way.
+    if (PanelPort* port = ports_[1]) (void)port->isOpen();
 }
 
 void PanelLink::requestManualIssue(int unit, int line)
@@ -171,27 +202,28 @@ QString PanelLink::editRefusal(int unit, int line)
 void PanelLink::tick(int unit)
 {
     Unit& u = unit_(unit);
-    if (u.busy || u.다음차생산) return;
+    // Nothing while a reply of the unit is being handled.
+    if (u.busy || u.다음차생산 || (unit == 2 ? ctx_.state.pbsangsan2 : ctx_.state.pbsangsan)) return;
     if (u.pausedUntil.isValid()) {
         if (ctx_.clock().now() < u.pausedUntil) return;
         u.pausedUntil = {};
     }
+    // The flag comes down and the unit is busy before the action runs, so no action runs twice.
+    auto onLine = [&](bool& flag, int& noted, const QString& refusal, void (PanelLink::*action)(int, int&)) {
+        flag = false;
+        u.activeLine = noted;
+        noted = 0;
+        if (u.생산시작 && u.activeLine == 1) message(unit, refusal);
+        else (this->*action)(unit, u.activeLine);
+    };
     u.busy = true;
     if (u.신규입력) {
         u.신규입력 = false;
         send(unit);
     } else if (u.입력삭제) {
-        u.입력삭제 = false;
-        u.activeLine = u.deleteLine;
-        u.deleteLine = 0;
-        if (u.생산시작 && u.activeLine == 1) message(unit, kRefusedDelete);
-        else 입력삭제(unit, u.activeLine);
+        onLine(u.입력삭제, u.deleteLine, kRefusedDelete, &PanelLink::입력삭제);
     } else if (u.수동발행) {
-        u.수동발행 = false;
-        u.activeLine = u.issueLine;
-        u.issueLine = 0;
-        if (u.생산시작 && u.activeLine == 1) message(unit, kRefusedIssue);
-        else 수동발행(unit, u.activeLine);
+        onLine(u.수동발행, u.issueLine, kRefusedIssue, &PanelLink::수동발행);
     }
     u.activeLine = 0;
     u.busy = false;
@@ -240,6 +272,7 @@ void PanelLink::send(int unit)
     if (!port || !port->isOpen() || !port->send(frame))
         message(unit, port && !port->failure().isEmpty() ? port->failure()
                                                          : digit(unit) + QStringLiteral("호기 통신 포트가 열려 있지 않습니다!"));
+    s.com_chk = false;
 }
 
 void PanelLink::selectAndSend(int unit)
@@ -355,11 +388,13 @@ void PanelLink::송장등록(int unit, const QString& client, const QString& sit
     } else {
         if (ctx_.prompter().confirm(QStringLiteral("아니오 예"), QStringLiteral("송장을 인쇄 합니까?"))) {
             position(s, unit) = slot;
-            issueSlot(unit);
-            dropRow(ctx_, unit, slot);
-            if (mortarRow > 0) dropRow(ctx_, unit, slot);
-            host_.tot_yejung();
-            message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
+            // An order whose waybill did not go through stays queued.
+            if (issueSlot(unit)) {
+                dropRow(ctx_, unit, slot);
+                if (mortarRow > 0) dropRow(ctx_, unit, slot);
+                host_.tot_yejung();
+                message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
+            }
         } else {
             message(unit, noPrint);
         }
@@ -368,11 +403,11 @@ void PanelLink::송장등록(int unit, const QString& client, const QString& sit
     refresh();
 }
 
-// Issues the waybill of the unit's queue row at its position.
-void PanelLink::issueSlot(int unit)
+// Issues the waybill of the unit's queue row at its position; true when it was issued.
+bool PanelLink::issueSlot(int unit)
 {
-    if (unit == 2) waybill::song2_prt(ctx_);
-    else waybill::SONG_PRT(ctx_);
+    if (unit == 2) return waybill::song2_prt(ctx_).status == waybill::UnitTwoStatus::Issued;
+    return waybill::SONG_PRT(ctx_).status == waybill::IssueStatus::Issued;
 }
 
 // ---- delete and manual issue
@@ -434,9 +469,9 @@ void PanelLink::수동발행(int unit, int& line)
     selectUnit(s, unit);
     position(s, unit) = line;
     if (printed(s, unit, line)) return;
-    issueSlot(unit);
-    message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
-    if (!linkOn(s, unit)) dropRow(ctx_, unit, line);
+    const bool issued = issueSlot(unit);
+    if (issued) message(unit, digit(unit) + QStringLiteral(" 호기 송장인쇄"));
+    if (issued && !linkOn(s, unit)) dropRow(ctx_, unit, line);
     (unit == 2 ? s.binsong2 : s.binsong1) = false;
     if (linkOn(s, unit)) {
         q->go(line);
@@ -576,7 +611,7 @@ int PanelLink::_exe(QueueMove what, int oldPosition, int newPosition)
 void PanelLink::slotOneDropped(int unit)
 {
     Unit& u = unit_(unit);
-    for (int* line : {&u.deleteLine, &u.issueLine, &u.activeLine})
+    for (int* line : {&u.deleteLine, &u.issueLine, &u.activeLine, &u.askLine})
         if (*line == 1) *line = 0;
         else if (*line > 1) --*line;
 }
@@ -656,8 +691,9 @@ void PanelLink::hexReceived(int unit, const QString& hex)
 void PanelLink::bp_comm(int unit, const QString& text)
 {
     ProgramState& s = ctx_.state;
-    if (!linkOn(s, unit)) {
-        if (unit == 2) message(2, text);
+    // Unit 2 with its link off shows what came and does nothing else.
+    if (unit == 2 && !linkOn(s, 2)) {
+        message(2, text);
         return;
     }
     host_.pauseRefresh(true);

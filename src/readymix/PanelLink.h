@@ -83,6 +83,7 @@ public:
         bool busy = false;       // an action of the timer is running
         QDateTime pausedUntil;   // ticks wait until then
         int activeLine = 0;      // the line of the running delete or manual issue
+        int askLine = 0;         // the line of the Del question that is open
     };
 
     PanelLink(AppContext& ctx, PanelHost& host, QObject* parent = nullptr);
@@ -100,6 +101,12 @@ public:
     devices::SerialLink* serialLink(int unit) const;
     // A link on the asphalt console: its sends stay silent.
     void setSilentSends(bool silent) { silentSends_ = silent; }
+
+    // The link option "판넬연결" / "연결안함": BP1_ON or BP2_ON flipped, then bp1_onoff or
+    // bp2_onoff; unit 1's does nothing while bpan is '0'. Nothing goes to the panel.
+    void setLinkOn(int unit, bool on);
+    void bp1_onoff(const QString& state);
+    void bp2_onoff(const QString& state);
 
     // ---- requests of the console's input rows and lists
     void requestSend(int unit) { unit_(unit).신규입력 = true; }
@@ -141,7 +148,7 @@ private:
     Unit& unit_(int u) { return units_[u == 2 ? 1 : 0]; }
     void message(int unit, const QString& text);
     void refresh();
-    void issueSlot(int unit);
+    bool issueSlot(int unit);
     tables::Cursor* lineAction(int unit, int line);
     void replyN(int unit);
     void replyB(int unit);

@@ -69,9 +69,12 @@ DayFileOutcome storeInDayFiles(AppContext& ctx, tables::Table& waybills, tables:
         QString bcode;
         // The plan: the one with the number, or a new one numbered after the highest.
         int planRecno = 0, highestCode = 0;
+        // The entity's plans; a plan with no entity (the day file's blank plan) is the station's.
         for (int r = 1; r <= plans.recordCount(); ++r)
             plans.readRecord(r, [&](const tables::Cursor& p) {
                 if (p.isDeleted()) return;
+                const QString owner = p.trimmed(u"법인코드");
+                if (!owner.isEmpty() && owner != in.법인코드) return;
                 const int c = p.integer(u"code");
                 highestCode = std::max(highestCode, c);
                 if (wanted > 0 && c == wanted && planRecno == 0) planRecno = r;

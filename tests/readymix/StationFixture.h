@@ -53,7 +53,7 @@ struct Station : testsupport::ContextFixture {
     std::unique_ptr<readymix::PanelLink> link;
     QStringList printed;  // layouts printed, in order
 
-    explicit Station(bool ports = true) : ContextFixture(Edition::ReadyMix)
+    explicit Station(bool ports = true, bool startLink = true) : ContextFixture(Edition::ReadyMix)
     {
         ProgramState& s = ctx->state;
         s.bpan = QStringLiteral("2");
@@ -76,7 +76,7 @@ struct Station : testsupport::ContextFixture {
             link->setPort(1, &port1);
             link->setPort(2, &port2);
         }
-        link->start(false);
+        if (startLink) link->start(false);
         // Plans 2 and 3 of the day beside the blank plan 1.
         plan(2, "100");
         plan(3, "100");

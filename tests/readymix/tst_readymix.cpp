@@ -4,6 +4,7 @@
 #include "StationFixture.h"
 
 #include "common/Cp949.h"
+#include "context/MainScreen.h"
 #include "context/RegistryKeys.h"
 #include "platform/sql/Connections.h"
 #include "readymix/PanelFrames.h"
@@ -58,6 +59,7 @@ private slots:
     void nextCarDropsAndSends();
     void burstsAreBytesInOrder();
     void lockedDayFileChangesNothing();
+    void missingPlanIsCreated();
     void repliesWhileLinkOffAreThrownAway();
 
     void deleteOfIssuedUnitOneRecomputesDayPlan();
@@ -70,6 +72,9 @@ private slots:
     void deleteOfDroppedOrderDoesNothing();
 
     void textModeReplies();
+    void asphaltConsoleTextReplies();
+    void deferredSteps();
+    void linkSwitchSendsNothing();
     void chulIp();
     void queueMoves();
     void queueReadByPythonDbf();
@@ -157,6 +162,17 @@ void ReadyMixTest::registrationFillsSlotsAndSpareRow()
     QCOMPARE(st.queue(1).trimmed(u"bcode"), QStringLiteral("9-001"));
     QCOMPARE(st.host.text33.last(), QStringLiteral("1 호기 송장인쇄안함!"));
     QVERIFY(st.host.text27.isEmpty());
+
+    // The list shows the 12 rows, free ones too.
+    auto list = queueList(*st.ctx, 1);
+    QCOMPARE(list->recordCount(), 12);
+    list->go(10);
+    QCOMPARE(list->integer(u"code"), 3);
+    QCOMPARE(list->trimmed(u"type"), QStringLiteral("25-21-150"));
+    QCOMPARE(list->trimmed(u"cno"), QStringLiteral("10"));
+    QCOMPARE(list->trimmed(u"saho"), QStringLiteral("한국건설시청현장"));
+    list->go(12);
+    QCOMPARE(list->integer(u"code"), 0);
 }
 
 void ReadyMixTest::fullQueueRefusesButStillSends()
@@ -264,11 +280,17 @@ void ReadyMixTest::unitTwoActionsSendOnlyUnitTwo()
     st.link->selectAndSend(2);  // F12
     int line = 2;
     st.link->입력삭제(2, line);
-    st.prompter.no();
+    QCOMPARE(st.shipment("insert into yejung (date, code, hon, 법인코드, 공장코드, ye, ch, jan, nuge) "
+                         "values (?d, 2, 0, '001', '001', 100, 0, 100, 0)",
+                         {{"d", st.clock.today()}}),
+             1);
+    st.prompter.yes();
     line = 1;
     st.link->수동발행(2, line);
+    QCOMPARE(st.host.text34.last(), QStringLiteral("2 호기 송장인쇄"));
+    QCOMPARE(st.shipmentRows("select cono, cno from songjang"), QStringList{"1|21"});
     QCOMPARE(st.port1.frames.size(), 0);
-    QCOMPARE(st.port2.frames.size(), 2);
+    QCOMPARE(st.port2.frames.size(), 3);
     for (const QByteArray& f : st.port2.frames) QCOMPARE(f.at(0), '\x02');
 
     // A unit-1 send while unit 2 is selected sends nothing and shows nothing.
@@ -406,6 +428,29 @@ void ReadyMixTest::lockedDayFileChangesNothing()
     // The next B, with the file free, issues it.
     st.link->hexReceived(1, "42");
     QCOMPARE(st.dayWaybills().size(), 1);
+
+    // With the link off, a registration whose waybill fails stays queued.
+    Station off;
+    off.ctx->state.bp1_on = 0;
+    off.ctx->data().setLockRetries(0);
+    auto held = tables::Table::open(off.yePath(), tables::OpenMode::Shared);
+    held->lockFile();
+    off.prompter.yes();
+    off.enter(1, 2, "57");
+    QCOMPARE(off.rows(1, 1), QStringList{"2:0057"});
+    QVERIFY(off.dayWaybills().isEmpty());
+    QVERIFY(off.host.text33.isEmpty());
+}
+
+void ReadyMixTest::missingPlanIsCreated()
+{
+    Station st;
+    st.enter(1, 2, "57");
+    st.queue(1).go(1);
+    st.queue(1).replace(u"code", 9);  // a plan the day file lacks
+    st.link->hexReceived(1, "42");
+    QCOMPARE(st.dayWaybills(), QStringList{"1:4:0057:0"});
+    QCOMPARE(st.planTotals(4), QStringLiteral("6.00:1:0.00"));
 }
 
 void ReadyMixTest::repliesWhileLinkOffAreThrownAway()
@@ -574,6 +619,19 @@ void ReadyMixTest::deleteOfDroppedOrderDoesNothing()
     st.link->hexReceived(1, "4E");
     st.link->tick(1);
     QCOMPARE(st.rows(1, 3), (QStringList{"2:0002", "2:0003", "0:"}));
+    // An N while the Del question is open: the line follows its order.
+    {
+        InterruptingPrompter prompter;
+        Station other;
+        other.ctx->setPrompter(prompter);
+        for (int i = 1; i <= 3; ++i) other.enter(1, 2, QString::number(i));
+        other.link->tick(1);
+        prompter.during = [&] { other.link->hexReceived(1, "4E"); };
+        prompter.yes();
+        other.link->askDelete(1, 2);
+        other.link->tick(1);
+        QCOMPARE(other.rows(1, 2), (QStringList{"2:0003", "0:"}));
+    }
     // A delete noted for line 3 follows its order up to line 2.
     st.enter(1, 2, "4");
     st.link->tick(1);
@@ -621,6 +679,83 @@ void ReadyMixTest::textModeReplies()
         st.ctx->programs.run(keys::panelReply1, *st.ctx, {QStringLiteral("N")});
         QCOMPARE(st.rows(1, 1), QStringList{"0:"});
     }
+}
+
+void ReadyMixTest::asphaltConsoleTextReplies()
+{
+    // No ready-mix link: the asphalt console's main screen shows the messages in Text27,
+    // its refresh timer paused meanwhile and started again.
+    struct Screen : MainScreen {
+        QStringList texts;
+        QList<int> intervals;
+        int interval = 120000;
+        void tot_yejung() override {}
+        void 그리드_ini() override {}
+        void setEnabled(bool) override {}
+        QString Text88() const override { return {}; }
+        QString Text99() const override { return {}; }
+        void setText27(const QString& t) override { texts << t; }
+        QString Text27() const override { return texts.value(texts.size() - 1); }
+        void setTimer1Interval(int ms) override
+        {
+            interval = ms;
+            intervals << ms;
+        }
+        int timer1Interval() const override { return interval; }
+    } screen;
+    Station st;
+    st.link.reset();
+    st.ctx->rodod = &screen;
+    st.ctx->state.bp1_on = 0;  // the asphalt console keeps its links off
+    registerPrograms(*st.ctx);
+    st.ctx->programs.run(keys::panelReply1, *st.ctx, {QStringLiteral("E")});
+    QVERIFY(screen.texts.isEmpty());  // E before any B shows nothing
+    st.ctx->programs.run(keys::panelReply1, *st.ctx, {QStringLiteral("BE")});
+    QCOMPARE(screen.texts, (QStringList{"1배치계량중!", "1배치완료!"}));
+    QCOMPARE(screen.intervals, (QList<int>{0, 120000, 0, 120000}));
+    QVERIFY(st.ctx->state.panelLink.isNull());
+    st.ctx->rodod = nullptr;
+}
+
+void ReadyMixTest::deferredSteps()
+{
+    Station st;
+    registerPrograms(*st.ctx);
+    st.enter(1, 2, "1");
+    st.enter(1, 2, "2");
+    st.link->tick(1);
+    ProgramState& s = st.ctx->state;
+    s.prt_flag = 1;
+    s.다음차1 = 1;
+    s.binsong1 = true;  // a dialog is open: both wait
+    st.ctx->screens.open(keys::printCheck1, *st.ctx);
+    QVERIFY(st.dayWaybills().isEmpty());
+    QCOMPARE(st.rows(1, 1), QStringList{"2:0001"});
+    s.binsong1 = false;
+    st.ctx->screens.open(keys::printCheck1, *st.ctx);
+    QCOMPARE(st.dayWaybills(), QStringList{"1:2:0001:0"});
+    QCOMPARE(st.rows(1, 1), QStringList{"2:0002"});
+    QCOMPARE(s.prt_flag, 0);
+    QCOMPARE(s.다음차1, 0);
+    QCOMPARE(st.port1.frames.last().left(11), QByteArray("12406000002"));
+}
+
+void ReadyMixTest::linkSwitchSendsNothing()
+{
+    Station st;
+    st.link->setLinkOn(1, false);
+    QCOMPARE(st.ctx->state.bp1_on, 0);
+    st.ctx->state.com_chk = true;
+    st.link->setLinkOn(1, true);
+    QCOMPARE(st.ctx->state.bp1_on, 1);
+    QVERIFY(!st.ctx->state.com_chk);
+    st.link->setLinkOn(2, false);
+    st.link->setLinkOn(2, true);
+    QVERIFY(st.port1.frames.isEmpty());
+    QVERIFY(st.port2.frames.isEmpty());
+    st.ctx->state.bpan = QStringLiteral("0");
+    st.link->setLinkOn(1, false);
+    QCOMPARE(st.ctx->state.bp1_on, 1);
 }
 
 void ReadyMixTest::chulIp()

@@ -1002,8 +1002,8 @@ void ReadymixConsole::toggleLink(int unit)
 {
     ProgramState& s = ctx_.state;
     if (unit == 1 && s.bpan.trimmed() == u"0") return focusClient();
-    int& on = unit == 2 ? s.bp2_on : s.bp1_on;
-    on = on == 1 ? 0 : 1;
+    const int& on = unit == 2 ? s.bp2_on : s.bp1_on;
+    link_->setLinkOn(unit, on != 1);
     QPushButton* b = linkSwitches_[size_t(unit - 1)];
     b->setText(on == 1 ? QStringLiteral("판넬연결") : QStringLiteral("연결안함"));
     textColour(b, on == 1 ? Qt::red : Qt::blue);
