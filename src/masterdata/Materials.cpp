@@ -38,6 +38,14 @@ const MaterialSpec& materialSpec(PickDialog kind)
 
 tables::Cursor* readMaterialSource(AppContext& ctx, const MaterialSpec& spec)
 {
+    // The ready-mix console keeps its local master in the area: that file is the source.
+    if (const int held = ctx.data().areaOf(spec.alias); held > 0 && ctx.data().table(held)) {
+        tables::Cursor* c = ctx.data().area(held);
+        const QString field = spec.codeField;
+        c->setOrder([field](const tables::Cursor& r) { return r.text(field).trimmed(); });
+        c->goTop();
+        return c;
+    }
     std::unique_ptr<tables::MemoryCursor> rows;
     // The table name comes from the fixed list above, never from input.
     if (ctx.sql().select(ctx.state.nhnd, QStringLiteral("select * from %1 order by %2").arg(spec.table, spec.codeField),

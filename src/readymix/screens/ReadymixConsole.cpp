@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -117,6 +118,10 @@ ReadymixConsole::ReadymixConsole(AppContext& ctx, std::array<PanelPort*, 2> port
     tot_yejung();
     focusClient();
     selectCurrent();
+
+    // As large as the plant's screen allows, up to the designed size.
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1550, 950);
+    resize(qMin(1540, avail.width() - 8), qMin(940, avail.height() - 8));
 }
 
 ReadymixConsole::~ReadymixConsole()
