@@ -7,6 +7,8 @@
 #include "readymix/Console.h"
 #include "readymix/Queue.h"
 #include "readymix/screens/ReadymixConsole.h"
+#include "masterdata/Materials.h"
+#include "shell/LocalData.h"
 #include "shell/LocalTables.h"
 #include "shell/ReadymixDayFiles.h"
 #include "shipment/DayTotals.h"
@@ -197,6 +199,22 @@ private slots:
         QCOMPARE(failed, QStringList{QStringLiteral("MADBF\\GER.DBF 파일이 없습니다.")});
         QVERIFY(!st.ctx->folder.exists(u"MADBF\\GER.DBF"));
         QVERIFY(st.ctx->data().area(7) == nullptr);
+    }
+
+    void pickFormsReadTheLocalMasters()
+    {
+        ConsoleStation st;
+        tables::Cursor& gol = *st.ctx->data().area(11);
+        gol.appendBlank();
+        gol.replace(u"gno", QStringLiteral("02"));
+        gol.replace(u"gol", QStringLiteral("25mm"));
+        // The sales database's aggregates would replace the console's file.
+        QCOMPARE(st.sales(QStringLiteral("insert into GOLJAE (GNO, GOL) values ('09', '40mm')")), 1);
+        tables::Cursor* read = masterdata::readMaterialSource(*st.ctx, masterdata::materialSpec(masterdata::PickDialog::Aggregate));
+        QCOMPARE(read, &gol);
+        QCOMPARE(read->trimmed(u"gol"), QStringLiteral("25mm"));
+        QCOMPARE(shell::requery(*st.ctx, QStringLiteral("im_ger")), 1);
+        QVERIFY(st.ctx->data().table(7) != nullptr);
     }
 
     void linkControlsAndPortsFollowTheSettings_data()

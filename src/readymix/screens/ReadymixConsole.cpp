@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -222,6 +223,12 @@ void ReadymixConsole::buildGrid(QHBoxLayout* middle)
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i.column()); });
+    // A click on the specification goes to the mix code.
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == ColSpec && ctx_.state.work == 0)
+            QMetaObject::invokeMethod(this, [this, i] { grid_->setCurrentIndex(model_->index(i.row(), ColMixCode)); },
+                                      Qt::QueuedConnection);
+    });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &ReadymixConsole::headerClicked);
     middle->addWidget(grid_, 1);
 }
@@ -1136,7 +1143,17 @@ bool ReadymixConsole::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton) {
             const QModelIndex at = grid_->indexAt(e->position().toPoint());
-            if (at.isValid()) cellRightClicked(at.column());
+            if (at.isValid()) {
+                cellRightClicked(at.column());
+            } else {
+                // Outside the cells: the grid's background until the console closes.
+                QColorDialog chooser(grid_->palette().color(QPalette::Base), this);
+                if (ctx_.runModal(chooser, QStringLiteral("GetColor")) == QDialog::Accepted) {
+                    QPalette p = grid_->palette();
+                    p.setColor(QPalette::Base, chooser.selectedColor());
+                    grid_->setPalette(p);
+                }
+            }
             return true;
         }
     }
