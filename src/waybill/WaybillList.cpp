@@ -7,11 +7,13 @@
 #include "platform/sql/Connections.h"
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
+#include "platform/tables/Table.h"
 #include "shell/LocalData.h"
 #include "shipment/PlanRecord.h"
 #include "waybill/LayoutUpkeep.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/PrintRoute.h"
+#include "waybill/DayFileIssue.h"
 #include "waybill/WaybillKey.h"
 #include "waybill/WaybillRow.h"
 
@@ -163,8 +165,18 @@ bool WaybillList::goTo(const WaybillRowKey& key)
     return c->locate([&key](const tables::Cursor& r) { return waybillKeyOf(r) == key; });
 }
 
+// The day plan file's recompute (OlderWaybillList.h, whose names clash with this file's).
+bool recomputeDayPlan(const tables::Cursor& waybills, tables::Cursor& plans, int code);
+
 void WaybillList::recompute(const WaybillRowKey& key)
 {
+    // Ready-mix edition: the plan in the day plan file, from the day file's live waybills.
+    if (keepsDayFiles(ctx_)) {
+        if (!recomputeDayPlan(*ctx_.data().table(4), *ctx_.data().table(10), key.code))
+            ctx_.prompter().tell(QString(), QStringLiteral("예정 %1 번이 금일 예정 자료에 없습니다.").arg(key.code),
+                                 prompt::Icon::Stop);
+        return;
+    }
     if (shipment::Yejung_Apply(ctx_, key.code, ownerOf(key)) != sql::Done)
         ctx_.prompter().tell(QString(),
                              QStringLiteral("예정 %1 번의 출하 누계를 다시 계산할 수 없습니다.\n%2")
@@ -175,6 +187,29 @@ void WaybillList::recompute(const WaybillRowKey& key)
 
 bool WaybillList::store(const WaybillRowKey& key, int chek, const QString& word, const QString* remark)
 {
+    if (keepsDayFiles(ctx_)) {
+        // The day waybill file: every row at the waybill's full key.
+        tables::Table& w = *ctx_.data().table(4);
+        int changed = 0;
+        try {
+            const int at = w.eof() ? 0 : w.recno();
+            for (int r = 1; r <= w.recordCount(); ++r) {
+                bool mine = false;
+                w.readRecord(r, [&](const tables::Cursor& c) { mine = !c.isDeleted() && waybillKeyOf(c) == key; });
+                if (!mine) continue;
+                w.go(r);
+                w.replace(u"chek", chek);
+                w.replace(u"chek_cont", word);
+                if (remark) w.replace(u"remk", *remark);
+                ++changed;
+            }
+            if (at > 0) w.go(at);
+        } catch (const tables::Error& e) {
+            ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+            return false;
+        }
+        return changed > 0;
+    }
     sql::Connection* db = ctx_.sql().connection(ctx_.state.nhnd1);
     if (!db) return false;
     int changed = 0;

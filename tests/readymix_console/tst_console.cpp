@@ -12,6 +12,7 @@
 #include "shell/LocalTables.h"
 #include "shell/ReadymixDayFiles.h"
 #include "shipment/DayTotals.h"
+#include "waybill/WaybillList.h"
 
 #include "support/ContextFixture.h"
 
@@ -215,6 +216,41 @@ private slots:
         QCOMPARE(read->trimmed(u"gol"), QStringLiteral("25mm"));
         QCOMPARE(shell::requery(*st.ctx, QStringLiteral("im_ger")), 1);
         QVERIFY(st.ctx->data().table(7) != nullptr);
+    }
+
+    void waybillListWorksOnTheDayFile()
+    {
+        ConsoleStation st;
+        st.ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return true; };
+        st.plan(2, "10");
+        st.plans().replace(u"법인코드", st.ctx->state.V_법인코드);
+        st.plans().replace(u"공장코드", st.ctx->state.V_공장코드);
+        auto& c = st.open();
+        st.choose(2);
+        c.row(1).car->setText(QStringLiteral("0057"));
+        c.handOver(1);
+        st.prompter.yes();
+        int line = 1;
+        c.link().수동발행(1, line);
+        QCOMPARE(st.waybills().visibleCount(), 1);
+        auto planCh = [&] {
+            st.plans().locate([](const tables::Cursor& p) { return p.integer(u"code") == 2; });
+            return st.plans().number(u"ch").toString(2);
+        };
+        QCOMPARE(planCh(), QStringLiteral("6.00"));
+        waybill::WaybillList list(*st.ctx);
+        QVERIFY(list.load());
+        QCOMPARE(list.rows()->visibleCount(), 1);
+        QCOMPARE(list.rows()->trimmed(u"cno"), QStringLiteral("0057"));
+        st.prompter.yes();
+        QCOMPARE(list.deleteCurrent(), waybill::ListOutcome::Done);
+        QVERIFY(st.ctx->data().table(4) && st.ctx->data().table(10));
+        auto so = tables::Table::open(st.ctx->folder.resolve(shell::waybillDayFile(st.clock.today())));
+        so->goTop();
+        QCOMPARE(so->integer(u"chek"), 1);
+        QCOMPARE(planCh(), QStringLiteral("0.00"));
+        c.tot_yejung();
+        QCOMPARE(st.text("Text2"), QStringLiteral("0.00"));
     }
 
     void linkControlsAndPortsFollowTheSettings_data()

@@ -399,7 +399,7 @@ private slots:
         for (const LocalTableDef& d : localTables()) args << folder.resolve(d.name);
         QByteArray out, err;
         QCOMPARE(testsupport::run(testsupport::systemPython(), args, &out, &err), 0);
-        QVERIFY2(out.contains("HOCHING.DBF 1 13"), out.constData());
+        QVERIFY2(out.contains("HOCHING.DBF 1 18"), out.constData());
         QVERIFY2(out.contains("ch_ip1.dbf 12 27"), out.constData());
     }
 };

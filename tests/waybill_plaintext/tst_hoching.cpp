@@ -57,9 +57,12 @@ private slots:
                  (QStringList{"배치수1 N 6 2", "배치수2 N 6 2", "출하자 C 20 0", "비고1 C 40 0", "MIXOLD C 40 0",
                               "MIXNEW C 40 0", "RECYCLEQTY C 40 0", "MIXRECYCLE C 40 0", "AIR1 N 4 1", "시멘C C 20 0",
                               "골재C C 20 0", "잔골C C 20 0", "혼화C C 20 0", "기타 C 40 0"}));
-        QCOMPARE(after.value(14), QStringLiteral("배치수1=2.5|배치수2=3.0|출하자=홍길동|비고1=|MIXOLD=구재 30%|MIXNEW=|"
-                                                 "RECYCLEQTY=|MIXRECYCLE=|AIR1=4.5|시멘C=|골재C=|잔골C=|혼화C=|기타="));
-        QCOMPARE(after.size(), 15);
+        // The ready-mix console's settings boxes.
+        QCOMPARE(after.mid(14, 4), (QStringList{"AIR2 C 3 0", "YUM C 10 0", "표특 C 10 0", "모래 C 20 0"}));
+        QCOMPARE(after.value(18), QStringLiteral("배치수1=2.5|배치수2=3.0|출하자=홍길동|비고1=|MIXOLD=구재 30%|MIXNEW=|"
+                                                 "RECYCLEQTY=|MIXRECYCLE=|AIR1=4.5|시멘C=|골재C=|잔골C=|혼화C=|기타=|"
+                                                 "AIR2=|YUM=|표특=|모래="));
+        QCOMPARE(after.size(), 19);
         QCOMPARE(f.ctx->state.smixold, QStringLiteral("구재 30%"));
         f.ctx->data().area(9)->replace(u"골재c", "파주");
 

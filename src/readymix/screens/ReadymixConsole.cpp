@@ -1060,6 +1060,13 @@ void ReadymixConsole::renumberLeft()
 void ReadymixConsole::openByName(const QString& name)
 {
     ctx_.screens.open(name, ctx_);
+    // A screen may have filtered or ordered the day files for its list.
+    if (tables::Table* w = ctx_.data().table(4)) {
+        w->clearFilter();
+        w->setOrder(QString());
+    }
+    if (tables::Table* p = ctx_.data().table(kPlanArea)) p->clearFilter();
+    setStatusOrder(ctx_);
     if (tables::Cursor* p = ctx_.data().area(kPlanArea); p && model_->cursor() == p) {
         if (ctx_.state.recpos > 0 && ctx_.state.recpos <= p->recordCount()) p->go(ctx_.state.recpos);
         model_->reset();
