@@ -21,7 +21,29 @@ constexpr int kWaybillArea = 4;
 
 QString yymmdd(const QDate& day) { return day.toString(QStringLiteral("yyMMdd")); }
 
-tables::Cursor* plans(AppContext& ctx) { return ctx.data().area(kPlanArea); }
+// Positioning a table takes in the rows that another handle (an issue) appended meanwhile.
+void takeIn(tables::Cursor* c)
+{
+    if (!c) return;
+    const bool end = c->eof();
+    const int at = c->recno();
+    c->goTop();
+    if (!end && at >= 1 && at <= c->recordCount()) c->go(at);
+}
+
+tables::Cursor* plans(AppContext& ctx)
+{
+    tables::Cursor* p = ctx.data().area(kPlanArea);
+    takeIn(p);
+    return p;
+}
+
+tables::Cursor* dayWaybills(AppContext& ctx)
+{
+    tables::Cursor* w = ctx.data().area(kWaybillArea);
+    takeIn(w);
+    return w;
+}
 
 // The visible records of a cursor in its order, with `fn` reading each.
 template <class Fn>
@@ -236,7 +258,7 @@ bool tot_yejung(AppContext& ctx, ConsoleTotals& shown)
 {
     ProgramState& s = ctx.state;
     ConsoleTotals t;
-    if (tables::Cursor* w = ctx.data().area(kWaybillArea)) {
+    if (tables::Cursor* w = dayWaybills(ctx)) {
         const int chek = w->field(u"chek"), bno = w->field(u"bno"), lube = w->field(u"lube");
         eachRecord(*w, [&](int, const tables::Cursor& r) {
             if (!shipment::isLive(r.integer(chek))) return;
@@ -350,7 +372,7 @@ void deletePlan(AppContext& ctx, int recno)
     if (!p || recno < 1 || recno > p->recordCount()) return;
     p->go(recno);
     const int code = p->integer(u"code");
-    if (tables::Cursor* w = ctx.data().area(kWaybillArea)) {
+    if (tables::Cursor* w = dayWaybills(ctx)) {
         const int at = w->eof() ? 0 : w->recno();
         for (int r = 1; r <= w->recordCount(); ++r) {
             bool mine = false;
@@ -431,7 +453,7 @@ void adHocCopy(AppContext& ctx, int code)
     if (buffer->recordCount() == 0) buffer->appendBlank();
     buffer->go(1);
     for (int f = 0; f < buffer->fieldCount(); ++f) buffer->replace(f, tables::blankValue(buffer->structure()[f]));
-    tables::Cursor* w = ctx.data().area(kWaybillArea);
+    tables::Cursor* w = dayWaybills(ctx);
     if (!w) return;
     int best = 0, top = -1;
     for (int r = 1; r <= w->recordCount(); ++r)

@@ -242,4 +242,32 @@ DayReversalResult reverseDayFileWaybill(AppContext& ctx, const WaybillRowKey& ke
     return res;
 }
 
+int storeDayWaybill(AppContext& ctx, const WaybillRowKey& key, const QList<std::pair<QString, QVariant>>& values,
+                    QString* error)
+{
+    tables::Table* w = ctx.data().table(4);
+    if (!w) {
+        if (error) *error = QStringLiteral("금일 송장 자료가 열려 있지 않습니다.");
+        return -1;
+    }
+    int changed = 0;
+    try {
+        const int at = w->eof() ? 0 : w->recno();
+        w->goTop();  // positioning takes in rows another handle appended
+        for (int r = 1; r <= w->recordCount(); ++r) {
+            bool mine = false;
+            w->readRecord(r, [&](const tables::Cursor& c) { mine = !c.isDeleted() && waybillKeyOf(c) == key; });
+            if (!mine) continue;
+            w->go(r);
+            for (const auto& [field, value] : values) w->replace(field, value);
+            ++changed;
+        }
+        if (at > 0) w->go(at);
+    } catch (const tables::Error& e) {
+        if (error) *error = e.message();
+        return -1;
+    }
+    return changed;
+}
+
 }  // namespace waybill

@@ -71,4 +71,10 @@ DayReversalResult reverseDayFileWaybill(AppContext& ctx, const WaybillRowKey& ke
 // row at `key` gets chek 1 '삭제' and stays, and its plan is recomputed (Yejung_Apply).
 DayReversalResult reverseStoredWaybill(AppContext& ctx, const WaybillRowKey& key);
 
+// The waybill screens' stores on one waybill in the day file (area 4): every live row at
+// the full key gets the values. Gives the rows changed; -1 with the engine's message in
+// `error` when the file could not be written.
+int storeDayWaybill(AppContext& ctx, const WaybillRowKey& key, const QList<std::pair<QString, QVariant>>& values,
+                    QString* error = nullptr);
+
 }  // namespace waybill

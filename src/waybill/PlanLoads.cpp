@@ -8,6 +8,8 @@
 #include "shell/LocalData.h"
 #include "shipment/DayTotals.h"
 #include "shipment/PlanRecord.h"
+#include "waybill/DayFileIssue.h"
+#include "waybill/OlderWaybillList.h"
 #include "waybill/PrintRoute.h"
 #include "waybill/WaybillKey.h"
 #include "waybill/WaybillRow.h"
@@ -313,6 +315,10 @@ int storeCell(AppContext& ctx, const WaybillRowKey& key, const QString& field, c
         if (error) *error = QStringLiteral("%1 칸은 저장하지 않습니다.").arg(field);
         return sql::Failed;
     }
+    if (keepsDayFiles(ctx)) {
+        const int n = storeDayWaybill(ctx, key, {{r->field, value}}, error);
+        return n < 0 ? sql::Failed : n > 0 ? 1 : 0;
+    }
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd1);
     if (!c) {
         if (error) *error = ctx.sql().lastError(ctx.state.nhnd1);
@@ -331,6 +337,10 @@ int storeCell(AppContext& ctx, const WaybillRowKey& key, const QString& field, c
 
 int storeCarrier(AppContext& ctx, const WaybillRowKey& key, const QString& code, const QString& name, QString* error)
 {
+    if (keepsDayFiles(ctx)) {
+        const int n = storeDayWaybill(ctx, key, {{QStringLiteral("m_bcode"), code}, {QStringLiteral("m_bhap"), name}}, error);
+        return n < 0 ? sql::Failed : n > 0 ? 1 : 0;
+    }
     sql::Connection* c = ctx.sql().connection(ctx.state.nhnd1);
     if (!c) {
         if (error) *error = ctx.sql().lastError(ctx.state.nhnd1);
@@ -565,7 +575,10 @@ void openPlanLoads(AppContext& ctx)
 int closePlanLoads(AppContext& ctx, const PlanLoads& loads)
 {
     int r = sql::Done;
-    {
+    if (keepsDayFiles(ctx)) {
+        // Ready-mix edition: the day plan file from the day file's live waybills.
+        if (!recomputeDayPlan(*ctx.data().table(4), *ctx.data().table(10), loads.code)) r = sql::Failed;
+    } else {
         KindScope kind(ctx.state);
         r = shipment::Yejung_Apply(ctx, loads.code, loads.owner);
     }

@@ -7,7 +7,6 @@
 #include "platform/sql/Connections.h"
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
-#include "platform/tables/Table.h"
 #include "shell/LocalData.h"
 #include "shipment/PlanRecord.h"
 #include "waybill/LayoutUpkeep.h"
@@ -188,26 +187,11 @@ void WaybillList::recompute(const WaybillRowKey& key)
 bool WaybillList::store(const WaybillRowKey& key, int chek, const QString& word, const QString* remark)
 {
     if (keepsDayFiles(ctx_)) {
-        // The day waybill file: every row at the waybill's full key.
-        tables::Table& w = *ctx_.data().table(4);
-        int changed = 0;
-        try {
-            const int at = w.eof() ? 0 : w.recno();
-            for (int r = 1; r <= w.recordCount(); ++r) {
-                bool mine = false;
-                w.readRecord(r, [&](const tables::Cursor& c) { mine = !c.isDeleted() && waybillKeyOf(c) == key; });
-                if (!mine) continue;
-                w.go(r);
-                w.replace(u"chek", chek);
-                w.replace(u"chek_cont", word);
-                if (remark) w.replace(u"remk", *remark);
-                ++changed;
-            }
-            if (at > 0) w.go(at);
-        } catch (const tables::Error& e) {
-            ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
-            return false;
-        }
+        QList<std::pair<QString, QVariant>> values{{QStringLiteral("chek"), chek}, {QStringLiteral("chek_cont"), word}};
+        if (remark) values.append({QStringLiteral("remk"), *remark});
+        QString error;
+        const int changed = storeDayWaybill(ctx_, key, values, &error);
+        if (changed < 0) ctx_.prompter().tell(QString(), error, prompt::Icon::Stop);
         return changed > 0;
     }
     sql::Connection* db = ctx_.sql().connection(ctx_.state.nhnd1);

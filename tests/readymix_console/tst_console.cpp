@@ -12,6 +12,7 @@
 #include "shell/LocalTables.h"
 #include "shell/ReadymixDayFiles.h"
 #include "shipment/DayTotals.h"
+#include "waybill/PlanLoads.h"
 #include "waybill/WaybillList.h"
 
 #include "support/ContextFixture.h"
@@ -238,10 +239,19 @@ private slots:
             return st.plans().number(u"ch").toString(2);
         };
         QCOMPARE(planCh(), QStringLiteral("6.00"));
+        // The loads of the plan (car_disp) come from the day file, and a correction goes there.
+        st.ctx->state.yyecode = 2;
+        waybill::PlanLoads loads;
+        QVERIFY(waybill::rebuildPlanLoads(*st.ctx, loads));
+        QCOMPARE(loads.count, 1);
+        const WaybillRowKey key = waybill::keyOfRow(loads, 1);
+        QCOMPARE(waybill::storeCell(*st.ctx, key, QStringLiteral("cno"), QStringLiteral("0059")), 1);
+        QCOMPARE(waybill::closePlanLoads(*st.ctx, loads), 1);
+        QVERIFY(st.ctx->data().table(4) && st.ctx->data().table(10));
         waybill::WaybillList list(*st.ctx);
         QVERIFY(list.load());
         QCOMPARE(list.rows()->visibleCount(), 1);
-        QCOMPARE(list.rows()->trimmed(u"cno"), QStringLiteral("0057"));
+        QCOMPARE(list.rows()->trimmed(u"cno"), QStringLiteral("0059"));
         st.prompter.yes();
         QCOMPARE(list.deleteCurrent(), waybill::ListOutcome::Done);
         QVERIFY(st.ctx->data().table(4) && st.ctx->data().table(10));
