@@ -565,6 +565,35 @@ private slots:
         }
     }
 
+    void planLookupAndRatioNine()
+    {
+        ConsoleStation st;
+        st.plan(2, "2.50");
+        tables::Cursor& mixes = *st.ctx->data().area(6);
+        mixes.appendBlank();
+        mixes.replace(u"d14_code", QStringLiteral("9-009"));
+        mixes.replace(u"bhcgd", QStringLiteral("1:9"));
+        auto& c = st.open();
+        ReadymixConsole::Row& r = c.row(2);
+        r.plan->setText(QStringLiteral("2"));
+        c.planLeft(2);
+        QCOMPARE(r.print->text(), QStringLiteral("2.50"));
+        QCOMPARE(r.site->text(), QStringLiteral("한국건설시청현장"));
+        r.plan->setText(QStringLiteral("0"));
+        c.planLeft(2);
+        QCOMPARE(r.msg->text(), readymix::kNoPlan);
+        QCOMPARE(r.time->text(), QStringLiteral("-"));
+        QCOMPARE(r.prod->text(), QStringLiteral("0.00"));
+        // "9" opens the product pick even with exactly one product of 1:9.
+        bool picked = false;
+        st.modals.on(keys::mixPicker, [&](QObject&) {
+            picked = true;
+            return 0;
+        });
+        c.ratioChosen(2, QStringLiteral("9"));
+        QVERIFY(picked);
+    }
+
     void handOverWithTheLinkOnAndOff()
     {
         ConsoleStation st;
