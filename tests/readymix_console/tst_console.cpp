@@ -350,6 +350,13 @@ private slots:
         c.cellDoubleClicked(ReadymixConsole::ColClient);
         QCOMPARE(st.prompter.last().text, readymix::kHasShipments);
         QVERIFY(st.opened.isEmpty());
+        // Its code cells are skipped: to the right, or to the left on a move leftward.
+        c.grid()->setCurrentIndex(m->index(st.gridCodes().indexOf("2"), ReadymixConsole::ColSiteCode));
+        QCoreApplication::processEvents();
+        QCOMPARE(c.grid()->currentIndex().column(), int(ReadymixConsole::ColSite));
+        c.grid()->setCurrentIndex(m->index(st.gridCodes().indexOf("2"), ReadymixConsole::ColSiteCode));
+        QCoreApplication::processEvents();
+        QCOMPARE(c.grid()->currentIndex().column(), int(ReadymixConsole::ColClient));
         // Typing another client code gives the old one back.
         const int r2 = st.gridCodes().indexOf("2");
         QVERIFY(m->setData(m->index(r2, ReadymixConsole::ColClientCode), QStringLiteral("200002")));

@@ -500,6 +500,7 @@ void ReadymixConsole::그리드_ini()
                             }, Qt::QueuedConnection);
                     }
                     selectCurrent();
+                    skipCodeCell(current, previous);
                 });
         // A reset lays the columns out from their definitions: the layout of `work` again.
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
@@ -534,6 +535,7 @@ void ReadymixConsole::selectCurrent()
     if (!plans) return;
     // The view tells its current row before the model moves the record pointer.
     const int shown = grid_->currentIndex().row();
+    const int column = qMax(0, grid_->currentIndex().column());
     if (shown >= 0 && model_->recnoOfRow(shown) > 0) plans->go(model_->recnoOfRow(shown));
     if (plans->eof()) return;
     const int recno = plans->recno();
@@ -543,6 +545,8 @@ void ReadymixConsole::selectCurrent()
     model_->reset();
     plans->go(recno);
     model_->followCursor();
+    // The reset forgot the current cell: the same column on the plan's row.
+    if (model_->cursorRow() >= 0) grid_->setCurrentIndex(model_->index(model_->cursorRow(), column));
     selecting_ = false;
     lastRecno_ = recno;
     for (int u : {1, 2}) {
@@ -550,6 +554,25 @@ void ReadymixConsole::selectCurrent()
         fillRow(row(u), plan, true);
     }
     model_->repaint();
+}
+
+// The code cells of a plan with shipments cannot be entered: a move to the left goes on
+// to the left, any other arrival to the right.
+void ReadymixConsole::skipCodeCell(const QModelIndex& current, const QModelIndex& previous)
+{
+    tables::Cursor* p = model_->cursor();
+    if (!p || p->eof() || !hasShipments(*p)) return;
+    int left = -1, right = -1;
+    switch (current.column()) {
+    case ColClientCode: left = ColNo; right = ColClient; break;
+    case ColSiteCode: left = ColClient; right = ColSite; break;
+    case ColMixCode: left = ColCement; right = ColSpec; break;
+    case ColKm: left = ColInterval; right = ColRemarks; break;
+    default: return;
+    }
+    const bool leftward = previous.isValid() && previous.row() == current.row() && previous.column() > current.column();
+    const QModelIndex to = model_->index(current.row(), leftward ? left : right);
+    QMetaObject::invokeMethod(this, [this, to] { grid_->setCurrentIndex(to); }, Qt::QueuedConnection);
 }
 
 bool ReadymixConsole::issueMode() const
@@ -568,6 +591,9 @@ void ReadymixConsole::openPick(const QString& screen, int head, const QString& s
     s.binsong1 = s.binsong2 = true;
     ctx_.screens.open(screen, ctx_);
     s.binsong1 = s.binsong2 = false;
+    // The panel steps that waited for the dialog.
+    link_->prt_chk(1);
+    link_->prt_chk(2);
     s.head = 0;
     s.isediting = false;
     if (tables::Cursor* p = ctx_.data().area(kPlanArea); p && s.recpos > 0 && s.recpos <= p->recordCount()) p->go(s.recpos);

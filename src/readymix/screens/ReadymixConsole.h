@@ -14,6 +14,7 @@
 #include <memory>
 
 class QCheckBox;
+class QModelIndex;
 class QHBoxLayout;
 class QVBoxLayout;
 class QComboBox;
@@ -130,6 +131,7 @@ private:
     void openPorts(std::array<PanelPort*, 2> given);
     void showLinkControls();
     bool issueMode() const;
+    void skipCodeCell(const QModelIndex& current, const QModelIndex& previous);
     void openPick(const QString& screen, int head, const QString& search, bool editing = false);
     void writeSetting(QLineEdit* box);
     void boxFocus(QLineEdit* box, bool in);
