@@ -9,6 +9,9 @@
 #include "shell/LocalData.h"
 #include "shipment/PlanRecompute.h"
 #include "shipment/PlanRecord.h"
+#include "platform/tables/Table.h"
+#include "waybill/DayFileIssue.h"
+#include "waybill/OlderWaybillList.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/WaybillKey.h"
 #include "waybill/WaybillRow.h"
@@ -413,6 +416,33 @@ Renumbered renumberWaybill(AppContext& ctx, std::optional<WaybillRowKey>& key, i
         ctx.prompter().tell(QString(), kNoWaybill);
         return Renumbered::NoWaybill;
     }
+    if (keepsDayFiles(ctx)) {
+        // The day waybill file: a number that a row of the date and kind has is taken.
+        tables::Cursor& w = *ctx.data().table(4);
+        w.goTop();
+        bool taken = false;
+        for (int r = 1; r <= w.recordCount() && !taken; ++r)
+            w.readRecord(r, [&](const tables::Cursor& c) {
+                taken = !c.isDeleted() && c.integer(u"cono") == cono && c.integer(u"hon") == key->hon &&
+                        c.value(c.field(u"date")).toDate() == key->date;
+            });
+        if (taken) {
+            ctx.prompter().tell(QString(), kNumberTaken);
+            return Renumbered::Taken;
+        }
+        QString error;
+        const int n = storeDayWaybill(ctx, *key, {{QStringLiteral("cono"), cono}}, &error);
+        if (n < 0) {
+            ctx.prompter().tell(QString(), error, prompt::Icon::Stop);
+            return Renumbered::Failed;
+        }
+        if (n == 0) {
+            ctx.prompter().tell(QString(), kNoWaybill);
+            return Renumbered::NoWaybill;
+        }
+        key->cono = cono;
+        return Renumbered::Done;
+    }
     if (waybillNumberTaken(ctx, key->date, key->hon, cono)) {
         ctx.prompter().tell(QString(), kNumberTaken);
         return Renumbered::Taken;
@@ -464,24 +494,36 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         const int hon = key ? key->hon : shipment::kindOf(s.jepum_jong);
         const shipment::PlanOwner owner =
             shipment::ownerOrDefault(s, key ? ownerOf(*key) : shipment::PlanOwner{});
+        // Ready-mix edition: the day's plans and waybills are the day files (areas 10 and 4).
+        const bool dayFiles = keepsDayFiles(ctx);
         std::unique_ptr<tables::MemoryCursor> plans;
         const QVariantMap pv{{QStringLiteral("d"), day},
                              {QStringLiteral("k"), hon},
                              {QStringLiteral("e"), owner.법인코드},
                              {QStringLiteral("f"), owner.공장코드}};
-        if (ctx.sql().select(s.nhnd1,
-                             QStringLiteral("select code, scode, hcode, bcode from yejung where date = ?d and hon = ?k "
-                                            "and 법인코드 = ?e and 공장코드 = ?f order by code"),
-                             pv, plans) != sql::Done)
-            return failed(ctx.sql().lastError(s.nhnd1));
         const QString scode = buffer.trimmed(u"scode"), hcode = buffer.trimmed(u"hcode"), bcode = buffer.trimmed(u"bcode");
+        auto sameParts = [&](const tables::Cursor& p) {
+            return p.trimmed(u"scode") == scode && p.trimmed(u"hcode") == hcode && p.trimmed(u"bcode") == bcode;
+        };
         int target = 0;
-        plans->goTop();
-        if (!scode.isEmpty() && !bcode.isEmpty() &&
-            plans->locate([&](const tables::Cursor& p) {
-                return p.trimmed(u"scode") == scode && p.trimmed(u"hcode") == hcode && p.trimmed(u"bcode") == bcode;
-            }))
-            target = plans->integer(u"code");
+        if (dayFiles) {
+            tables::Cursor& dayPlans = *ctx.data().table(10);
+            dayPlans.goTop();  // takes in plans another handle added
+            if (!scode.isEmpty() && !bcode.isEmpty())
+                for (int r = 1; r <= dayPlans.recordCount(); ++r)
+                    dayPlans.readRecord(r, [&](const tables::Cursor& p) {
+                        const int c = p.integer(u"code");
+                        if (!p.isDeleted() && sameParts(p) && (target == 0 || c < target)) target = c;
+                    });
+        } else {
+            if (ctx.sql().select(s.nhnd1,
+                                 QStringLiteral("select code, scode, hcode, bcode from yejung where date = ?d and hon = ?k "
+                                                "and 법인코드 = ?e and 공장코드 = ?f order by code"),
+                                 pv, plans) != sql::Done)
+                return failed(ctx.sql().lastError(s.nhnd1));
+            plans->goTop();
+            if (!scode.isEmpty() && !bcode.isEmpty() && plans->locate(sameParts)) target = plans->integer(u"code");
+        }
         if (target == 0) {
             ctx.prompter().tell(QString(), buffer.trimmed(u"saho") + u'(' + buffer.trimmed(u"hyun") + QStringLiteral("),") +
                                                bcode + u'(' + buffer.trimmed(u"bhap") +
@@ -496,7 +538,20 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         }
 
         int code = key->code;
-        if (!kindOne) {
+        if (!kindOne && dayFiles) {
+            tables::Cursor& w = *ctx.data().table(4);
+            w.goTop();  // takes in rows another handle appended
+            int n = 0;
+            for (int r = 1; r <= w.recordCount(); ++r)
+                w.readRecord(r, [&](const tables::Cursor& c) {
+                    const int chek = c.integer(u"chek");
+                    if (!c.isDeleted() && c.integer(u"hon") == buffer.integer(u"hon") && sameParts(c) && chek != 1 &&
+                        chek != 5)
+                        ++n;
+                });
+            s.same_bcode = bracket > 0 ? bracket : n;
+            code = target;
+        } else if (!kindOne) {
             std::unique_ptr<tables::MemoryCursor> n;
             if (ctx.sql().select(s.nhnd1,
                                  QStringLiteral("select count(*) as n from songjang where date = ?d and hon = ?k and "
@@ -514,10 +569,12 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
 
         QVariantMap v = waybillKeyValues(*key);
         QStringList set;
+        QList<std::pair<QString, QVariant>> fields;
         auto put = [&](const char* column, const QVariant& value) {
             const QString c = QString::fromUtf8(column);
             set << QStringLiteral("%1 = ?w_%1").arg(c);
             v.insert(QStringLiteral("w_") + c, value);
+            fields.append({c, value});
         };
         // The driver as the vehicle has it (the buffer's field may be narrower).
         put("name", rtrim(name));
@@ -533,12 +590,20 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         if (kindOne) put("temp", buffer.integer(u"temp"));
         if (code != key->code) put("code", code);
 
-        sql::Connection* db = ctx.sql().connection(s.nhnd1);
-        if (!db) return failed(ctx.sql().lastError(s.nhnd1));
-        if (db->execute(QStringLiteral("update songjang set ") + set.join(QStringLiteral(", ")) + kWaybillKeyCondition, v) !=
-            sql::Done)
-            return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + db->lastError());
-        if (db->rowsAffected() == 0) {
+        int stored = 0;
+        if (dayFiles) {
+            QString error;
+            stored = storeDayWaybill(ctx, *key, fields, &error);
+            if (stored < 0) return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + error);
+        } else {
+            sql::Connection* db = ctx.sql().connection(s.nhnd1);
+            if (!db) return failed(ctx.sql().lastError(s.nhnd1));
+            if (db->execute(QStringLiteral("update songjang set ") + set.join(QStringLiteral(", ")) + kWaybillKeyCondition,
+                            v) != sql::Done)
+                return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + db->lastError());
+            stored = db->rowsAffected();
+        }
+        if (stored == 0) {
             ctx.prompter().tell(QString(), kNoWaybill);
             out.status = Corrected::NoWaybill;
             return out;
@@ -549,8 +614,18 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         out.status = Corrected::Stored;
         out.plan = code;
         out.moved = code != from;
-        const int r = out.moved ? shipment::yejung1_apply(ctx, from, code, owner) : shipment::Yejung_Apply(ctx, from, owner);
-        if (r != sql::Done) ctx.prompter().tell(QString(), ctx.sql().lastError(s.nhnd1), prompt::Icon::Stop);
+        if (dayFiles) {
+            tables::Cursor& w = *ctx.data().table(4);
+            tables::Cursor& p = *ctx.data().table(10);
+            for (int plan : out.moved ? QList<int>{from, code} : QList<int>{from})
+                if (!recomputeDayPlan(w, p, plan))
+                    ctx.prompter().tell(QString(), QStringLiteral("예정 %1 번이 금일 예정 자료에 없습니다.").arg(plan),
+                                        prompt::Icon::Stop);
+        } else {
+            const int r =
+                out.moved ? shipment::yejung1_apply(ctx, from, code, owner) : shipment::Yejung_Apply(ctx, from, owner);
+            if (r != sql::Done) ctx.prompter().tell(QString(), ctx.sql().lastError(s.nhnd1), prompt::Icon::Stop);
+        }
         if (!out.moved) {  // yejung1_apply has re-read both views itself
             shell::requery(ctx, QStringLiteral("chul_song"));
             shell::requery(ctx, QStringLiteral("chul_yejung"));

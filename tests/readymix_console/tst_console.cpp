@@ -12,7 +12,9 @@
 #include "shell/LocalTables.h"
 #include "shell/ReadymixDayFiles.h"
 #include "shipment/DayTotals.h"
+#include "waybill/ManualIssue.h"
 #include "waybill/PlanLoads.h"
+#include "waybill/WaybillKey.h"
 #include "waybill/WaybillList.h"
 
 #include "support/ContextFixture.h"
@@ -261,6 +263,43 @@ private slots:
         QCOMPARE(planCh(), QStringLiteral("0.00"));
         c.tot_yejung();
         QCOMPARE(st.text("Text2"), QStringLiteral("0.00"));
+    }
+
+    void correctedIssueStoresInTheDayFile()
+    {
+        ConsoleStation st;
+        st.ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return true; };
+        st.plan(2, "10", "0", 0, "100001");
+        st.plans().replace(u"hcode", QStringLiteral("0101"));
+        st.plans().replace(u"법인코드", st.ctx->state.V_법인코드);
+        st.plans().replace(u"공장코드", st.ctx->state.V_공장코드);
+        auto& c = st.open();
+        st.choose(2);
+        c.row(1).car->setText(QStringLiteral("0057"));
+        c.handOver(1);
+        st.prompter.yes();
+        int line = 1;
+        c.link().수동발행(1, line);
+        st.waybills().goTop();
+        std::optional<WaybillRowKey> key = waybill::waybillKeyOf(st.waybills());
+        readymix::adHocCopy(*st.ctx, 2);
+        tables::Cursor& buffer = *st.ctx->data().area(18);
+        buffer.go(1);
+        buffer.replace(u"cno", QStringLiteral("0061"));
+        buffer.replace(u"lube", QStringLiteral("4.50"));
+        const waybill::Correction out = waybill::storeCorrection(*st.ctx, buffer, key, 0);
+        QCOMPARE(int(out.status), int(waybill::Corrected::Stored));
+        auto so = tables::Table::open(st.ctx->folder.resolve(shell::waybillDayFile(st.clock.today())));
+        so->goTop();
+        QCOMPARE(so->trimmed(u"cno"), QStringLiteral("0061"));
+        QCOMPARE(so->number(u"lube").toString(2), QStringLiteral("4.50"));
+        st.plans().locate([](const tables::Cursor& p) { return p.integer(u"code") == 2; });
+        QCOMPARE(st.plans().number(u"ch").toString(2), QStringLiteral("4.50"));
+        // Renumbering the waybill there.
+        QCOMPARE(int(waybill::renumberWaybill(*st.ctx, key, 7)), int(waybill::Renumbered::Done));
+        so = tables::Table::open(st.ctx->folder.resolve(shell::waybillDayFile(st.clock.today())));
+        so->goTop();
+        QCOMPARE(so->integer(u"cono"), 7);
     }
 
     void linkControlsAndPortsFollowTheSettings_data()
