@@ -112,6 +112,24 @@ struct ConsoleStation : testsupport::ContextFixture {
         w.replace(u"chek", chek);
         w.replace(u"cno", QStringLiteral("%1").arg(cono, 4, 10, QChar(u'0')));
     }
+    // Plan 2 of the installation's entity, its order for car 0057 queued on unit 1 and its
+    // waybill issued by hand into the day file.
+    ReadymixConsole& issueOne(const char* scode)
+    {
+        ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return true; };
+        plan(2, "10", "0", 0, scode);
+        plans().replace(u"hcode", QStringLiteral("0101"));
+        plans().replace(u"법인코드", ctx->state.V_법인코드);
+        plans().replace(u"공장코드", ctx->state.V_공장코드);
+        auto& c = open();
+        choose(2);
+        c.row(1).car->setText(QStringLiteral("0057"));
+        c.handOver(1);
+        prompter.yes();
+        int line = 1;
+        c.link().수동발행(1, line);
+        return c;
+    }
     // Selects the plan of that number in the grid.
     void choose(int code)
     {
@@ -224,17 +242,7 @@ private slots:
     void waybillListWorksOnTheDayFile()
     {
         ConsoleStation st;
-        st.ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return true; };
-        st.plan(2, "10");
-        st.plans().replace(u"법인코드", st.ctx->state.V_법인코드);
-        st.plans().replace(u"공장코드", st.ctx->state.V_공장코드);
-        auto& c = st.open();
-        st.choose(2);
-        c.row(1).car->setText(QStringLiteral("0057"));
-        c.handOver(1);
-        st.prompter.yes();
-        int line = 1;
-        c.link().수동발행(1, line);
+        auto& c = st.issueOne("");
         QCOMPARE(st.waybills().visibleCount(), 1);
         auto planCh = [&] {
             st.plans().locate([](const tables::Cursor& p) { return p.integer(u"code") == 2; });
@@ -268,18 +276,7 @@ private slots:
     void correctedIssueStoresInTheDayFile()
     {
         ConsoleStation st;
-        st.ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return true; };
-        st.plan(2, "10", "0", 0, "100001");
-        st.plans().replace(u"hcode", QStringLiteral("0101"));
-        st.plans().replace(u"법인코드", st.ctx->state.V_법인코드);
-        st.plans().replace(u"공장코드", st.ctx->state.V_공장코드);
-        auto& c = st.open();
-        st.choose(2);
-        c.row(1).car->setText(QStringLiteral("0057"));
-        c.handOver(1);
-        st.prompter.yes();
-        int line = 1;
-        c.link().수동발행(1, line);
+        st.issueOne("100001");
         st.waybills().goTop();
         std::optional<WaybillRowKey> key = waybill::waybillKeyOf(st.waybills());
         readymix::adHocCopy(*st.ctx, 2);
