@@ -548,7 +548,6 @@ void ReadymixConsole::selectCurrent()
     // The reset forgot the current cell: the same column on the plan's row.
     if (model_->cursorRow() >= 0) grid_->setCurrentIndex(model_->index(model_->cursorRow(), column));
     selecting_ = false;
-    lastRecno_ = recno;
     for (int u : {1, 2}) {
         row(u).editSlot = 0;
         fillRow(row(u), plan, true);
@@ -695,8 +694,7 @@ void ReadymixConsole::cellRightClicked(int column)
     tables::Cursor* p = model_->cursor();
     if (!p || p->eof()) return;
     if ((column == ColLast || column == ColRemarks) && hasShipments(*p)) {
-        ctx_.state.work = ctx_.state.work;  // the list reads yyecode
-        ctx_.screens.open(keys::planLoads, ctx_);
+        openByName(keys::planLoads);  // the list reads yyecode
         tot_yejung();
     }
 }

@@ -162,8 +162,6 @@ private:
     QCheckBox* check4_ = nullptr;
     QList<QLineEdit*> settings_;
     ConsoleTotals totals_;
-    int lastColumn_ = -1;
-    int lastRecno_ = -1;
     bool selecting_ = false;
     bool closed_ = false;
 };
