@@ -8,6 +8,8 @@
 #include "readymix/Queue.h"
 #include "readymix/screens/ReadymixConsole.h"
 #include "masterdata/Materials.h"
+#include "masterdata/screens/ClientSiteDialogs.h"
+#include "masterdata/screens/MaterialDialogs.h"
 #include "shell/LocalData.h"
 #include "shell/LocalTables.h"
 #include "shell/ReadymixDayFiles.h"
@@ -235,7 +237,45 @@ private slots:
         tables::Cursor* read = masterdata::readMaterialSource(*st.ctx, masterdata::materialSpec(masterdata::PickDialog::Aggregate));
         QCOMPARE(read, &gol);
         QCOMPARE(read->trimmed(u"gol"), QStringLiteral("25mm"));
+        // The aggregate form adds and deletes in the console's file, not the sales database.
+        {
+            masterdata::MaterialDialog dlg(*st.ctx, masterdata::PickDialog::Aggregate);
+            dlg.codeBox()->setText(QStringLiteral("03"));
+            dlg.kindBox()->setText(QStringLiteral("19mm"));
+            dlg.addRow();
+        }
+        auto goljae = [&] {
+            QStringList out;
+            auto t = tables::Table::open(st.ctx->folder.resolve(u"MADBF\\GOLJAE.DBF"));
+            for (int r = 1; r <= t->recordCount(); ++r)
+                t->readRecord(r, [&](const tables::Cursor& c) {
+                    if (!c.isDeleted()) out << c.trimmed(u"gno") + u':' + c.trimmed(u"gol");
+                });
+            return out;
+        };
+        QCOMPARE(goljae(), (QStringList{"02:25mm", "03:19mm"}));
+        QCOMPARE(st.salesValue(QStringLiteral("select count(*) from GOLJAE")), QStringLiteral("1"));
+        {
+            masterdata::MaterialDialog dlg(*st.ctx, masterdata::PickDialog::Aggregate);
+            QVERIFY(gol.locate([](const tables::Cursor& c) { return c.trimmed(u"gno") == u"02"; }));
+            dlg.deleteCurrentRow();
+        }
+        QCOMPARE(goljae(), QStringList{"03:19mm"});
         QCOMPARE(shell::requery(*st.ctx, QStringLiteral("im_ger")), 1);
+        // The client form lists and edits MADBF\GER.
+        const QString sales = st.salesValue(QStringLiteral("select count(*) from tovr110"));
+        {
+            masterdata::ClientDialog dlg(*st.ctx);
+            dlg.newCodeBox()->setText(QStringLiteral("100009"));
+            dlg.newNameBox()->setText(QStringLiteral("새거래처"));
+            dlg.addClient();
+            QCOMPARE(dlg.source(), st.ctx->data().area(7));
+        }
+        auto ger = tables::Table::open(st.ctx->folder.resolve(u"MADBF\\GER.DBF"));
+        QCOMPARE(ger->recordCount(), 1);
+        ger->goTop();
+        QCOMPARE(ger->trimmed(u"d11_cname"), QStringLiteral("새거래처"));
+        QCOMPARE(st.salesValue(QStringLiteral("select count(*) from tovr110")), sales);
         QVERIFY(st.ctx->data().table(7) != nullptr);
     }
 

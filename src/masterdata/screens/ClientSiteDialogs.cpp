@@ -9,6 +9,7 @@
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
+#include "platform/tables/Table.h"
 #include "shell/DataRouting.h"
 #include "shell/LocalData.h"
 
@@ -213,8 +214,17 @@ void ClientDialog::addClient()
     AppContext& ctx = context();
     setLabel2(QStringLiteral("선택"));
     const QString code = newCode_->text().trimmed();
+    // The ready-mix console's local master (a table file in the area) is edited in place.
+    tables::Table* local = ctx.data().table(kClients);
+    bool free = !code.isEmpty();
+    if (free && local) {
+        for (int r = 1; r <= local->recordCount() && free; ++r)
+            local->readRecord(r, [&](const tables::Cursor& c) { free = c.isDeleted() || c.trimmed(u"D11_CODE") != code; });
+    } else if (free) {
+        free = clientCodeFree(ctx, code);
+    }
     // The code is checked here, whatever an earlier check of any dialog found.
-    ctx.state.input_chk = (!code.isEmpty() && clientCodeFree(ctx, code)) ? 1 : 0;
+    ctx.state.input_chk = free ? 1 : 0;
     if (ctx.state.input_chk != 1) {
         tell(ctx, QStringLiteral("추가할 거래처 입력해주세요!!!"));
         newCode_->setFocus();
@@ -225,9 +235,21 @@ void ClientDialog::addClient()
         tell(ctx, QStringLiteral("거래처 명을 입력 하십시요!!"));
         return;
     }
-    const int r = shell::데이타처리(ctx, QStringLiteral("insert into tovr110 (d11_code, d11_cname) values (?code, ?name)"),
-                                   QStringLiteral("tovr110"), {}, {}, QStringLiteral("W"),
-                                   sql::lookupFrom({{QStringLiteral("code"), code}, {QStringLiteral("name"), name}}));
+    int r = 1;
+    if (local) {
+        try {
+            local->appendBlank();
+            local->replace(u"D11_CODE", code);
+            local->replace(u"D11_CNAME", name);
+        } catch (const tables::Error& e) {
+            tell(ctx, e.message());
+            r = -1;
+        }
+    } else {
+        r = shell::데이타처리(ctx, QStringLiteral("insert into tovr110 (d11_code, d11_cname) values (?code, ?name)"),
+                             QStringLiteral("tovr110"), {}, {}, QStringLiteral("W"),
+                             sql::lookupFrom({{QStringLiteral("code"), code}, {QStringLiteral("name"), name}}));
+    }
     if (r != 1) {
         tell(ctx, QStringLiteral("입력 실패!"));
         return;
@@ -254,8 +276,20 @@ void ClientDialog::deleteClient(bool ask)
         grid_->setFocus();
         return;
     }
-    const int r = shell::데이타처리(ctx, QString(), QStringLiteral("tovr110"), QStringLiteral("d11_code = ?code"), {},
-                                   QStringLiteral("D"), sql::lookupFrom({{QStringLiteral("code"), code}}));
+    int r = 1;
+    if (tables::Table* local = ctx.data().table(kClients)) {
+        // The console's local master: the row of that code marked deleted.
+        for (int rec = 1; rec <= local->recordCount(); ++rec) {
+            bool mine = false;
+            local->readRecord(rec, [&](const tables::Cursor& row) { mine = !row.isDeleted() && row.trimmed(u"D11_CODE") == code; });
+            if (!mine) continue;
+            local->go(rec);
+            local->deleteRecord();
+        }
+    } else {
+        r = shell::데이타처리(ctx, QString(), QStringLiteral("tovr110"), QStringLiteral("d11_code = ?code"), {},
+                             QStringLiteral("D"), sql::lookupFrom({{QStringLiteral("code"), code}}));
+    }
     if (r != 1) tell(ctx, QStringLiteral("삭제 실패!"));
     reread(upper == code ? QString() : upper);
     fillGrid();
@@ -306,6 +340,8 @@ bool ClientDialog::storeCell(int, const QString& field, const QVariant& value, c
                                      QStringLiteral("D11_REMK")};
     const int i = int(columns.indexOf(field.toUpper()));
     if (i < 0) return true;
+    // A local master took the value already: its file is the store.
+    if (context().data().table(kClients)) return true;
     tables::Cursor* c = source();
     const QString key = i == 0 ? old.toString().trimmed() : c->trimmed(u"D11_CODE");
     if (i == 0) {

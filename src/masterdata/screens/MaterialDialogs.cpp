@@ -4,6 +4,7 @@
 #include "masterdata/screens/TextBox.h"
 #include "platform/sql/SessionBridge.h"
 #include "platform/tables/DataSession.h"
+#include "platform/tables/Table.h"
 #include "shell/DataRouting.h"
 
 #include <QHBoxLayout>
@@ -164,7 +165,12 @@ void MaterialDialog::addRow()
     if (spec_.kind == PickDialog::Cement && !code.isEmpty()) code = code.rightJustified(2, u'0');
     // The code is checked here, whatever an earlier check of any dialog found.
     bool free = !code.isEmpty();
-    if (free) {
+    // The ready-mix console's local master (a table file in the area) is edited in place.
+    tables::Table* local = context().data().table(spec_.alias);
+    if (free && local) {
+        for (int r = 1; r <= local->recordCount() && free; ++r)
+            local->readRecord(r, [&](const tables::Cursor& c) { free = c.isDeleted() || c.trimmed(spec_.codeField) != code; });
+    } else if (free) {
         std::unique_ptr<tables::MemoryCursor> n;
         free = ctx.sql().select(ctx.state.nhnd, QStringLiteral("select count(*) as n from %1 where %2 = ?code").arg(spec_.table, spec_.codeField),
                                 {{QStringLiteral("code"), code}}, n) == 1 &&
@@ -182,9 +188,21 @@ void MaterialDialog::addRow()
         stmt = QStringLiteral("insert into SIMENT (SNO, SIMENT, FLY, SLAG, sc, silc) values (?code, ?kind, 0, 0, 0, 0)");
     else
         stmt = QStringLiteral("insert into %1 (%2, %3) values (?code, ?kind)").arg(spec_.table, spec_.codeField, spec_.nameField);
-    const int r = shell::데이타처리(ctx, stmt, spec_.table, {}, {}, QStringLiteral("W"),
-                                   sql::lookupFrom({{QStringLiteral("code"), code}, {QStringLiteral("kind"), kind}}),
-                                   QStringLiteral("nhnd"));
+    int r = 1;
+    if (local) {
+        try {
+            local->appendBlank();
+            local->replace(spec_.codeField, code);
+            local->replace(spec_.nameField, kind);
+        } catch (const tables::Error& e) {
+            tell(ctx, e.message());
+            r = -1;
+        }
+    } else {
+        r = shell::데이타처리(ctx, stmt, spec_.table, {}, {}, QStringLiteral("W"),
+                             sql::lookupFrom({{QStringLiteral("code"), code}, {QStringLiteral("kind"), kind}}),
+                             QStringLiteral("nhnd"));
+    }
     if (r != 1) {
         // Nothing stored: the boxes keep what was typed.
         tell(ctx, QStringLiteral("입력 실패!"));
@@ -212,6 +230,11 @@ void MaterialDialog::deleteCurrentRow()
     tables::Cursor* c = source();
     if (!c || c->eof()) return;
     const QString code = c->trimmed(spec_.codeField);
+    if (tables::Table* local = ctx.data().table(spec_.alias)) {
+        local->deleteRecord();  // the console's local master: the row marked deleted
+        reread(QString());
+        return;
+    }
     const int r = shell::데이타처리(ctx, QString(), spec_.table, QStringLiteral("%1 = ?code").arg(spec_.codeField), {},
                                    QStringLiteral("D"), sql::lookupFrom({{QStringLiteral("code"), code}}), QStringLiteral("nhnd"));
     if (r != 1) tell(ctx, QStringLiteral("삭제 실패!"));
@@ -224,6 +247,8 @@ bool MaterialDialog::storeCell(int, const QString& field, const QVariant& value,
     for (const GridColumn& g : spec_.columns)
         if (!g.field.isEmpty() && g.field.compare(field, Qt::CaseInsensitive) == 0) column = g.field;
     if (column.isEmpty()) return true;
+    // A local master took the value already: its file is the store.
+    if (context().data().table(spec_.alias)) return true;
     tables::Cursor* c = source();
     const bool isCode = column == spec_.codeField;
     const QString key = isCode ? old.toString().trimmed() : c->trimmed(spec_.codeField);
