@@ -131,7 +131,7 @@ QList<LocalTableDef> build()
     t.append({QStringLiteral("WADBF\\WATOR.DBF"), fields("CNO C4, NAME C10, WA_NUGE1 N3, CHECK C10, DATE D"), 0});
     t.append({QStringLiteral("MADBF\\GER.DBF"), fields("D11_CODE C6, D11_CNAME C40, D11_TEL C20, D11_REMK C40"), 0});
     t.append({QStringLiteral("MADBF\\HYUN.DBF"),
-              fields("D16_CODE C4, D16_CNAME C40, D16_15Name C10, D16_TELE C20, D16_REMK C40"), 0});
+              fields("D11_CODE C6, D16_CODE C4, D16_CNAME C40, D15_CODE C3, D16_15Name C10, D16_TELE C20, D16_REMK C40"), 0});
     t.append({QStringLiteral("MADBF\\GOLJAE.DBF"), fields("GNO C5, GOL C20"), 0});
     t.append({QStringLiteral("MADBF\\SIMENT.DBF"), fields("SNO C5, SIMENT C20, FLY C10, SLAG C10, sc N3, silc N3"), 0});
     t.append({QStringLiteral("MADBF\\BAEHAP.DBF"),
