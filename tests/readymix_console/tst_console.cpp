@@ -20,6 +20,7 @@
 #include "waybill/WaybillList.h"
 
 #include "support/ContextFixture.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -337,6 +338,34 @@ private slots:
         so = tables::Table::open(st.ctx->folder.resolve(shell::waybillDayFile(st.clock.today())));
         so->goTop();
         QCOMPARE(so->integer(u"cono"), 7);
+    }
+
+    // The day files and the queue as another program reads them (python3-dbf).
+    void filesReadElsewhere()
+    {
+        ConsoleStation st;
+        st.issueOne("100001");
+        auto read = [](const QString& path) {
+            QByteArray out, err;
+            const int rc = testsupport::run(testsupport::systemPython(), {QStringLiteral(DBF_SCRIPT), "read", path}, &out, &err);
+            if (rc != 0) qWarning() << "python3-dbf failed:" << err;
+            QStringList rows = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+            rows.removeIf([](const QString& l) { return !l.contains(u'='); });
+            return rows;
+        };
+        const WorkFolder& f = st.ctx->folder;
+        const QStringList so = read(f.resolve(shell::waybillDayFile(st.clock.today())));
+        QCOMPARE(so.size(), 1);
+        for (const char* part : {"CODE=2|", "CNO=0057|", "LUBE=6.0|", "BNO=1|", "SAHO=한국건설|"})
+            QVERIFY2(so[0].contains(QString::fromUtf8(part)), qPrintable(so[0]));
+        const QStringList ye = read(f.resolve(shell::planDayFile(st.clock.today())));
+        QCOMPARE(ye.size(), 2);
+        QVERIFY2(ye[0].startsWith(QStringLiteral("CODE=1|")), qPrintable(ye[0]));
+        QVERIFY2(ye[1].contains(QStringLiteral("CH=6.0|")) && ye[1].contains(QStringLiteral("NUGE=1|")), qPrintable(ye[1]));
+        const QStringList q = read(f.resolve(u"MADBF\\CH_IP1.DBF"));
+        QCOMPARE(q.size(), 12);
+        QVERIFY2(q[0].contains(QStringLiteral("CNO=0057|")) && q[0].contains(QStringLiteral("S_PRT=1")), qPrintable(q[0]));
+        QCOMPARE(read(f.resolve(readymix::waterDayFile(st.clock.today()))).size(), 0);
     }
 
     void linkControlsAndPortsFollowTheSettings_data()
