@@ -19,6 +19,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -1227,6 +1228,12 @@ bool ReadymixConsole::eventFilter(QObject* watched, QEvent* event)
     // The boxes.
     auto* b = qobject_cast<QLineEdit*>(watched);
     if (!b) return QDialog::eventFilter(watched, event);
+    // A dialog or another window taking the focus and giving it back is no entering or
+    // leaving of the box.
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return QDialog::eventFilter(watched, event);
+    }
     if (type == QEvent::FocusIn) {
         boxFocus(b, true);
         if (Row* r = rowOf(b, &Row::car)) carEntered(r->unit);
