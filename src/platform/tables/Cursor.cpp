@@ -622,6 +622,7 @@ int Cursor::addRecord(const std::vector<std::pair<int, QVariant>>& values)
 
 bool Cursor::isDeleted() const
 {
+    if (readingRecno_) return readingRecno_ <= recordCount() && readDeleted(readingRecno_);
     if (eof_ || recno_ < 1 || recno_ > recordCount()) return false;
     return readDeleted(recno_);
 }

@@ -160,7 +160,7 @@ public:
     // Returns the number of records added. The source's position is kept.
     virtual int appendFrom(Cursor& source);
 
-    bool isDeleted() const;
+    bool isDeleted() const;  // inside readRecord: the record being read
     void deleteRecord();  // marks the current record
     void recall();        // unmarks it
 

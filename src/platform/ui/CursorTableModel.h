@@ -76,6 +76,18 @@ struct GridColumn {
     Qt::Alignment alignment;  // none: numbers right, the rest left
     bool hidden = false;
     QString toolTip;
+    // The record's delete mark: a narrow cell, dark while the record is marked; a click on
+    // it marks or recalls the record. Shown only where the cursor keeps deleted records
+    // visible (setHideDeleted(false)).
+    bool deleteMark = false;
+
+    static GridColumn deleteMarkColumn(int width = 14)
+    {
+        GridColumn c(QString(), QString(), width);
+        c.deleteMark = true;
+        c.toolTip = QStringLiteral("삭제 표시");
+        return c;
+    }
 };
 
 // Colours of one cell; invalid colours leave the view's own.
@@ -119,6 +131,11 @@ public:
     // Row of the record pointer, -1 at EOF or on a record not shown.
     int cursorRow() const;
 
+    // Marks the row's record deleted or recalls it; the record pointer stays where it was.
+    // False (with editRefused) when the cursor did not take the change.
+    bool toggleDeleteMark(int row);
+    bool isMarkedDeleted(int row) const;
+
     // The view's current row: puts the record pointer on its record.
     void setCurrentRow(int row);
     // The program moved the record pointer: the bound views follow.
@@ -138,6 +155,8 @@ signals:
     void cursorRowChanged(int row);
     // An edit that the cursor or the store did not take; the cell keeps the old value.
     void editRefused(const QModelIndex& index, const QString& message);
+    // A record was marked deleted or recalled through its delete-mark cell.
+    void deleteMarkChanged(int recno, bool deleted);
 
 private:
     void resolveFields();
@@ -155,7 +174,8 @@ private:
 };
 
 // Shows the model in the view: widths, hidden columns, and the current row and the
-// record pointer following each other. styleGrid() gives the view the look.
+// record pointer following each other, and a click on a delete-mark cell marking or
+// recalling its record. styleGrid() gives the view the look.
 void bindGrid(QTableView* view, CursorTableModel* model);
 
 }  // namespace ui
