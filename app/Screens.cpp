@@ -17,6 +17,8 @@
 #include "waybill/screens/ManualIssuePage.h"
 #include "waybill/screens/WeighingPrint.h"
 #include "waybill/screens/WaybillListScreen.h"
+// tools
+#include "tools/screens/CopyScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -37,4 +39,7 @@ void registerScreens(AppContext& ctx)
     waybill::registerOlderWaybillListScreen(ctx.screens);
     waybill::registerWaybillListScreens(ctx.screens);
     waybill::registerManualIssueScreens(ctx.screens);
+    // tools
+    tools::registerToolScreens(ctx.screens);
+    tools::registerToolPrograms(ctx.programs);
 }

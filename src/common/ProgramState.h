@@ -111,6 +111,7 @@ struct ProgramState {
     // ---- SQL handles: connection numbers of the SQL layer; above 0 means connected
     int nhnd = 0, nhnd1 = 0, nhnd2 = 0, nhnd3 = 0;
     int nhnd4 = 0, nhnd5 = 0, nhnd6 = 0;  // second connection set
+    int nhnd55 = 0;                       // the import sql_conn's data source
     int connck = 0;                       // S: the second set is connected
     int nhndtruck = 0;
 

@@ -97,4 +97,11 @@ inline const QString carCounter = QStringLiteral("carupdw");
 inline const QString panelReply1 = QStringLiteral("bp_comm1");
 inline const QString panelReply2 = QStringLiteral("bp_comm2");
 
+// The maintenance tools: the copy from the other plant's server (opened by the
+// status screen's hidden "읽기"), and the programs the developer runner starts by hand.
+inline const QString copyFromPlant = QStringLiteral("form\\자료읽기");
+inline const QString achk = QStringLiteral("achk");
+inline const QString sqlConn = QStringLiteral("sql_conn");
+inline const QString inpChogi = QStringLiteral("inp_chogi");
+
 }  // namespace keys

@@ -1,8 +1,12 @@
 #include "shell/Connect.h"
 
 #include "platform/sql/DataSource.h"
+#include "platform/sql/Embedded.h"
 #include "platform/sql/PlantDatabases.h"
 #include "shell/Frame.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace shell {
 namespace {
@@ -141,8 +145,18 @@ void sql_연결2(AppContext& ctx)
     const bool alternate = useAlternateServer(ctx.folder, Routine::Connect2);
     disconnectSecond(ctx);
     int* handles[] = {&ctx.state.nhnd4, &ctx.state.nhnd5, &ctx.state.nhnd6};
+    const QString other = otherPlantFolder(ctx.folder, s);
     for (int i = 0; i < 3; ++i) {
-        *handles[i] = connectOne(ctx, s, kOrder[i], alternate);
+        if (other.isEmpty()) {
+            *handles[i] = connectOne(ctx, s, kOrder[i], alternate);
+        } else {
+            // The other plant's own files, opened as they are: no schema step writes to them,
+            // and a missing one is not made anew.
+            const QString file = QDir(other).filePath(sql::embeddedFileName(kOrder[i]));
+            *handles[i] = QFileInfo(file).isFile()
+                              ? ctx.sql().connect(sql::ConnectionSpec::sqliteFile(file, sql::databaseWord(kOrder[i])))
+                              : -1;
+        }
         if (*handles[i] <= 0) {
             ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(kOrder[i]),
                                 prompt::Icon::Stop);
@@ -151,6 +165,14 @@ void sql_연결2(AppContext& ctx)
         }
     }
     ctx.state.connck = 1;
+}
+
+QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& settings)
+{
+    const QString named = settings.embeddedFolder.trimmed();
+    if (named.isEmpty()) return {};
+    const QString path = normalizeSeparators(named);
+    return QDir::cleanPath(QFileInfo(path).isAbsolute() ? path : folder.resolve(path));
 }
 
 void disconnectMain(AppContext& ctx)

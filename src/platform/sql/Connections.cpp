@@ -116,6 +116,21 @@ int Connection::failOn(const QSqlError& e)
     return Failed;
 }
 
+QString driverLines(const QString& errorText)
+{
+    QString out;
+    for (const QString& line : errorText.split(u'\n').mid(0, 7)) out += line + u'\r';
+    return out;
+}
+
+QString Connection::driverLines() const
+{
+    QString why = lastError_;
+    const QString label = QStringLiteral("[%1] ").arg(label_);
+    if (!label_.isEmpty() && why.startsWith(label)) why = why.mid(label.size());
+    return sql::driverLines(why);
+}
+
 void Connection::succeeded()
 {
     lastError_.clear();

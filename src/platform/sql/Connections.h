@@ -80,6 +80,9 @@ public:
 
     // Last error text of this handle (driver lines joined by line breaks); empty after success.
     const QString& lastError() const { return lastError_; }
+    // The driver's lines of the last failure for a failure box: at most seven, without
+    // the handle's label, each followed by a carriage return.
+    QString driverLines() const;
     // Rows changed by the last successful execute (0 when unknown or none).
     int rowsAffected() const { return rowsAffected_; }
     // What the last failure was, as far as the driver's error tells.
@@ -160,6 +163,10 @@ private:
     QString lastError_;
     QStringList notices_;
 };
+
+// Error text (lines joined by line breaks) as a failure box shows it: at most seven
+// lines, each followed by a carriage return.
+QString driverLines(const QString& errorText);
 
 // Rows of an executed query as a cursor: text C (byte width of the longest value,
 // at least 1; M beyond 254), integers N(w,0), other numbers N with the column's
