@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -80,32 +81,36 @@ int main(int argc, char** argv)
     const QString sourceFile = otherDir.filePath("shipment.db");
     auto empty = [&] { return c.execute(QStringLiteral("delete from yejung")) == sql::Done; };
 
-    // The bare statement: the source attached, every row of the range in one insert.
-    if (!empty()) return fail(c.lastError());
+    // The best of five rounds of each, as the machine is shared.
+    double bare = 1e18, copy = 1e18, again = 1e18;
     QElapsedTimer t;
-    t.start();
-    if (sql::attachFile(c, sourceFile, QStringLiteral("bare")) != sql::Done ||
-        c.execute(QStringLiteral("INSERT INTO yejung SELECT * FROM \"bare\".yejung WHERE date >= ?s AND date <= ?e"),
-                  QVariantMap{{"s", kFrom}, {"e", kTo}}) != sql::Done ||
-        sql::detachFile(c, QStringLiteral("bare")) != sql::Done)
-        return fail(c.lastError());
-    const double bare = t.nsecsElapsed() / 1e6;
+    for (int round = 0; round < 5; ++round) {
+        // The bare statement: the source attached, every row of the range in one insert.
+        if (!empty()) return fail(c.lastError());
+        t.restart();
+        if (sql::attachFile(c, sourceFile, QStringLiteral("bare")) != sql::Done ||
+            c.execute(QStringLiteral("INSERT INTO yejung SELECT * FROM \"bare\".yejung WHERE date >= ?s AND date <= ?e"),
+                      QVariantMap{{"s", kFrom}, {"e", kTo}}) != sql::Done ||
+            sql::detachFile(c, QStringLiteral("bare")) != sql::Done)
+            return fail(c.lastError());
+        bare = std::min(bare, t.nsecsElapsed() / 1e6);
 
-    // 예정 into the emptied range, then again over the rows it copied.
-    if (!empty()) return fail(c.lastError());
-    t.restart();
-    if (tools::copyFromPlant(station, tools::CopyKind::Plans, kFrom, kTo) != tools::CopyResult::Copied)
-        return fail(QStringLiteral("예정 failed"));
-    const double copy = t.nsecsElapsed() / 1e6;
-    t.restart();
-    if (tools::copyFromPlant(station, tools::CopyKind::Plans, kFrom, kTo) != tools::CopyResult::Copied)
-        return fail(QStringLiteral("예정 failed"));
-    const double again = t.nsecsElapsed() / 1e6;
+        // 예정 into the emptied range, then again over the rows it copied.
+        if (!empty()) return fail(c.lastError());
+        t.restart();
+        if (tools::copyFromPlant(station, tools::CopyKind::Plans, kFrom, kTo) != tools::CopyResult::Copied)
+            return fail(QStringLiteral("예정 failed"));
+        copy = std::min(copy, t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (tools::copyFromPlant(station, tools::CopyKind::Plans, kFrom, kTo) != tools::CopyResult::Copied)
+            return fail(QStringLiteral("예정 failed"));
+        again = std::min(again, t.nsecsElapsed() / 1e6);
+    }
 
     std::unique_ptr<tables::MemoryCursor> n;
     c.select(QStringLiteral("select count(*) as n from yejung"), QVariantMap{}, n);
     std::printf("copy of %d plans (%d in the station)\n", plans, n ? n->integer(u"n") : -1);
-    std::printf("bare INSERT ... SELECT *   %8.1f ms\n", bare);
+    std::printf("bare INSERT ... SELECT *    %8.1f ms (best of 5)\n", bare);
     std::printf("예정 into an empty range   %8.1f ms   ratio %.2f (target <= 2)\n", copy, copy / bare);
     std::printf("예정 over the copied range %8.1f ms   ratio %.2f\n", again, again / bare);
     return 0;
