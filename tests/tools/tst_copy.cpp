@@ -485,6 +485,15 @@ void CopyTest::serverStationRefusesAMalformedServer()
     s.settings("[sql_연결2]\nserver=db;drop\n");
     QCOMPARE(int(s.copy(CopyKind::Plans)), int(CopyResult::Refused));
     QVERIFY(s.prompter.last().text.contains("[sql_연결2] server"));
+    QCOMPARE(s.prompter.shown().size(), 1);  // no question
+    QCOMPARE(s.stationPlans(), kStationPlans);
+
+    // A usable name: the staging statement goes to the linked server (which this engine
+    // cannot read), fails under the copy title, and the station keeps its rows.
+    s.settings("[sql_연결2]\nserver=10.0.0.5\n");
+    s.prompter.yes();
+    QCOMPARE(int(s.copy(CopyKind::Plans)), int(CopyResult::Failed));
+    QCOMPARE(s.prompter.last().title, QStringLiteral(" 예정등록 실패"));
     QCOMPARE(s.stationPlans(), kStationPlans);
 }
 

@@ -1,6 +1,5 @@
 #include "tools/screens/BrowseWindow.h"
 
-#include "common/Cp949.h"
 #include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/CursorTableModel.h"
@@ -23,9 +22,12 @@ QList<ui::GridColumn> columnsOf(const tables::Cursor& cursor, const BrowseReques
     QList<ui::GridColumn> out;
     if (request.deleteMark) out.append(ui::GridColumn::deleteMarkColumn());
     for (const tables::Field& f : cursor.structure()) {
-        // Wide enough for the field's bytes or its name, within reason.
-        const int chars = std::clamp(std::max(f.type == tables::FieldType::Memo ? 20 : f.width, cp949::width(f.name)), 4, 40);
-        ui::GridColumn c(f.name, f.name, fm.averageCharWidth() * chars + 12);
+        // Wide enough for the field's bytes (a syllable is two of them and about two digits
+        // wide) and for its bold header, within reason.
+        const int bytes = std::clamp(f.type == tables::FieldType::Memo ? 20 : f.width, 2, 40);
+        const int cells = fm.horizontalAdvance(QString(bytes, u'0')) * 5 / 4;
+        const int header = fm.horizontalAdvance(f.name) * 6 / 5;
+        ui::GridColumn c(f.name, f.name, std::max(cells, header) + 16);
         c.editable = request.editable;
         out.append(c);
     }
