@@ -1,7 +1,7 @@
 #pragma once
 // A browse window over any cursor, as the tools' programs ask for one: the cursor's
 // fields as columns, editable or read-only, with the delete-mark column when asked.
-// The window itself is a screen (tools/screens/BrowseWindow); a program is handed
+// The window itself is ui::BrowseWindow, opened by tools::browseCursor; a program is handed
 // the opener, so that the core stays without widgets.
 #include <QString>
 

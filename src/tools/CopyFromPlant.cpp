@@ -149,6 +149,18 @@ public:
 
     void stage(const QString& name) { stages_.append(name); }
 
+    // Once the rows are staged the other plant's files are let go, so that the write
+    // transaction locks none of them.
+    bool releaseSources()
+    {
+        for (qsizetype i = attached_.size() - 1; i >= 0; --i) {
+            if (attached_[i] == kStationSales) continue;
+            if (sql::detachFile(c_, attached_[i]) != sql::Done) return false;
+            attached_.removeAt(i);
+        }
+        return true;
+    }
+
 private:
     bool refuse(const QString& text)
     {
@@ -296,6 +308,8 @@ CopyResult copyFromPlant(AppContext& ctx, CopyKind kind, const QDate& start, con
         run.stage(s.stage);
         if (c->execute(s.fill, texts.dated ? dates : QVariantMap{}) != sql::Done) return failed(texts.copyTitle);
     }
+
+    if (!run.releaseSources()) return failed(texts.copyTitle);
 
     bool deleting = false;
     const int r = sql::withWriteTransaction(*c, [&] {

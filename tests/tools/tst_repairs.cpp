@@ -1,7 +1,7 @@
 // achk over tables written by python3-dbf, sql_conn against a unixODBC data source
 // (the SQLite ODBC driver), the browse window, and inp_chogi.
 #include "tools/Repairs.h"
-#include "tools/screens/BrowseWindow.h"
+#include "platform/ui/BrowseWindow.h"
 #include "tools/screens/CopyScreen.h"
 
 #include "context/RegistryKeys.h"
@@ -132,7 +132,7 @@ struct ImportStation : ContextFixture {
     QStringList browsed;
     void browseCloses()
     {
-        modals.every<tools::BrowseDialog>([this](tools::BrowseDialog& w) {
+        modals.every<ui::BrowseWindow>([this](ui::BrowseWindow& w) {
             browsed << w.windowTitle() + (w.model()->flags(w.model()->index(0, 0)).testFlag(Qt::ItemIsEditable) ? ":edit" : ":read") +
                            QStringLiteral(":%1").arg(w.model()->rowCount());
         });
@@ -164,7 +164,7 @@ void RepairsTest::achkCopiesPhoneAndRemark()
     tools::registerToolPrograms(s.ctx->programs);
     QStringList browsed;
     s.modals.on(tools::kBrowseWindowName, [&](QObject& w) {
-        auto& b = dynamic_cast<tools::BrowseDialog&>(w);
+        auto& b = dynamic_cast<ui::BrowseWindow&>(w);
         browsed << b.windowTitle() << QString::number(b.model()->rowCount());
         // car0 is editable there: an edit is written to the table.
         ui::CursorTableModel& m = *b.model();
@@ -318,7 +318,7 @@ void RepairsTest::browseWindowWithDeleteMarks()
     rows.appendRow({"A"});
     rows.appendRow({"B"});
     rows.goTop();
-    tools::BrowseDialog w(*f.ctx, tools::BrowseRequest{"rows", &rows, false, true});
+    ui::BrowseWindow w(&rows, "rows", {false, true});
     QVERIFY(w.model()->columns().at(0).deleteMark);
     QCOMPARE(w.model()->columns().at(1).header, QStringLiteral("code"));
     QVERIFY(!w.model()->flags(w.model()->index(0, 1)).testFlag(Qt::ItemIsEditable));

@@ -3,7 +3,7 @@
 #include "context/AppContext.h"
 #include "context/RegistryKeys.h"
 #include "tools/Repairs.h"
-#include "tools/screens/BrowseWindow.h"
+#include "platform/ui/BrowseWindow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -114,6 +114,12 @@ void openCopyScreen(AppContext& ctx)
     ctx.runModal(screen, keys::copyFromPlant);
     // The screen ends here also where the runner returned without closing it.
     screen.done(QDialog::Rejected);
+}
+
+void browseCursor(AppContext& ctx, const BrowseRequest& request)
+{
+    ui::BrowseWindow window(request.cursor, request.title, {request.editable, request.deleteMark}, ctx.ribbonStyle);
+    ctx.runModal(window, kBrowseWindowName);
 }
 
 void registerToolScreens(ScreenRegistry& registry) { registry.add(keys::copyFromPlant, openCopyScreen); }

@@ -1,6 +1,7 @@
 #pragma once
 // form\자료읽기 ("자료읽기"): the date range and the six copy buttons. Modal; it
 // connects nothing, and closing it closes the other plant's handles.
+#include "tools/Browse.h"
 #include "tools/CopyFromPlant.h"
 
 #include <QDialog>
@@ -44,6 +45,8 @@ using 자료읽기 = CopyScreen;
 // Opens the screen modally under form\자료읽기.
 void openCopyScreen(AppContext& ctx);
 void registerToolScreens(ScreenRegistry& registry);
+// The browse window over the request's cursor, run modally as kBrowseWindowName.
+void browseCursor(AppContext& ctx, const BrowseRequest& request);
 // achk, sql_conn and inp_chogi, with the browse window.
 void registerToolPrograms(ProgramRegistry& registry);
 

@@ -1,34 +1,32 @@
-#include "tools/screens/BrowseWindow.h"
+#include "platform/ui/BrowseWindow.h"
 
-#include "context/AppContext.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/CursorTableModel.h"
 #include "platform/ui/StyledGrid.h"
 
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-namespace tools {
+namespace ui {
 
 namespace {
 
-QList<ui::GridColumn> columnsOf(const tables::Cursor& cursor, const BrowseRequest& request, const QFontMetrics& fm)
+QList<GridColumn> columnsOf(const tables::Cursor& cursor, BrowseWindow::Options options, const QFontMetrics& fm)
 {
-    QList<ui::GridColumn> out;
-    if (request.deleteMark) out.append(ui::GridColumn::deleteMarkColumn());
+    QList<GridColumn> out;
+    if (options.deleteMark) out.append(GridColumn::deleteMarkColumn());
     for (const tables::Field& f : cursor.structure()) {
         // Wide enough for the field's bytes (a syllable is two of them and about two digits
         // wide) and for its bold header, within reason.
         const int bytes = std::clamp(f.type == tables::FieldType::Memo ? 20 : f.width, 2, 40);
         const int cells = fm.horizontalAdvance(QString(bytes, u'0')) * 5 / 4;
         const int header = fm.horizontalAdvance(f.name) * 6 / 5;
-        ui::GridColumn c(f.name, f.name, std::max(cells, header) + 16);
-        c.editable = request.editable;
+        GridColumn c(f.name, f.name, std::max(cells, header) + 16);
+        c.editable = options.editable;
         out.append(c);
     }
     return out;
@@ -36,35 +34,37 @@ QList<ui::GridColumn> columnsOf(const tables::Cursor& cursor, const BrowseReques
 
 }  // namespace
 
-BrowseDialog::BrowseDialog(AppContext& ctx, const BrowseRequest& request, QWidget* parent)
-    : QDialog(parent), cursor_(request.cursor)
+BrowseWindow::BrowseWindow(tables::Cursor* cursor, const QString& title, Options options, const RibbonStyle* style,
+                           QWidget* parent)
+    : QDialog(parent), cursor_(cursor)
 {
-    setWindowTitle(request.title);
+    setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     grid_ = new QTableView(this);
-    styleGrid(grid_, ctx.ribbonStyle);
-    if (cursor_ && request.deleteMark) {
+    styleGrid(grid_, style);
+    if (cursor_ && options.deleteMark) {
         // The mark shows on records the cursor keeps visible.
+        markShown_ = true;
         hidDeleted_ = cursor_->hideDeleted();
         cursor_->setHideDeleted(false);
     }
-    model_ = new ui::CursorTableModel(cursor_, cursor_ ? columnsOf(*cursor_, request, grid_->fontMetrics()) : QList<ui::GridColumn>{},
-                                      this);
-    ui::bindGrid(grid_, model_);
-    grid_->setEditTriggers(request.editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    model_ = new CursorTableModel(cursor_, cursor_ ? columnsOf(*cursor_, options, grid_->fontMetrics()) : QList<GridColumn>{},
+                                  this);
+    bindGrid(grid_, model_);
+    grid_->setEditTriggers(options.editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                   QAbstractItemView::AnyKeyPressed
                                             : QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid_);
     resize(900, 560);
 }
 
-BrowseDialog::~BrowseDialog()
+BrowseWindow::~BrowseWindow()
 {
-    if (cursor_ && model_->columns().value(0).deleteMark) cursor_->setHideDeleted(hidDeleted_);
+    if (markShown_) cursor_->setHideDeleted(hidDeleted_);
 }
 
-void BrowseDialog::keyPressEvent(QKeyEvent* event)
+void BrowseWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_W && event->modifiers().testFlag(Qt::ControlModifier)) {
         accept();
@@ -73,10 +73,4 @@ void BrowseDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);  // Esc closes
 }
 
-void browseCursor(AppContext& ctx, const BrowseRequest& request)
-{
-    BrowseDialog window(ctx, request);
-    ctx.runModal(window, kBrowseWindowName);
-}
-
-}  // namespace tools
+}  // namespace ui
