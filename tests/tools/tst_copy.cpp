@@ -99,6 +99,9 @@ private slots:
     void plansReplaceTheRange();
     void emptySourceRangeEmptiesTheStationsRange();
     void columnsAreMatchedByName();
+    void waybillsReplaceTheRange();
+    void masterTablesAreReplaced_data();
+    void masterTablesAreReplaced();
     void failuresChangeNothing_data();
     void failuresChangeNothing();
     void deletionFailureHasItsTitle();
@@ -208,6 +211,51 @@ void CopyTest::columnsAreMatchedByName()
     s.prompter.yes();
     QCOMPARE(int(s.copy(CopyKind::Clients)), int(CopyResult::Copied));
     QCOMPARE(s.salesRows("select d11_code, d11_cname, d11_tel from tovr110"), QStringList{"O01|저쪽거래처|02-1"});
+}
+
+void CopyTest::waybillsReplaceTheRange()
+{
+    CopyStation s;
+    const QString waybill = QStringLiteral(
+        "insert into songjang (date, code, cono, hon, 법인코드, 공장코드, chek, lube) values ('%1', 1, %2, 1, '%3', '01', %4, 12.5)");
+    QCOMPARE(s.shipment(waybill.arg("2024-02-03").arg(1).arg("105").arg(0)), 1);
+    QCOMPARE(s.shipment(waybill.arg("2024-02-03").arg(2).arg("002").arg(1)), 1);  // another entity, deleted too
+    QCOMPARE(s.shipment(waybill.arg("2024-03-01").arg(1).arg("105").arg(0)), 1);
+    QCOMPARE(s.otherShipment(waybill.arg("2024-02-05").arg(7).arg("200").arg(5)), 1);
+    QCOMPARE(s.otherShipment(waybill.arg("2024-01-31").arg(8).arg("200").arg(0)), 1);
+    s.prompter.yes();
+    QCOMPARE(int(s.copy(CopyKind::Waybills)), int(CopyResult::Copied));
+    QCOMPARE(s.prompter.last().text, QStringLiteral("2024.02.01 ~ 2024.02.29 기간 송장 데이터를 서버에서 불러옵니다."));
+    QCOMPARE(s.shipmentRows("select date, cono, 법인코드, chek, lube from songjang order by date"),
+             (QStringList{"2024-02-05|7|200|5|12.50", "2024-03-01|1|105|0|12.50"}));
+}
+
+void CopyTest::masterTablesAreReplaced_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("거래처") << int(CopyKind::Clients) << "tovr110" << "d11_code" << "거래처 데이터를 출하 서버에서 불러옵니다.";
+    QTest::newRow("현장") << int(CopyKind::Sites) << "tovr165" << "d16_code" << "현장 데이터를 출하 서버에서 불러옵니다.";
+    QTest::newRow("규격") << int(CopyKind::Specs) << "tovr140" << "d14_code" << "규격 데이터를 출하 서버에서 불러옵니다.";
+}
+
+void CopyTest::masterTablesAreReplaced()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, code);
+    QFETCH(QString, question);
+    CopyStation s;
+    const QString insert = QStringLiteral("insert into %1 (%2) values ('%3')").arg(table, code);
+    QCOMPARE(s.sales(insert.arg("S1")), 1);
+    QCOMPARE(s.sales(insert.arg("S2")), 1);
+    QCOMPARE(s.otherSales(insert.arg("O1")), 1);
+    s.prompter.yes();
+    QCOMPARE(int(s.copy(CopyKind(kind))), int(CopyResult::Copied));
+    QCOMPARE(s.prompter.last().text, question);
+    QCOMPARE(s.salesRows(QStringLiteral("select %1 from %2").arg(code, table)), QStringList{"O1"});
 }
 
 void CopyTest::failuresChangeNothing_data()
