@@ -5,7 +5,7 @@ DEMO  ?= $(BUILD)/demo
 # `make fuzz`: its own build folder, and how long each target runs.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := table_reader table_writer settings archive update_reply frames
+FUZZ_TARGETS := table_reader table_writer settings archive update_reply frames panel
 FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 .PHONY: deps build run test bench fuzz clean
@@ -29,6 +29,7 @@ bench: build
 	@$(BUILD)/bench/issue_bench
 	@$(BUILD)/bench/day_refresh_bench
 	@$(BUILD)/bench/copy_bench
+	@$(BUILD)/bench/panel_link_bench
 
 # Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS, starting
 # from its committed seeds; new inputs go to $(FUZZ_BUILD)/corpus, findings to

@@ -19,6 +19,8 @@
 #include "waybill/screens/WaybillListScreen.h"
 // tools
 #include "tools/screens/CopyScreen.h"
+// ready-mix
+#include "readymix/PanelLink.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -42,4 +44,6 @@ void registerScreens(AppContext& ctx)
     // tools
     tools::registerToolScreens(ctx.screens);
     tools::registerToolPrograms(ctx.programs);
+    // ready-mix: the panel replies bp_comm1/bp_comm2 and the deferred steps prt_chk/prt_chk2
+    readymix::registerPrograms(ctx);
 }

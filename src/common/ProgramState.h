@@ -187,6 +187,9 @@ struct ProgramState {
     Decimal moltal, moltal1;
     int moltal_ip = 0;
     int inbuffercount = 0;             // R M: serial receive counter
+    // M: the ready-mix console's batch-panel link, while it lives, and its send status.
+    ScreenRef panelLink;
+    bool com_chk = false;
 
     // ---- waybill issue values
     QString ccode;          // plan code, or the code a pick dialog last searched for

@@ -408,23 +408,28 @@ bool OlderWaybillList::sortBy(int column)
     return true;
 }
 
-void OlderWaybillList::recomputePlan(int code)
+bool recomputeDayPlan(const tables::Cursor& waybills, tables::Cursor& plans, int code)
 {
-    tables::Cursor* w = waybills();
-    tables::Cursor* p = plans();
-    if (!w || !p) return;
     Decimal shipped(0, 2);
     int trips = 0;
-    for (int r : w->visibleRecords())
-        w->readRecord(r, [&](const tables::Cursor& rec) {
+    for (int r : waybills.visibleRecords())
+        waybills.readRecord(r, [&](const tables::Cursor& rec) {
             if (rec.integer(u"code") != code || !isLive(rec.integer(u"chek"))) return;
             shipped = (shipped + rec.number(u"lube")).rounded(2);
             ++trips;
         });
-    if (!p->locate([code](const tables::Cursor& rec) { return rec.integer(u"code") == code; })) return;
-    p->replace(u"ch", dec(shipped));
-    p->replace(u"nuge", trips);
-    p->replace(u"jan", dec((p->number(u"ye") - shipped).rounded(2)));
+    if (!plans.locate([code](const tables::Cursor& rec) { return rec.integer(u"code") == code; })) return false;
+    plans.replace(u"ch", dec(shipped));
+    plans.replace(u"nuge", trips);
+    plans.replace(u"jan", dec((plans.number(u"ye") - shipped).rounded(2)));
+    return true;
+}
+
+void OlderWaybillList::recomputePlan(int code)
+{
+    tables::Cursor* w = waybills();
+    tables::Cursor* p = plans();
+    if (w && p) recomputeDayPlan(*w, *p, code);
 }
 
 void OlderWaybillList::close()

@@ -30,6 +30,11 @@ inline constexpr int Cono = 0, Code = 1, Lube = 8, Nuge2 = 9, Time = 11, Cno = 1
 // Work areas of the list.
 inline constexpr int kWaybillArea = 4, kPlanArea = 10, kCarArea = 5, kCopyArea = 13;
 
+// The plan `code` of the day's plan file gets ch, nuge and jan afresh from the live
+// waybills (chek neither 1 nor 5) that the day's waybill file shows. False when the
+// plan file has no such plan.
+bool recomputeDayPlan(const tables::Cursor& waybills, tables::Cursor& plans, int code);
+
 // A time as the list takes it: four digits HHMM, 0000 to 2359.
 bool isListTime(const QString& text);
 

@@ -5,6 +5,8 @@
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
 #include "shell/LocalData.h"
+#include "platform/tables/Table.h"
+#include "waybill/DayFileIssue.h"
 #include "waybill/PrintRoute.h"
 #include "waybill/WaybillRow.h"
 
@@ -67,8 +69,9 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
     if (tables::Cursor* cars = ctx.data().area(5)) car = findVehicle(*cars, q.cno, q.name, kindOne);
     const tables::Cursor* hoching = ctx.data().area(9);
 
-    sql::Connection* db = ctx.sql().connection(s.nhnd1);
-    if (!db) return fail(ctx.sql().lastError(s.nhnd1));
+    const bool dayFiles = keepsDayFiles(ctx);
+    sql::Connection* db = dayFiles ? nullptr : ctx.sql().connection(s.nhnd1);
+    if (!db && !dayFiles) return fail(ctx.sql().lastError(s.nhnd1));
 
     // The plan meant: the chosen one when it is the station's own, else the queue row's number.
     shipment::PlanKey key{day, hon, q.code, entity, plant};
@@ -199,25 +202,7 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
             return false;
         }
 
-        v.jepum_jong = s.jepum_jong;
-        v.date = day;
-        v.time = time;
-        v.load = load;
-        v.nuge1 = plan->integer(u"nuge");
-        v.nuge2 = load;
-        int previous = 0;
-        for (const Stored& w : stored) {
-            if (live(w.chek)) v.nuge2 += w.lube;
-            if (w.chek != 1 && w.nuge1 < v.nuge1 && w.nuge1 >= previous) {
-                previous = w.nuge1;
-                v.f_carno = w.cno;
-            }
-        }
-        v.nuge2 = v.nuge2.rounded(2);
-        v.법인코드 = entity;
-        v.수금금액 = s.수금금액;
-        v.운반비 = s.운반비;
-        v.구분 = s.구분;
+        fillUnitOneValues(v, s, day, time, load, plan->integer(u"nuge"), entity, stored);
 
         // The number: one more than the highest of the date and kind, every status and entity.
         std::unique_ptr<tables::MemoryCursor> top;
@@ -238,8 +223,34 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
         return false;
     };
 
+    if (dayFiles) {
+        // The ready-mix edition: the day files of areas 4 and 10.
+        DayFileInput in{key.code, day, time, cno, load, entity, plant, hon};
+        DayFileOutcome stored = storeInDayFiles(
+            ctx, *ctx.data().table(4), *ctx.data().table(10), q, car, hoching, in,
+            [&](const QString& bcode, std::unique_ptr<tables::MemoryCursor>& out, QString& why) {
+                if (ctx.sql().select(s.nhnd, QStringLiteral("select * from tovr140 where d14_code = ?b"),
+                                     QVariantMap{{QStringLiteral("b"), bcode}}, out) == sql::Done)
+                    return true;
+                why = ctx.sql().lastError(s.nhnd);
+                return false;
+            });
+        if (stored.duplicate) {
+            ctx.prompter().tell(QString(), kSameCarAndTime);
+            res.status = IssueStatus::Duplicate;
+            return res;
+        }
+        if (!stored.stored) return fail(stored.error);
+        key.code = stored.code;
+        res.planCreated = stored.planCreated;
+        v = stored.values;
+        row = stored.row;
+        product = std::move(stored.product);
+        sameBcode = stored.sameBcode;
+    }
+
     // A busy database runs the whole transaction again: each attempt starts afresh.
-    const int outcome = sql::withWriteTransaction(*db, [&]() -> int {
+    const int outcome = dayFiles ? int(sql::Done) : sql::withWriteTransaction(*db, [&]() -> int {
         error.clear();
         duplicate = false;
         res.planCreated = false;
@@ -267,8 +278,10 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
     res.plan = key;
     s.same_bcode = sameBcode;
     if (s.company_jong == 0) s.company_jong = 1;
-    shell::requery(ctx, QStringLiteral("chul_song"));
-    shell::requery(ctx, QStringLiteral("chul_yejung"));
+    if (!dayFiles) {
+        shell::requery(ctx, QStringLiteral("chul_song"));
+        shell::requery(ctx, QStringLiteral("chul_yejung"));
+    }
     setLayoutValues(s, *product);
 
     try {

@@ -65,6 +65,34 @@ struct UnitOneValues {
     int 구분 = 0;
 };
 
+// The values of a load counted as trip `nuge1` of its plan. `stored` are the plan's
+// waybills already stored (members chek, lube, nuge1, cno): the running total nuge2
+// adds the live ones, f_carno is the car of the trip before.
+template <class Loads>
+void fillUnitOneValues(UnitOneValues& v, const ProgramState& s, const QDate& date, const QString& time,
+                       const Decimal& load, int nuge1, const QString& entity, const Loads& stored)
+{
+    v.jepum_jong = s.jepum_jong;
+    v.date = date;
+    v.time = time;
+    v.load = load;
+    v.nuge1 = nuge1;
+    v.nuge2 = load;
+    int previous = 0;
+    for (const auto& w : stored) {
+        if (w.chek != 1 && w.chek != 5) v.nuge2 += w.lube;
+        if (w.chek != 1 && w.nuge1 < v.nuge1 && w.nuge1 >= previous) {
+            previous = w.nuge1;
+            v.f_carno = w.cno;
+        }
+    }
+    v.nuge2 = v.nuge2.rounded(2);
+    v.법인코드 = entity;
+    v.수금금액 = s.수금금액;
+    v.운반비 = s.운반비;
+    v.구분 = s.구분;
+}
+
 // The columns of the new `songjang` row. `plan` is the plan row as read back,
 // `product` the product row (EOF when missing), `hoching` the plant settings
 // record (may be null).

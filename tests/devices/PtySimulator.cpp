@@ -112,6 +112,7 @@ void PtySimulator::drainMaster()
         }
         std::printf("recv %s\n", hex.c_str());
         std::fflush(stdout);
+        if (receive_) receive_(std::string(buf, std::size_t(n)));
     }
 }
 

@@ -14,6 +14,7 @@ class PtySimulator {
 public:
     using Command = std::function<bool(const std::string& word, const std::string& rest, std::string& why)>;
     using Frame = std::function<std::string()>;
+    using Receive = std::function<void(const std::string& bytes)>;
 
     // `command` handles a device's own commands; `frame` gives the frame that "send"
     // and the periodic writes put on the line.
@@ -29,6 +30,10 @@ public:
     void write(const std::string& bytes);
     // The next write goes out in two pieces: the first `at` bytes, then the rest.
     void splitNextWriteAt(int at) { split_ = at; }
+    // Bytes the link sent are also handed to `receive` (after their "recv" line).
+    void setReceiver(Receive receive) { receive_ = std::move(receive); }
+    // The periodic write every `ms` milliseconds (0 stops it), as "rate" sets it.
+    void setPeriod(int ms) { periodMs_ = ms; }
 
 private:
     bool handle(const std::string& line, std::string& why);
@@ -37,6 +42,7 @@ private:
 
     Command command_;
     Frame frame_;
+    Receive receive_;
     int master_ = -1;
     int slave_ = -1;
     int periodMs_ = 0;

@@ -80,10 +80,11 @@ void SerialLink::clearInput()
     serial_.readAll();
 }
 
-bool SerialLink::send(const QString& text)
+bool SerialLink::send(const QString& text) { return sendBytes(text.toLatin1()); }
+
+bool SerialLink::sendBytes(const QByteArray& bytes)
 {
     if (!serial_.isOpen()) return false;
-    const QByteArray bytes = text.toLatin1();
     if (serial_.write(bytes) != bytes.size()) return false;
     serial_.flush();
     return true;

@@ -49,6 +49,8 @@ public:
     void clearInput();
     // Writes one byte per character (Latin-1); false when the port is closed or the write fails.
     bool send(const QString& text);
+    // Writes the bytes as they are (a frame already in its code page).
+    bool sendBytes(const QByteArray& bytes);
 
 signals:
     void received(const QString& text);
