@@ -17,6 +17,9 @@
 #include "waybill/screens/ManualIssuePage.h"
 #include "waybill/screens/WeighingPrint.h"
 #include "waybill/screens/WaybillListScreen.h"
+// Production data.
+#include "process/screens/ReadingScreen.h"
+#include "process/screens/SetUpScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -37,4 +40,7 @@ void registerScreens(AppContext& ctx)
     waybill::registerOlderWaybillListScreen(ctx.screens);
     waybill::registerWaybillListScreens(ctx.screens);
     waybill::registerManualIssueScreens(ctx.screens);
+    // Production data.
+    process::registerSetUpScreens(ctx.screens);
+    process::registerReadingScreens(ctx.screens);
 }

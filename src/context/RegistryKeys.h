@@ -97,4 +97,11 @@ inline const QString carCounter = QStringLiteral("carupdw");
 inline const QString panelReply1 = QStringLiteral("bp_comm1");
 inline const QString panelReply2 = QStringLiteral("bp_comm2");
 
+// Production data: the reading screens the set-up screens open (instance read_day), and
+// the process screens that their "송장입력" opens (instance SSONG_name).
+inline const QString readDay1 = QStringLiteral("forms\\read_day");
+inline const QString readDay2 = QStringLiteral("forms\\read_day2");
+inline const QString processScreen1 = QStringLiteral("FORMS\\SUP_SONG");
+inline const QString processScreen2 = QStringLiteral("FORMS\\SUP_SONG2");
+
 }  // namespace keys

@@ -863,6 +863,16 @@ struct ColumnReader {
 
 }  // namespace
 
+QString driverLines(const Connection& c)
+{
+    QString why = c.lastError();
+    const QString label = QStringLiteral("[%1] ").arg(c.label());
+    if (!c.label().isEmpty() && why.startsWith(label)) why = why.mid(label.size());
+    QString out;
+    for (const QString& line : why.split(u'\n').mid(0, 7)) out += line + u'\r';
+    return out;
+}
+
 std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
 {
     const QSqlRecord rec = q.record();

@@ -161,6 +161,10 @@ private:
     QStringList notices_;
 };
 
+// The driver's error lines of the handle's last failure without the handle's label,
+// at most seven, each followed by a carriage return (the text of a failure box).
+QString driverLines(const Connection& c);
+
 // Rows of an executed query as a cursor: text C (byte width of the longest value,
 // at least 1; M beyond 254), integers N(w,0), other numbers N with the column's
 // decimals, dates D, date-times T, booleans L. Positioned on the first row.
