@@ -479,9 +479,9 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
             gap = std::round((T - L) / n);
             if (gap >= 60) gap = 59;
         }
-        const double F = T - (n - 1) * gap;
-        const bool cold = N <= 3 || F - L >= 600;
-        L = F;
+        const double first = T - (n - 1) * gap;
+        const bool cold = N <= 3 || first - L >= 600;
+        L = first;
         if (b < s.bno) b = s.bno;
 
         LoadTotals totals;
@@ -489,7 +489,7 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
         const QString code = QStringLiteral("%1").arg(p, 4, 10, QLatin1Char('0'));
         QVariantMap client{{QStringLiteral("scode"), day.text(u"scode")}, {QStringLiteral("saho"), day.text(u"saho")},
                            {QStringLiteral("hcode"), day.text(u"hcode")}, {QStringLiteral("hyun"), day.text(u"hyun")}};
-        double previous = F;
+        double previous = first;
         for (int i = 1; i <= n; ++i) {
             const Decimal m = sizes[i - 1];
             BatchValues v;
@@ -515,7 +515,7 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
                 if (sec >= 60) sec = 0;
                 t = T + sec;
             } else {
-                t = F + (i - 1) * gap + 5 * ctx.random.next01();
+                t = first + (i - 1) * gap + 5 * ctx.random.next01();
             }
             const BatchTime text = batchTimeText(t);
             v.time = text.print;

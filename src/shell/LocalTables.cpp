@@ -101,7 +101,7 @@ const char* kUnitPp =
     "EJS1G1 N5.2, EJS1G2 N5.2, EJS1G3 N5.2, EJS1G4 N5.2, EJS2G1 N5.2, EJS2G2 N5.2, EJS2G3 N5.2, EJS2G4 N5.2,"
     "EJG1S1 N5.2, EJG1S2 N5.2, EJG2S1 N5.2, EJG2S2 N5.2, EJG3S1 N5.2, EJG3S2 N5.2, EJG4S1 N5.2, EJG4S2 N5.2";
 const char* kUnitHab =
-    "sno N4, type C20, m3 N10.1, g1 N12, g2 N12, g3 N12, g4 N12, g5 N12, s1 N12.1, d1 N12.1, f1 N12.1,"
+    "sno N4, type C24, m3 N10.1, g1 N12, g2 N12, g3 N12, g4 N12, g5 N12, s1 N12.1, d1 N12.1, f1 N12.1,"
     "a1 N12.1, fa1 N12, ae1 N12.2, vt1 N12.1";
 const char* kUnitDayHab =
     "tm3 N10.1, hg1 N12, hg2 N12, hg3 N12, hg4 N12, hg5 N12, hs1 N12.1, hd1 N12.1, hf1 N12.1, ha1 N12.1,"
@@ -124,7 +124,7 @@ const char* kDayMoisture =
 const char* kBatchRecord =
     "date C10, time C8, bno C4, on4 N3, sno N5, cno C4, m3 N6.2, sg1 N8.1, sg2 N8.1, sg3 N8.1, sg4 N8.1,"
     "sg5 N8.1, sssa N8.1, sff N8.2, sdd N8.2, saa N8.2, sfa N8.1, sae N8.3, svt N8.2, g1 N8, g2 N8, g3 N8,"
-    "g4 N8, g5 N8, sand N8, gff N8.1, gdd N8.1, gaa N8.1, gfa N8, gae N8.2, gvt N8.1, gtot N10.2, type C16,"
+    "g4 N8, g5 N8, sand N8, gff N8.1, gdd N8.1, gaa N8.1, gfa N8, gae N8.2, gvt N8.1, gtot N10.2, type C32,"
     "gdon N4, ghon N4, gaon N4, grdon N4, on1 N4, bcnt N5, scode C10, saho C40, hcode C10, hyun C40,"
     "ptgr N5, src N8, grc N8, sdon N4, shon N4, sron N4, saon N4, grhon N4";
 const char* kMixDesign =
