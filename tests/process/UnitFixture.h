@@ -7,6 +7,8 @@
 #include "process/BatchGenerator.h"
 #include "process/ProductionUnit.h"
 #include "process/SetUp.h"
+#include "platform/sql/PlantDatabases.h"
+#include "shell/Connect.h"
 #include "shell/ErrorHandler.h"
 #include "shell/LocalTables.h"
 #include "common/Cp949.h"
@@ -36,6 +38,15 @@ struct UnitFixture : testsupport::ContextFixture {
         ctx->state.hogi = unit;
         ctx->state.mmsx = QStringLiteral("1");
         clock.set(QDateTime(kDay, QTime(12, 0)));
+    }
+
+    // The shipment database on nhnd1 as the start-up connects it: the sales file attached
+    // under its settings name.
+    void attachSales()
+    {
+        const sql::ServerSettings routine = shell::routineSettings(ctx->folder, shell::Routine::Connect);
+        ctx->sql().disconnect(ctx->state.nhnd1);
+        ctx->state.nhnd1 = sql::connectPlantDatabase(ctx->sql(), ctx->folder, &routine, sql::Database::Shipment, false);
     }
 
     // python3-dbf's spec of a definition: "name C(w); name N(w,d); name D".

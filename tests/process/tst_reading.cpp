@@ -4,7 +4,6 @@
 // day and a failed query.
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
-#include "platform/sql/PlantDatabases.h"
 #include "process/Reading.h"
 #include "shell/Connect.h"
 
@@ -21,15 +20,15 @@ namespace {
 struct Reading : UnitFixture {
     explicit Reading(const QString& unit = QStringLiteral("1"), bool odbc = false) : UnitFixture(unit)
     {
-        const sql::ServerSettings routine = shell::routineSettings(ctx->folder, shell::Routine::Connect);
-        ctx->sql().disconnect(ctx->state.nhnd1);
         if (odbc) {
+            const sql::ServerSettings routine = shell::routineSettings(ctx->folder, shell::Routine::Connect);
+            ctx->sql().disconnect(ctx->state.nhnd1);
             const QString file = sql::embeddedPath(ctx->folder, sql::Database::Shipment);
             ctx->state.nhnd1 = ctx->sql().connect(sql::ConnectionSpec::odbc(QStringLiteral("Driver=SQLite3;Database=%1;").arg(file)));
             if (sql::Connection* c = ctx->sql().connection(ctx->state.nhnd1))
                 sql::attachFile(*c, sql::embeddedPath(ctx->folder, sql::Database::Sales), routine.sales);
         } else {
-            ctx->state.nhnd1 = sql::connectPlantDatabase(ctx->sql(), ctx->folder, &routine, sql::Database::Shipment, false);
+            attachSales();
         }
         sales("insert into tovr140 (d14_code, d14_name, 혼합물종류) values ('0012', 'WC-1', '가열')");
         sales("insert into tovr140 (d14_code, d14_name, 혼합물종류) values ('0014', 'BB-1', null)");
