@@ -8,6 +8,8 @@
 #include "process/ProductionUnit.h"
 #include "process/Reading.h"
 #include "process/screens/EntryPattern.h"
+#include "shell/screens/FormLook.h"
+#include "platform/tables/Cursor.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -108,6 +110,7 @@ ReadingScreen::ReadingScreen(AppContext& ctx, QWidget* parent) : QDialog(parent)
     });
     styleGrid(grid_, ctx.ribbonStyle);
     ui::bindGrid(grid_, model_);
+    grid_->installEventFilter(this);
     outer->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -183,6 +186,18 @@ bool ReadingScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == text1_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         accept();
         return true;
+    }
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        // Ctrl+P in the first column: the widths of the first six columns.
+        if (k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier) && grid_->currentIndex().column() == 0) {
+            try {
+                shell::grid_width(ctx_, 6, QStringLiteral("1"), this);
+            } catch (const tables::Error& e) {
+                ctx_.prompter().tell(QStringLiteral("작업중지"), e.message(), prompt::Icon::Stop);
+            }
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

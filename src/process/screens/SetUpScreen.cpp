@@ -9,6 +9,7 @@
 #include "process/ProductionUnit.h"
 #include "process/SetUp.h"
 #include "shell/ErrorHandler.h"
+#include "shell/screens/FormLook.h"
 #include "shell/screens/GuardedApplication.h"
 
 #include <QComboBox>
@@ -314,12 +315,21 @@ void SetUpScreen::done(int result)
 
 bool SetUpScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == setList_ && event->type() == QEvent::FocusOut) applySet();
+    if (watched == setList_ && event->type() == QEvent::FocusOut && !closed_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        applySet();
     if (watched == search_ && event->type() == QEvent::FocusIn) search_->selectAll();
     if (watched == grid5_ && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        // The grid-width aid of the development tools has no place here.
-        if (k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier)) return true;
+        // Ctrl+P in the CODE column: the grid-width aid.
+        if (k->key() == Qt::Key_P && (k->modifiers() & Qt::ControlModifier) && grid5_->currentIndex().column() == 1) {
+            try {
+                shell::grid_width(ctx_, 12, QStringLiteral("5"), this);
+            } catch (const tables::Error& e) {
+                ctx_.prompter().tell(kStopTitle, e.message(), prompt::Icon::Stop);
+            }
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
