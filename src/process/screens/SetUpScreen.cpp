@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,28 +109,37 @@ SetUpScreen::SetUpScreen(AppContext& ctx, const QString& hogi, QWidget* parent) 
     title->setFont(big);
     outer->addWidget(title);
 
-    // The settings grids over RAND1: row 1 "상한", row 2 "하한".
-    auto* settings = new QHBoxLayout;
+    // The settings grids over RAND1: row 1 "상한", row 2 "하한"; each as high as its two rows.
     const auto settingsBox = [&](const QString& label, QTableView*& view, const QList<QPair<QString, QString>>& cols,
                                  const QList<EntryPattern>& patterns, const QString& name) {
         auto* box = new QGroupBox(label);
-        auto* l = new QGridLayout(box);
-        l->addWidget(new QLabel(QStringLiteral("상한")), 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("하한")), 1, 0);
+        auto* l = new QHBoxLayout(box);
         view = new QTableView;
         view->setObjectName(name);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setEditTriggers(QAbstractItemView::AllEditTriggers);
         settingsModel(view, cols, patterns);
-        l->addWidget(view, 0, 1, 2, 1);
-        settings->addWidget(box);
+        const int row = view->verticalHeader()->defaultSectionSize();
+        const int head = view->horizontalHeader()->sizeHint().height();
+        view->setFixedHeight(head + 2 * row + 2 * view->frameWidth());
+        auto* labels = new QVBoxLayout;
+        labels->setContentsMargins(0, head + view->frameWidth(), 0, 0);
+        labels->setSpacing(0);
+        for (const char* t : {"상한", "하한"}) {
+            auto* rowLabel = new QLabel(QString::fromUtf8(t));
+            rowLabel->setFixedHeight(row);
+            labels->addWidget(rowLabel);
+        }
+        labels->addStretch();
+        l->addLayout(labels);
+        l->addWidget(view, 1);
+        outer->addWidget(box);
     };
     QList<EntryPattern> anyOf14;
     for (int i = 0; i < 14; ++i) anyOf14 << EntryPattern::anyNumber();
     settingsBox(QStringLiteral("오 차  범 위 (%)"), grid1_, toleranceColumns(hogi), anyOf14, QStringLiteral("Grid1"));
     settingsBox(QStringLiteral("끝  자  리  수 (kg)"), grid2_, lastDigitColumns(hogi), anyOf14, QStringLiteral("Grid2"));
-    outer->addLayout(settings);
 
     auto* controls = new QHBoxLayout;
     setList_ = new QComboBox;
@@ -177,7 +187,7 @@ SetUpScreen::SetUpScreen(AppContext& ctx, const QString& hogi, QWidget* parent) 
     QList<ui::GridColumn> columns{ui::GridColumn::deleteMarkColumn()};
     designPatterns_ << EntryPattern::free();
     for (const DesignColumn& c : designColumns(hogi)) {
-        ui::GridColumn g(c.caption, c.field, c.hidden ? 0 : 60, {}, true);
+        ui::GridColumn g(c.caption, c.field, c.hidden ? 0 : c.field == u"gugyk" ? 150 : 60, {}, true);
         g.hidden = c.hidden;
         columns << g;
         designPatterns_ << c.pattern;
@@ -225,7 +235,7 @@ ui::CursorTableModel* SetUpScreen::settingsModel(QTableView* view, const QList<Q
 {
     QList<ui::GridColumn> columns;
     for (const auto& [caption, field] : cols) {
-        ui::GridColumn g(caption, field, caption.size() > 3 ? 80 : 44, {}, !field.isEmpty());
+        ui::GridColumn g(caption, field, caption.size() > 3 ? 90 : 56, {}, !field.isEmpty());
         g.hidden = field.isEmpty();
         columns << g;
     }
