@@ -27,12 +27,6 @@ void orderByCode(tables::Table& t)
     t.setOrder([code](const tables::Cursor& c) { return c.value(code).toString(); });
 }
 
-// Closes the area when it holds the file (the set-up opened it before).
-void closeIfHolds(AppContext& ctx, int area, const QString& path)
-{
-    if (tables::Table* t = ctx.data().table(area); t && t->path() == path) ctx.data().close(area);
-}
-
 }  // namespace
 
 QString setUpCaption(const QString& hogi) { return QStringLiteral("Brisel(") + hogi + QStringLiteral(") 기초관리"); }
@@ -50,9 +44,11 @@ bool openSetUp(AppContext& ctx, const QString& hogi, shell::ErrorGuard& guard)
     list.push_back({area::Hab, QStringLiteral("HAB"), settingsTable(hogi, QStringLiteral("HAB")), tables::OpenMode::Exclusive, {}});
     list.push_back({area::Batch, QStringLiteral("BATCH"), settingsTable(hogi, QStringLiteral("BATCH")), tables::OpenMode::Shared, {}});
 
-    // A table held in its own area since the last opening is let go before it is checked.
-    for (Opened& o : list) closeIfHolds(ctx, o.area, ctx.folder.resolve(o.name));
     for (Opened& o : list) {
+        // A table still open in its own area since the last opening is taken as it is.
+        if (tables::Table* t = ctx.data().table(o.area); t && t->path() == ctx.folder.resolve(o.name) &&
+                                                          (o.mode == tables::OpenMode::Shared || t->isExclusive()))
+            continue;
         try {
             if (!ctx.folder.exists(o.name))
                 throw tables::Error(QStringLiteral("%1 파일이 없습니다.").arg(o.name), tables::errors::File);
@@ -74,13 +70,14 @@ bool openSetUp(AppContext& ctx, const QString& hogi, shell::ErrorGuard& guard)
             tables::copyTo(*source, path, tables::CopyOptions{false, {}, {}});
         }
         for (Opened& o : list) {
-            tables::Table& t = *o.table;
+            if (o.table) ctx.data().open(o.area, o.alias, std::move(o.table));
+            tables::Table& t = *ctx.data().table(o.area);
+            t.goTop();
             if (o.alias == u"HAB") t.zap();
             if (o.alias == u"BATCH") {
                 const int bm3 = t.field(u"BM3");
                 t.setOrder([bm3](const tables::Cursor& c) { return c.value(bm3).toString(); });
             }
-            ctx.data().open(o.area, o.alias, std::move(o.table));
         }
         ctx.data().openTable(area::Rev, QStringLiteral("REV"), ctx.folder.resolve(settingsTable(hogi, QStringLiteral("REV"))));
         tables::Table& suppan =

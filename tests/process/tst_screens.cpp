@@ -124,6 +124,13 @@ private slots:
                      tables::Table::open(f.ctx->folder.resolve(templateTable(f.hogi, kSuppanAlias)))->structure());
         });
         QCOMPARE(f.ctx->data().area(area::Rev), nullptr);  // closed with the screen
+        // The areas the screen leaves open are taken again at the next opening.
+        f.ctx->data().table(QStringLiteral("HAB"))->appendBlank();
+        f.ctx->data().table(kSuppanAlias)->appendBlank();
+        f.withSetUp([&](SetUpScreen&) {
+            QCOMPARE(f.rowsOf(QStringLiteral("HAB")), 0);
+            QCOMPARE(f.rowsOf(kSuppanAlias), 0);
+        });
     }
 
     void codeSearch()

@@ -276,6 +276,8 @@ void SetUpScreen::gridchk(const QString& set)
     bindDesigns();
 }
 
+void SetUpScreen::detachDesigns() { designs_->setCursor(nullptr); }
+
 void SetUpScreen::applySet()
 {
     designs_->setCursor(nullptr);

@@ -40,6 +40,8 @@ public:
     void applySet();
     // gridchk on the open screen: the set opened into the design grid.
     void gridchk(const QString& set);
+    // The design grid lets go of area 53 (before another screen reopens the area).
+    void detachDesigns();
     void searchCode();
     void addDesign();
     void takeWorkDate();
