@@ -28,7 +28,7 @@ struct Material {
     int decimals;           // of the generated value
     int setRound;           // places of the share in the set total
     const char* setField;
-    const char* weighedField;
+    const char* generatedField;
 };
 
 // In the order of each unit's list; the index is the print slot (BatchPrint.h).
@@ -351,6 +351,7 @@ bool checkBeforeRun(AppContext& ctx)
     QStringList missing;
     std::array<bool, 12> used{};
     for (toWindowStart(day, w.start); inWindow(day, w.end); day.skip()) {
+        if (day.isDeleted()) continue;
         if (timeIsZero(day.text(u"TIME")) || day.number(u"LUBE").isZero()) break;
         const qint64 p = Decimal::leading(day.trimmed(u"BCODE")).toInt();
         const auto it = designs.find(p);
@@ -454,6 +455,8 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
     std::optional<int> stopRow;
     bool anyLoad = false;
     for (; inWindow(day, w.end) && day.date(u"DATE") == d; day.skip()) {
+        // Rows marked deleted are left out, also where a grid shows them.
+        if (day.isDeleted()) continue;
         const QString time = day.text(u"TIME");
         const Decimal lube = day.number(u"LUBE");
         if (timeIsZero(time) || lube.isZero()) {
@@ -500,13 +503,13 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
             v.tonnes = m;
             v.withinLoad = b;
             for (size_t k = 0; k < materials.size(); ++k) {
-                v.weighed[k] = F_RAND(ctx, design.share[k], m, s.plus[k], s.minus[k], s.last[k], materials[k].decimals);
+                v.generated[k] = F_RAND(ctx, design.share[k], m, s.plus[k], s.minus[k], s.last[k], materials[k].decimals);
                 v.set[k] = design.share[k] * m;
                 v.setTotal += v.set[k].rounded(materials[k].setRound);
-                v.total += v.weighed[k];
+                v.total += v.generated[k];
             }
             if (!unit2 && hasDesign) v.temperatures = temperatures(ctx, design, cold && b <= 3, b);
-            for (size_t k = 0; k < materials.size(); ++k) totals.weighed[k] += v.weighed[k];
+            for (size_t k = 0; k < materials.size(); ++k) totals.generated[k] += v.generated[k];
             totals.tonnes += m;
             totals.total += v.total;
             double t;
@@ -537,7 +540,7 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
             rec[QStringLiteral("m3")] = QVariant::fromValue(m);
             for (size_t k = 0; k < materials.size(); ++k) {
                 rec[QString::fromLatin1(materials[k].setField)] = QVariant::fromValue(v.set[k]);
-                rec[QString::fromLatin1(materials[k].weighedField)] = QVariant::fromValue(v.weighed[k]);
+                rec[QString::fromLatin1(materials[k].generatedField)] = QVariant::fromValue(v.generated[k]);
             }
             rec[QStringLiteral("gtot")] = QVariant::fromValue(v.total);
             rec[QStringLiteral("type")] = design.type;
@@ -563,7 +566,7 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
         const auto addTo = [](tables::Cursor& c, const char* field, const Decimal& v) {
             c.replace(QString::fromLatin1(field), QVariant::fromValue(c.number(QString::fromLatin1(field)) + v));
         };
-        const auto& wsum = totals.weighed;
+        const auto& wsum = totals.generated;
         if (!unit2) {
             if (!hab->locate([&](const tables::Cursor& c) { return c.trimmed(u"type") == design.type; }))
                 hab->appendRecord({{QStringLiteral("sno"), p}, {QStringLiteral("type"), design.type}});

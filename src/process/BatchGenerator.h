@@ -20,7 +20,7 @@ namespace tables { class Table; }
 
 namespace process {
 
-// A weighed quantity drawn for a set quantity share × tonnes: d from the last two digits
+// A generated quantity drawn for a set quantity share × tonnes: d from the last two digits
 // of r × (seconds since midnight) × 1000; an even 100d goes up within the plus
 // tolerance to the next multiple of the last digit above, an odd one down within the
 // minus tolerance to the multiple at or below.

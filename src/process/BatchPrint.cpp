@@ -124,20 +124,20 @@ QByteArray BatchPrintWriter::batchLine(const BatchValues& b) const
         PrintLine l(169);
         l.number(1, 4, Decimal::fromInt(b.runNumber), 0).text(6, 10, b.time).text(12, 15, b.code);
         l.text(16, 31, b.type, true).text(33, 36, b.car).number(37, 41, b.tonnes, 2);
-        l.number(45, 50, b.weighed[G1], 0).number(54, 59, b.weighed[G2], 0).number(63, 68, b.weighed[G3], 0);
-        l.number(72, 77, b.weighed[S1], 0).number(81, 86, b.weighed[AP2], 1).number(91, 96, zero, 2);
-        l.number(100, 105, b.weighed[W1], 0).number(109, 114, zero, 0);
-        l.number(119, 124, b.weighed[F1], 0).number(128, 133, b.weighed[F2], 0);
+        l.number(45, 50, b.generated[G1], 0).number(54, 59, b.generated[G2], 0).number(63, 68, b.generated[G3], 0);
+        l.number(72, 77, b.generated[S1], 0).number(81, 86, b.generated[AP2], 1).number(91, 96, zero, 2);
+        l.number(100, 105, b.generated[W1], 0).number(109, 114, zero, 0);
+        l.number(119, 124, b.generated[F1], 0).number(128, 133, b.generated[F2], 0);
         for (int from : {137, 146, 155, 164}) l.number(from, from + 5, zero, 1);
         return l.bytes();
     }
     PrintLine l(167);
     l.number(1, 4, Decimal::fromInt(b.runNumber), 0).text(9, 13, b.time).text(16, 19, b.car).text(22, 25, b.code);
     l.text(28, 39, b.type, true).number(41, 45, b.tonnes, 1).number(50, 51, Decimal::fromInt(b.withinLoad), 0);
-    l.number(54, 58, b.weighed[G1], 0).number(61, 65, b.weighed[G2], 0).number(68, 72, b.weighed[G3], 0);
-    l.number(75, 79, b.weighed[G4], 0).number(82, 86, b.weighed[G5], 0);
-    l.number(88, 93, b.weighed[F], 1).number(95, 100, b.weighed[D], 1).number(102, 107, b.weighed[SMA], 1);
-    l.number(109, 114, b.weighed[RC], 1).number(116, 121, b.weighed[AD], 2).number(123, 128, b.weighed[AP], 1);
+    l.number(54, 58, b.generated[G1], 0).number(61, 65, b.generated[G2], 0).number(68, 72, b.generated[G3], 0);
+    l.number(75, 79, b.generated[G4], 0).number(82, 86, b.generated[G5], 0);
+    l.number(88, 93, b.generated[F], 1).number(95, 100, b.generated[D], 1).number(102, 107, b.generated[SMA], 1);
+    l.number(109, 114, b.generated[RC], 1).number(116, 121, b.generated[AD], 2).number(123, 128, b.generated[AP], 1);
     l.number(129, 137, b.total, 1);
     const int at[5] = {141, 147, 153, 159, 165};
     for (int i = 0; i < 5; ++i) l.number(at[i], at[i] + 2, Decimal::fromInt(b.temperatures[i]), 0);
@@ -151,18 +151,18 @@ QByteArray BatchPrintWriter::loadTotalLine(const LoadTotals& t) const
     if (unit_ == 2) {
         PrintLine l(131);
         l.text(16, 20, QStringLiteral("TOTAL")).number(34, 39, t.tonnes, 2);
-        l.number(41, 48, t.weighed[G1], 0).number(50, 57, t.weighed[G2], 0).number(59, 66, t.weighed[G3], 0);
-        l.number(68, 75, t.weighed[S1], 0).number(77, 84, t.weighed[AP2], 1).number(88, 94, zero, 2);
-        l.number(96, 103, t.weighed[W1], 0).number(105, 112, zero, 0);
-        l.number(115, 122, t.weighed[F1], 0).number(124, 131, t.weighed[F2], 0);
+        l.number(41, 48, t.generated[G1], 0).number(50, 57, t.generated[G2], 0).number(59, 66, t.generated[G3], 0);
+        l.number(68, 75, t.generated[S1], 0).number(77, 84, t.generated[AP2], 1).number(88, 94, zero, 2);
+        l.number(96, 103, t.generated[W1], 0).number(105, 112, zero, 0);
+        l.number(115, 122, t.generated[F1], 0).number(124, 131, t.generated[F2], 0);
         return l.bytes();
     }
     PrintLine l(137);
     l.text(9, 13, QStringLiteral("TOTAL")).number(41, 45, t.tonnes, 1).number(48, 51, Decimal::fromInt(t.lastWithinLoad), 0);
-    l.number(53, 58, t.weighed[G1], 0).number(60, 65, t.weighed[G2], 0).number(67, 72, t.weighed[G3], 0);
-    l.number(74, 79, t.weighed[G4], 0).number(81, 86, t.weighed[G5], 0);
-    l.number(87, 93, t.weighed[F], 1).number(94, 100, t.weighed[D], 1).number(101, 107, t.weighed[SMA], 1);
-    l.number(108, 114, t.weighed[RC], 1).number(115, 121, t.weighed[AD], 2).number(122, 128, t.weighed[AP], 1);
+    l.number(53, 58, t.generated[G1], 0).number(60, 65, t.generated[G2], 0).number(67, 72, t.generated[G3], 0);
+    l.number(74, 79, t.generated[G4], 0).number(81, 86, t.generated[G5], 0);
+    l.number(87, 93, t.generated[F], 1).number(94, 100, t.generated[D], 1).number(101, 107, t.generated[SMA], 1);
+    l.number(108, 114, t.generated[RC], 1).number(115, 121, t.generated[AD], 2).number(122, 128, t.generated[AP], 1);
     l.number(129, 137, t.total, 1);
     return l.bytes();
 }

@@ -49,7 +49,7 @@ struct BatchValues {
     Decimal tonnes;
     int withinLoad = 0;     // on4
     std::array<Decimal, 12> set{};
-    std::array<Decimal, 12> weighed{};
+    std::array<Decimal, 12> generated{};
     Decimal setTotal;
     Decimal total;
     std::array<int, 5> temperatures{};
@@ -58,7 +58,7 @@ struct BatchValues {
 struct LoadTotals {
     Decimal tonnes;
     int lastWithinLoad = 0;
-    std::array<Decimal, 12> weighed{};
+    std::array<Decimal, 12> generated{};
     Decimal total;
 };
 

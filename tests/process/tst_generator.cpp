@@ -183,15 +183,21 @@ private slots:
         }
     }
 
-    // A load under 0.45 t makes no batch and is logged.
+    // A load under 0.45 t makes no batch and is logged; a row marked deleted is left out
+    // even where the day table shows deleted rows.
     void tinyLoadSkipped()
     {
         UnitFixture f;
         f.ctx->state.lcsefname = QStringLiteral("day.log");
         f.folder();
         f.designs({UnitFixture::design("0012", QStringLiteral("WC-1"), sampleShares())});
-        f.day({UnitFixture::load(1, "0800", "0.4", "0012"), UnitFixture::load(2, "0810", "3", "0012")});
+        f.day({UnitFixture::load(1, "0800", "0.4", "0012"), UnitFixture::load(2, "0810", "3", "0012"),
+               UnitFixture::load(3, "0820", "0", "0012")});
         QVERIFY(f.openForRun());
+        tables::Cursor* dayTable = f.ctx->data().area(kDayTableAlias);
+        dayTable->go(3);
+        dayTable->deleteRecord();
+        dayTable->setHideDeleted(false);
         f.prompter.no();
         QCOMPARE(generateBatches(*f.ctx).loads, 1);
         f.closeRun();
