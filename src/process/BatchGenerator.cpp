@@ -411,6 +411,21 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
         c->goTop();
         if (c->eof()) c->appendBlank();
     }
+    // The day totals grow with every load: their record is held for the run, so that the
+    // sums do not take a lock each.
+    struct Held {
+        tables::Table* table = nullptr;
+        int recno = 0;
+        ~Held()
+        {
+            if (table) table->unlockRecord(recno);
+        }
+    } held;
+    if (auto* t = dynamic_cast<tables::Table*>(&dayhab); t && !t->isExclusive() && !t->isRecordLocked(t->recno())) {
+        t->lockRecord();
+        held.table = t;
+        held.recno = t->recno();
+    }
     const Window w = readWindow(ctx);
     tables::Table* hab = ctx.data().table(area::Hab);
     if (!hab) throw tables::Error(QStringLiteral("HAB 작업영역이 열려 있지 않습니다."), tables::errors::File);
@@ -427,6 +442,7 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
     const QString revName = ctx.folder.resolve(settingsTable(hogi, QStringLiteral("REV")));
     ctx.data().close(area::Rev);
     tables::Table& rev = ctx.data().openTable(area::Rev, QStringLiteral("REV"), revName, tables::OpenMode::Exclusive);
+    tables::MemoryCursor revRows(tables::Structure{rev.structure().value(rev.field(u"m3"))});
     tables::Table* records = ctx.data().table(area::Records);
     if (!records) throw tables::Error(QStringLiteral("배치 자료 테이블이 열려 있지 않습니다."), tables::errors::File);
 
@@ -475,7 +491,9 @@ RunResult generateBatches(AppContext& ctx, const TextSink& edit1)
         const bool hasDesign = found != designs.end();
         const Design& design = hasDesign ? found->second : none;
         rev.zap();
-        for (const Decimal& m : sizes) rev.appendRecord({{QStringLiteral("m3"), QVariant::fromValue(m)}});
+        revRows.zap();
+        for (const Decimal& m : sizes) revRows.appendRow({QVariant::fromValue(m)});
+        rev.appendFrom(revRows);
         const int n = int(sizes.size());
         const double T = secondsOf(time);
         if (L > 0) {

@@ -112,7 +112,9 @@ private slots:
         QCOMPARE(column(ds, "BNO").mid(0, 2), (QStringList{"   1", "   2"}));
         QCOMPARE(ds[0].value("DATE"), QStringLiteral("2024.05.03"));
         QCOMPARE(ds[0].value("SNO"), QStringLiteral("12"));
-        QCOMPARE(f.read(f.unitTable("ETC"))[0].value("DTOT_TIME"), ds.last().value("TIME").left(5));
+        const QList<QList<Record>> t = f.readAll({f.unitTable("ETC"), f.unitTable("REV")});
+        QCOMPARE(t[0].value(0).value("DTOT_TIME"), ds.last().value("TIME").left(5));
+        QCOMPARE(column(t[1], "M3"), (QStringList{"3", "3", "3", "3", "0.5"}));  // the last load's batches
     }
 
     // A cold start climbs from 30 degrees under the limit; the fourth batch is warm. The
