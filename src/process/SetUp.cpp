@@ -51,7 +51,7 @@ bool openSetUp(AppContext& ctx, const QString& hogi, shell::ErrorGuard& guard)
             continue;
         try {
             if (!ctx.folder.exists(o.name))
-                throw tables::Error(QStringLiteral("%1 파일이 없습니다.").arg(o.name), tables::errors::File);
+                throw tables::Error(QStringLiteral("파일이 없습니다."), tables::errors::File);
             o.table = tables::Table::open(ctx.folder.resolve(o.name), o.mode);
         } catch (const tables::Error& e) {
             guard.report(e.number(), o.name + QStringLiteral(": ") + e.message(), program, QStringLiteral("USE ") + o.name);
