@@ -21,6 +21,9 @@
 #include "tools/screens/CopyScreen.h"
 // ready-mix
 #include "readymix/PanelLink.h"
+// Production data.
+#include "process/screens/ReadingScreen.h"
+#include "process/screens/SetUpScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -46,4 +49,7 @@ void registerScreens(AppContext& ctx)
     tools::registerToolPrograms(ctx.programs);
     // ready-mix: the panel replies bp_comm1/bp_comm2 and the deferred steps prt_chk/prt_chk2
     readymix::registerPrograms(ctx);
+    // Production data.
+    process::registerSetUpScreens(ctx.screens);
+    process::registerReadingScreens(ctx.screens);
 }

@@ -103,5 +103,11 @@ inline const QString copyFromPlant = QStringLiteral("form\\자료읽기");
 inline const QString achk = QStringLiteral("achk");
 inline const QString sqlConn = QStringLiteral("sql_conn");
 inline const QString inpChogi = QStringLiteral("inp_chogi");
+// Production data: the reading screens the set-up screens open (instance read_day), and
+// the process screens that their "송장입력" opens (instance SSONG_name).
+inline const QString readDay1 = QStringLiteral("forms\\read_day");
+inline const QString readDay2 = QStringLiteral("forms\\read_day2");
+inline const QString processScreen1 = QStringLiteral("FORMS\\SUP_SONG");
+inline const QString processScreen2 = QStringLiteral("FORMS\\SUP_SONG2");
 
 }  // namespace keys
