@@ -28,6 +28,7 @@ bench: build
 	@$(BUILD)/bench/table_scan_bench
 	@$(BUILD)/bench/issue_bench
 	@$(BUILD)/bench/day_refresh_bench
+	@$(BUILD)/bench/report_bench
 
 # Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS, starting
 # from its committed seeds; new inputs go to $(FUZZ_BUILD)/corpus, findings to

@@ -394,8 +394,8 @@ Tables kindShipments(const Cursor& w, const Period& p, const Selection* filter)
         .select(QStringLiteral("chkman"))
         .select(QStringLiteral("nuge1"))
         .select(QStringLiteral("code"))
-        .orderBy({QStringLiteral("code"), QStringLiteral("SCODE"), QStringLiteral("HCODE"), QStringLiteral("BCODE"),
-                  QStringLiteral("TIME"), QStringLiteral("CONO")});
+        .readOrder({QStringLiteral("code"), QStringLiteral("scode"), QStringLiteral("hcode"), QStringLiteral("bcode"),
+                    QStringLiteral("time"), QStringLiteral("cono")});
     Tables out;
     out.emplace_back(QStringLiteral("myResult6.DBF"), q.toCursor());
     return out;
@@ -426,8 +426,8 @@ Tables kindPlans(const Cursor& plans, const Period& p)
     return out;
 }
 
-// One row per live waybill, in the order of `order` then date; `time` comes as read,
-// the hidden key tkey orders it by its value.
+// One row per live waybill, read in the order of `order` then date and the rest of the
+// fetched key; the time as read, ordered by its value (830 before 1000).
 std::unique_ptr<MemoryCursor> loads(const Cursor& w, const Period& p, const Selection* filter, const QStringList& fields,
                                     QStringList order)
 {
@@ -438,12 +438,8 @@ std::unique_ptr<MemoryCursor> loads(const Cursor& w, const Period& p, const Sele
         else if (f == u"time") q.select(f).as(FieldType::Character, 5);
         else q.select(f);
     }
-    for (const QString& hiddenKey : {QStringLiteral("code"), QStringLiteral("cono")})
-        if (!fields.contains(hiddenKey)) q.select(hiddenKey).hidden();
-    q.select(QStringLiteral("tkey"), QStringLiteral("VAL(time)")).as(FieldType::Numeric, 6, 0).hidden();
-    q.select(QStringLiteral("date")).hidden();
     order.append(QStringLiteral("date"));
-    q.orderBy(order);
+    q.readOrder(order);
     return q.toCursor();
 }
 
@@ -452,11 +448,15 @@ Tables kindVehicleLoads(const Cursor& w, const Period& p, const Selection* filte
     auto rows = loads(w, p, filter,
                       {QStringLiteral("cno"), QStringLiteral("time"), QStringLiteral("saho"), QStringLiteral("hyun"),
                        QStringLiteral("type"), QStringLiteral("lube"), QStringLiteral("code"), QStringLiteral("cono")},
-                      {QStringLiteral("cno"), QStringLiteral("tkey"), QStringLiteral("code"), QStringLiteral("cono")});
+                      {QStringLiteral("cno"), QStringLiteral("VAL(time)"), QStringLiteral("code"), QStringLiteral("cono")});
     const int fTime = rows->field(u"time");
+    QHash<QString, QString> timeOf;
     for (int r = 1; r <= rows->recordCount(); ++r) {
         rows->go(r);
-        rows->replace(fTime, timeText(rows->value(fTime).toString()));
+        const QString time = rows->value(fTime).toString();
+        auto shown = timeOf.constFind(time);
+        if (shown == timeOf.cend()) shown = timeOf.insert(time, timeText(time));
+        rows->replace(fTime, *shown);
     }
     rows->goTop();
     Tables out;
@@ -507,7 +507,7 @@ Tables kindInspection(const Cursor& w, const Cursor& cars, const Period& p)
     auto rows = loads(w, p, nullptr,
                       {QStringLiteral("time"), QStringLiteral("saho"), QStringLiteral("hyun"), QStringLiteral("type"),
                        QStringLiteral("cno"), QStringLiteral("lube"), QStringLiteral("temp")},
-                      {QStringLiteral("tkey"), QStringLiteral("code"), QStringLiteral("cono")});
+                      {QStringLiteral("VAL(time)"), QStringLiteral("code"), QStringLiteral("cono")});
     const Capacities capacities(cars);
     const tables::Structure& in = rows->structure();
     auto field = [&](const char* name) { return in[rows->field(QString::fromUtf8(name))]; };
@@ -515,24 +515,42 @@ Tables kindInspection(const Cursor& w, const Cursor& cars, const Period& p)
                         tables::Field{QStringLiteral("juk"), FieldType::Character, 10, 0}, field("lube"),
                         tables::Field{QStringLiteral("ocha"), FieldType::Character, 10, 0},
                         tables::Field{QStringLiteral("ocha1"), FieldType::Character, 10, 0}, field("temp")};
-    auto out = std::make_unique<MemoryCursor>(s);
     const int fTime = rows->field(u"time"), fSaho = rows->field(u"saho"), fHyun = rows->field(u"hyun");
     const int fType = rows->field(u"type"), fCno = rows->field(u"cno"), fLube = rows->field(u"lube");
     const int fTemp = rows->field(u"temp");
+    // Rows in their fields' types: the texts computed here fitted to their widths.
+    // A car's capacity and a time's text are worked out once; loads repeat both.
+    struct Car {
+        std::optional<Decimal> capacity;
+        QString juk;
+    };
+    QHash<QString, Car> carOf;
+    QHash<QString, QString> timeOf;
+    std::vector<QVariantList> values;
+    values.reserve(size_t(rows->recordCount()));
     for (int r = 1; r <= rows->recordCount(); ++r) {
         rows->readRecord(r, [&](const Cursor& c) {
-            const QString cno = c.value(fCno).toString();
-            const Decimal lube = c.number(fLube);
-            QString juk, ocha, ocha1;
-            if (const std::optional<Decimal> capacity = capacities.of(cno)) {
-                juk = capacity->toString(2);
-                ocha = (lube - *capacity).toString(2);
-                if (!capacity->isZero()) ocha1 = ((lube - *capacity) * Decimal(100, 0)).dividedBy(*capacity, 1).toString(1);
+            const QVariant cno = c.value(fCno);
+            auto car = carOf.constFind(cno.toString());
+            if (car == carOf.cend()) {
+                const std::optional<Decimal> capacity = capacities.of(cno.toString());
+                car = carOf.insert(cno.toString(), {capacity, tables::fitText(capacity ? capacity->toString(2) : QString(), 10)});
             }
-            out->appendRow({timeText(c.value(fTime).toString()), c.value(fSaho), c.value(fHyun), c.value(fType),
-                            cno, juk, c.value(fLube), ocha, ocha1, c.value(fTemp)});
+            const QString time = c.value(fTime).toString();
+            auto shown = timeOf.constFind(time);
+            if (shown == timeOf.cend()) shown = timeOf.insert(time, tables::fitText(timeText(time), s[0].width));
+            QString ocha, ocha1;
+            if (const std::optional<Decimal>& capacity = car->capacity) {
+                const Decimal off = c.number(fLube) - *capacity;
+                ocha = off.toString(2);
+                if (!capacity->isZero()) ocha1 = (off * Decimal(100, 0)).dividedBy(*capacity, 1).toString(1);
+            }
+            values.push_back({*shown, c.value(fSaho), c.value(fHyun), c.value(fType), cno, car->juk, c.value(fLube),
+                              tables::fitText(ocha, 10), tables::fitText(ocha1, 10), c.value(fTemp)});
         });
     }
+    auto out = std::make_unique<MemoryCursor>(s);
+    out->appendConvertedRows(std::move(values));
     out->goTop();
     Tables result;
     result.emplace_back(QStringLiteral("temp\\myresult42.DBF"), std::move(out));
