@@ -377,20 +377,20 @@ void ReportsScreenTest::overLongExportKeepsTheLastWorkbook()
     const QString first = screen.excel().excelfilename;
     QCOMPARE(first, QStringLiteral("Excel\\rview_ger_SONG_20240110-20240110.xls"));
 
-    // 16,384 loads of one day: kind 6 lists one row each.
+    // 16,384 loads of one day (with the first): kind 6 lists one row each.
     QCOMPARE(s.shipment(QStringLiteral(
                  "insert into songjang (date, code, cono, hon, 법인코드, 공장코드, chek, scode, saho, hcode, hyun, bcode, bhap,"
-                 " lube, time, cno) with recursive n(i) as (select 1 union all select i + 1 from n where i < 16384)"
+                 " lube, time, cno) with recursive n(i) as (select 1 union all select i + 1 from n where i < 16383)"
                  " select ?d, 9, 1000 + i, 0, '179', '001', 0, 'A001', '한국건설', '001', '현장', '0101', '밀입도', 1.5, '0900', '1111'"
                  " from n"),
                           {{"d", s.day}}),
              1);
     screen.button("Command7")->click();
-    QCOMPARE(screen.model()->rowCount(), 16385);
+    QCOMPARE(screen.model()->rowCount(), 16384);
     s.prompter.clear();
     screen.button("Command1")->click();
     QCOMPARE(s.prompter.last().icon, prompt::Icon::Stop);
-    QVERIFY2(s.prompter.last().text.contains(QStringLiteral("엑셀 시트에 담을 수 있는 행은 16383개까지입니다")),
+    QVERIFY2(s.prompter.last().text.contains(QStringLiteral("엑셀 시트에 담을 수 있는 행은 16383개까지입니다 (16384개).")),
              qPrintable(s.prompter.last().text));
     QVERIFY(!QFileInfo::exists(s.ctx->folder.resolve(u"Excel\\rview_SANGSE_SONG_20240110-20240110.xls")));
     QCOMPARE(screen.excel().excelfilename, first);
