@@ -72,7 +72,7 @@ private slots:
     void aggregateHidesTheTotals();
     void weekdaysFollowTheStartBox();
     void failedFetchKeepsTheReportShown();
-    void ledgerRefusalShowsItsBox();
+    void refusalsShowTheirBoxes();
     void clientSearchFillsTheBoxes();
     void printGoesToPdfWithoutMarkedRows();
     void previewLaysPagesOutOnDemand();
@@ -168,10 +168,12 @@ void ReportsScreenTest::failedFetchKeepsTheReportShown()
     QCOMPARE(screen.box("Text4")->text(), QStringLiteral("10.00"));
 }
 
-void ReportsScreenTest::ledgerRefusalShowsItsBox()
+void ReportsScreenTest::refusalsShowTheirBoxes()
 {
     ReportStation s;
     ReportScreen screen(*s.ctx);
+    screen.button("Command2")->click();  // an empty report prints nothing
+    QCOMPARE(s.prompter.last().text, QStringLiteral("인쇄할 자료가 없습니다."));
     screen.button("Command4")->click();
     QCOMPARE(s.prompter.last().text, QStringLiteral("거래처선택후 작업하세요!!"));
     QCOMPARE(s.ctx->state.prt_chk, 7);

@@ -357,6 +357,12 @@ void ReportScreen::print()
     // Rows marked deleted are not printed.
     const int at = t->recno();
     t->setHideDeleted(true);
+    if (t->visibleCount() == 0) {
+        t->setHideDeleted(false);
+        t->go(at);
+        ctx_.prompter().tell(QString(), QStringLiteral("인쇄할 자료가 없습니다."));
+        return;
+    }
     const report::Reports reports(ctx_.folder);
     const report::Lookup values = shell::withState(ctx_.state);
     report::Outcome out;
