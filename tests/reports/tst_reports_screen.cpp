@@ -345,7 +345,11 @@ void ReportsScreenTest::exportLeavesMarkedRowsOut()
     screen.endDate()->setDate(QDate(2024, 1, 31));
     screen.leaveEndDate();
     screen.button("Command11")->click();
-    QVERIFY(screen.model()->toggleDeleteMark(1));
+    // A click on the row's delete-mark cell marks it, however many reports were shown before.
+    screen.show();
+    const QModelIndex cell = screen.model()->index(1, screen.model()->columnCount() - 1);
+    QTest::mouseClick(screen.grid()->viewport(), Qt::LeftButton, {}, screen.grid()->visualRect(cell).center());
+    QVERIFY(screen.model()->isMarkedDeleted(1));
     screen.button("Command1")->click();
     QCOMPARE(s.prompter.last().text, QStringLiteral("[ Excel\\rview_ger_SONG_20240101-20240131.xls ] 파일이 생성 되었습니다."));
     const QJsonObject book = readXls(s.ctx->folder.resolve(u"Excel\\rview_ger_SONG_20240101-20240131.xls"));

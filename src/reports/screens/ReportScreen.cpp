@@ -271,7 +271,6 @@ void ReportScreen::bindShown()
     columns.append(ui::GridColumn::deleteMarkColumn());
     model_->setColumns(columns);
     model_->setCursor(t);
-    ui::bindGrid(grid_, model_);
     label(QStringLiteral("Label1"))->setText(k->title);
     t->goTop();
     model_->followCursor();
