@@ -309,40 +309,37 @@ void ReportScreen::leaveEndDate()
 
 void ReportScreen::searchClient()
 {
-    QLineEdit* name = box(QStringLiteral("거래처명"));
-    QLineEdit* code = box(QStringLiteral("거래처코드"));
     std::unique_ptr<tables::MemoryCursor> rows;
     QString error;
-    if (!searchClients(ctx_, name->text(), rows, &error)) {
-        ctx_.prompter().tell(QString(), error, prompt::Icon::Stop);
-        return;
-    }
-    rows->goTop();
-    sql::placeCursor(ctx_.data(), QStringLiteral("ger_Search"), std::move(rows));
-    ctx_.screens.open(keys::pickList(QStringLiteral("browse5")), ctx_);
-    tables::Cursor* chosen = ctx_.data().area(QStringLiteral("ger_Search"));
-    const bool any = chosen && !chosen->eof() && !chosen->bof() && chosen->visibleCount() > 0;
-    code->setText(any ? chosen->trimmed(u"d11_code") : QString());
-    name->setText(any ? chosen->trimmed(u"d11_cname") : QString());
+    const bool ok = searchClients(ctx_, box(QStringLiteral("거래처명"))->text(), rows, &error);
+    pickInto(ok, error, std::move(rows), QStringLiteral("ger_Search"), QStringLiteral("browse5"), u"d11_code", u"d11_cname",
+             QStringLiteral("거래처코드"), QStringLiteral("거래처명"));
 }
 
 void ReportScreen::searchSite()
 {
-    QLineEdit* name = box(QStringLiteral("현장명"));
-    QLineEdit* code = box(QStringLiteral("현장코드"));
     std::unique_ptr<tables::MemoryCursor> rows;
     QString error;
-    if (!searchSites(ctx_, box(QStringLiteral("거래처코드"))->text(), name->text(), rows, &error)) {
+    const bool ok = searchSites(ctx_, box(QStringLiteral("거래처코드"))->text(), box(QStringLiteral("현장명"))->text(), rows, &error);
+    pickInto(ok, error, std::move(rows), QStringLiteral("hyun_Search"), QStringLiteral("browse6"), u"d16_code", u"d16_cname",
+             QStringLiteral("현장코드"), QStringLiteral("현장명"));
+}
+
+void ReportScreen::pickInto(bool found, const QString& error, std::unique_ptr<tables::MemoryCursor> rows, const QString& alias,
+                            const QString& list, QStringView codeField, QStringView nameField, const QString& codeBox,
+                            const QString& nameBox)
+{
+    if (!found) {
         ctx_.prompter().tell(QString(), error, prompt::Icon::Stop);
         return;
     }
     rows->goTop();
-    sql::placeCursor(ctx_.data(), QStringLiteral("hyun_Search"), std::move(rows));
-    ctx_.screens.open(keys::pickList(QStringLiteral("browse6")), ctx_);
-    tables::Cursor* chosen = ctx_.data().area(QStringLiteral("hyun_Search"));
+    sql::placeCursor(ctx_.data(), alias, std::move(rows));
+    ctx_.screens.open(keys::pickList(list), ctx_);
+    tables::Cursor* chosen = ctx_.data().area(alias);
     const bool any = chosen && !chosen->eof() && !chosen->bof() && chosen->visibleCount() > 0;
-    code->setText(any ? chosen->trimmed(u"d16_code") : QString());
-    name->setText(any ? chosen->trimmed(u"d16_cname") : QString());
+    box(codeBox)->setText(any ? chosen->trimmed(codeField) : QString());
+    box(nameBox)->setText(any ? chosen->trimmed(nameField) : QString());
 }
 
 void ReportScreen::print()
@@ -500,22 +497,20 @@ void ReportScreen::keyPressEvent(QKeyEvent* event)
 
 void ReportScreen::closeEvent(QCloseEvent* event)
 {
-    if (!closed_) {
-        closed_ = true;
-        ctx_.state.work = 0;
-        ctx_.state.finame.clear();
-    }
+    leave();
     QDialog::closeEvent(event);
 }
 
 void ReportScreen::quit()
 {
-    if (!closed_) {
-        closed_ = true;
-        ctx_.state.work = 0;
-        ctx_.state.finame.clear();
-    }
+    leave();
     accept();
+}
+
+void ReportScreen::leave()
+{
+    ctx_.state.work = 0;
+    ctx_.state.finame.clear();
 }
 
 void openReportScreen(AppContext& ctx)
@@ -523,8 +518,7 @@ void openReportScreen(AppContext& ctx)
     ReportScreen screen(ctx);
     ctx.state.rview_name = &screen;
     ctx.runModal(screen, QStringLiteral("Rview_name"));
-    ctx.state.work = 0;
-    ctx.state.finame.clear();
+    screen.leave();  // however the window was closed
 }
 
 void registerReportScreens(ScreenRegistry& registry)

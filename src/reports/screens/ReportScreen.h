@@ -64,6 +64,8 @@ public:
     void openExport();      // right-click on 엑셀출력
     void gridWidths();      // Ctrl+P in the grid's first column
     void quit();
+    // Leaving the screen: work 0, finame empty.
+    void leave();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +77,10 @@ private:
     void showTotals(const Totals& totals);
     void openingSteps();
     Selection selection() const;
+    // Shows the found rows in a pick list and puts the chosen row's code and name into the boxes.
+    void pickInto(bool found, const QString& error, std::unique_ptr<tables::MemoryCursor> rows, const QString& alias,
+                  const QString& list, QStringView codeField, QStringView nameField, const QString& codeBox,
+                  const QString& nameBox);
 
     AppContext& ctx_;
     QDateEdit* start_ = nullptr;
@@ -85,7 +91,6 @@ private:
     ui::CursorTableModel* model_ = nullptr;
     shell::ExcelExport excel_;
     std::unique_ptr<QPrinter> printer_;
-    bool closed_ = false;
 };
 using rview = ReportScreen;
 using 일보출력 = ReportScreen;
