@@ -13,7 +13,6 @@
 
 namespace reports {
 
-using tables::Aggregate;
 using tables::Cursor;
 using tables::FieldType;
 using tables::LocalQuery;
