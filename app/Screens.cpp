@@ -4,6 +4,7 @@
 #include "masterdata/screens/DialogScreens.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
+#include "reports/screens/ReportScreen.h"
 #include "shipment/screens/ReportPrinting.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
@@ -52,4 +53,6 @@ void registerScreens(AppContext& ctx)
     // Production data.
     process::registerSetUpScreens(ctx.screens);
     process::registerReadingScreens(ctx.screens);
+    // reports
+    reports::registerReportScreens(ctx.screens);
 }

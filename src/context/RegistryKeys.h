@@ -28,6 +28,8 @@ inline const QString waybillList = QStringLiteral("FORM\\SUJUNG");
 inline const QString singleWaybill = QStringLiteral("FORM\\nolo_SONG");
 inline const QString printItems = QStringLiteral("FORM\\Hoching");
 inline const QString programEditor = QStringLiteral("FORM\\EDIT0");
+// The daily report screen under the path the ready-mix console and the status review open.
+inline const QString reportsForm = QStringLiteral("form\\rview");
 
 // Pick-and-edit dialogs and pickers.
 inline const QString clientDialog = QStringLiteral("FORM\\GER");
