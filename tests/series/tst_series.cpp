@@ -322,9 +322,12 @@ private slots:
         s.setParams("30", "6", "0800", 10);
         s.ctx->random.script(QList<double>(15, 0.5));
         QVERIFY(s.generate());
+        // The layout variant is the plan's; what the last reprint left in the buffer is not.
+        s.plan(1, {{"prt", 1}});
         tables::Cursor* buffer = s.ctx->data().area(18);
         buffer->goTop();
-        buffer->replace(u"prt", 1);
+        if (buffer->eof()) buffer->appendBlank();
+        buffer->replace(u"prt", 2);
         if (from <= to) s.prompter.answer(answerYes ? prompt::Answer::Yes : prompt::Answer::No);
         QCOMPARE(printSeriesRange(*s.ctx, from, to), int(printed.size()));
         if (from > to) {

@@ -251,8 +251,8 @@ private slots:
         }
     }
 
-    // The buffer takes the waybill's fields and keeps the rest; same_bcode counts the
-    // listed loads of the client, site and product up to this trip.
+    // The buffer holds the waybill's own fields and nothing an earlier print left;
+    // same_bcode counts the listed loads of the client, site and product up to this trip.
     void reissueBuffer()
     {
         ListStation st;
@@ -261,6 +261,8 @@ private slots:
         b->go(1);
         b->replace(u"h_tel", "010-1111-2222");
         b->replace(u"chulman", "예전");
+        b->replace(u"f_carno", "9999");
+        b->replace(u"s_ger", "지난 비고");
         WaybillList list(*st.ctx);
         list.load();
         st.select(8);
@@ -273,8 +275,10 @@ private slots:
         QCOMPARE(p["name"].toString(), QString("기사2222"));
         QCOMPARE(p["lube"].toString(), QString("12.00"));
         QCOMPARE(p["bincar"].toString(), QString("10.00"));
-        QCOMPARE(p["h_tel"].toString(), QString("010-1111-2222"));
-        QCOMPARE(p["chulman"].toString(), QString("예전"));
+        QCOMPARE(p["h_tel"].toString(), QString());
+        QCOMPARE(p["s_ger"].toString(), QString());
+        QCOMPARE(p["chulman"].toString(), QString("출하담당"));
+        QCOMPARE(p["f_carno"].toString(), QString("1111"));  // trip 1 of its plan, before it
         QCOMPARE(st.currentRow(), QString("8/179"));
     }
 
