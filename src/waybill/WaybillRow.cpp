@@ -165,6 +165,33 @@ void fillSongPrt(tables::Cursor& buffer, const UnitOneValues& v, const QVariantM
     }
 }
 
+QString unfitForPrint(const tables::Structure& buffer, const QVariantMap& row)
+{
+    for (const tables::Field& f : buffer) {
+        if (f.type != tables::FieldType::Numeric && f.type != tables::FieldType::Float) continue;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            if (it.key().compare(f.name, Qt::CaseInsensitive) != 0) continue;
+            // The number as the field holds it: its places, the point and the sign.
+            QString shown;
+            bool fits = true;
+            try {
+                const QVariant v = tables::coerce(f, it.value());
+                const Decimal d = v.value<Decimal>();
+                shown = d.toString(f.decimals);
+                fits = shown.size() <= f.width;
+            } catch (const tables::Error&) {
+                shown = it.value().toString();
+                fits = false;
+            }
+            if (!fits)
+                return QStringLiteral("%1 값 %2 은(는) 송장에 인쇄할 수 없습니다 (%3자리). 송장을 저장하지 않았습니다.")
+                    .arg(it.key(), shown)
+                    .arg(f.width);
+        }
+    }
+    return {};
+}
+
 bool isGenerated(const tables::Cursor& w)
 {
     return w.fieldIndex(u"remk") >= 0 && !w.eof() && w.trimmed(u"remk") == kGeneratedLine;

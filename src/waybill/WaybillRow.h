@@ -4,13 +4,13 @@
 #include "common/Decimal.h"
 #include "common/ProgramState.h"
 #include "context/DialogValues.h"
+#include "platform/tables/Cursor.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
 
 class AppContext;
-namespace tables { class Cursor; }
 
 namespace waybill {
 
@@ -75,6 +75,11 @@ QVariantMap unitOneWaybill(const UnitOneValues& v, const QueueLoad& q, const tab
 // Blanks record 1 of the buffer and fills the fields the unit-1 issue prints.
 void fillSongPrt(tables::Cursor& buffer, const UnitOneValues& v, const QVariantMap& row, const QueueLoad& q,
                  const Vehicle& car);
+
+// Whether the values of `row` that go into a print buffer of this structure fit its
+// fields (a 1000th trip does not fit `nuge1` N3): the operator's message for the
+// first that does not, else empty. Checked before an issue stores its waybill.
+QString unfitForPrint(const tables::Structure& buffer, const QVariantMap& row);
 
 // The mark a generated waybill's stored row holds in remk, and the line every print of
 // it carries in the layout's note area (the buffer's remk).
