@@ -387,10 +387,18 @@ private slots:
             tables::Cursor* b = s.ctx->data().area(18);
             b->go(1);
             QCOMPARE(b->trimmed(u"time"), QString("0810"));
-            const QByteArray expected = plainTextWaybill(*b, *s.ctx->data().area(9));
-            QCOMPARE(testsupport::readFile(s.dir.filePath("REPORT.txt")), expected);
-            QCOMPARE(testsupport::readFile(s.dir.filePath("lpt1.out")), expected);
-            QVERIFY(expected.contains(cp949::encode(u"가기사")));
+            using testsupport::plainField, testsupport::plainLine, testsupport::plainWide;
+            const QByteArray page = testsupport::readFile(s.dir.filePath("REPORT.txt"));
+            QCOMPARE(testsupport::readFile(s.dir.filePath("lpt1.out")), page);
+            // Plan 1, trip 2; the client; the car and driver; 08 and 10 of the time.
+            QVERIFY(plainLine(page, 2).endsWith(QByteArray(38, ' ') + plainWide(" 1-  2")));
+            QCOMPARE(plainLine(page, 6), plainWide(plainField(QStringLiteral("SAHO"), 30)));
+            QCOMPARE(plainLine(page, 10), QByteArray(30, ' ') + plainWide("1001") + QByteArray(6, ' ') +
+                                              plainWide(plainField(QStringLiteral("가기사"), 10)));
+            QCOMPARE(plainLine(page, 12), QByteArray(35, ' ') + plainWide("08") + QByteArray(11, ' ') + plainWide("10"));
+            // The previous truck is the series' own first one, and the page says it is generated.
+            QVERIFY(plainLine(page, 36).startsWith(QByteArray(3, ' ') + cp949::encode(u"(A밧차1001호 다음)")));
+            QCOMPARE(plainLine(page, 37), QByteArray(3, ' ') + cp949::encode(u"생성 송장 (계량값 아님)"));
         }
     }
 

@@ -240,9 +240,14 @@ private slots:
             QVERIFY(st.prints.isEmpty());
             tables::Cursor* b = st.ctx->data().area(18);
             b->go(1);
-            const QByteArray page = plainTextWaybill(*b, *st.ctx->data().area(9));
-            QCOMPARE(testsupport::readFile(st.dir.filePath("REPORT.txt")), page);
+            using testsupport::plainField, testsupport::plainLine, testsupport::plainWide;
+            const QByteArray page = testsupport::readFile(st.dir.filePath("REPORT.txt"));
             QCOMPARE(testsupport::readFile(st.dir.filePath("lpt1.out")), page);
+            // Waybill 7: plan 3, trip 1, client A001, car 1111.
+            QVERIFY(plainLine(page, 2).endsWith(plainWide(" 3-  1")));
+            QCOMPARE(plainLine(page, 6), plainWide(plainField(QStringLiteral("거래처A001"), 30)));
+            QCOMPARE(plainLine(page, 10), QByteArray(30, ' ') + plainWide("1111") + QByteArray(6, ' ') +
+                                              plainWide(plainField(QStringLiteral("기사1111"), 10)));
         } else {
             QCOMPARE(st.prints.size(), 1);
             QCOMPARE(st.prints[0].layout, layout);
