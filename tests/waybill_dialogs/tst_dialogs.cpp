@@ -228,7 +228,8 @@ private slots:
     }
 
     // The designations reach the next plain-text waybill; smixold follows only when
-    // FORM\Hoching closes, and the flags end 0.
+    // FORM\Hoching closes, and the flags end 0. The text is typed and the form closed
+    // at once (Esc, the close box): what was typed is saved and printed all the same.
     void designations()
     {
         Weighing st;
@@ -237,8 +238,8 @@ private slots:
         QString smixBefore = "?";
         st.modals.on("지정", [&](QObject& w) {
             auto& f = static_cast<DesignationForm&>(w);
+            f.box("골재c")->setFocus();
             f.box("골재c")->setText("파주");
-            emit f.box("골재c")->editingFinished();
             int finished = 0;
             QObject::connect(&f, &QDialog::finished, [&finished] { ++finished; });
             QTest::keyClick(&f, Qt::Key_Escape);
@@ -261,10 +262,10 @@ private slots:
         st.modals.on("lsong_name", [&](QObject& w) {
             auto& f = static_cast<DesignationForm&>(w);
             callerDisabled = !caller.isEnabled();
+            f.box("MixOld")->setFocus();
             f.box("MixOld")->setText("구재 20%");
-            emit f.box("MixOld")->editingFinished();
             smixBefore = st.ctx->state.smixold;
-            QTest::keyClick(&f, Qt::Key_Escape);
+            QTest::keyClick(f.box("MixOld"), Qt::Key_Escape);
             return f.result();
         });
         st.ctx->screens.open(keys::printItems, *st.ctx);
