@@ -29,12 +29,7 @@ bool live(int chek) { return chek != 1 && chek != 5; }
 
 QString number10(int n) { return QString::number(n).rightJustified(10, u' '); }
 
-void edit(AppContext& ctx, const QString& name, const QString& title)
-{
-    const report::RunModal run = [&ctx](QObject& w, const QString& n) { return ctx.runModal(w, n); };
-    const report::EditResult r = report::editLayout(report::Reports(ctx.folder), name, ctx.prompter(), run);
-    if (!r.ok) ctx.prompter().tell(title, r.error, prompt::Icon::Stop);
-}
+void edit(AppContext& ctx, const QString& name, const QString& title) { editWaybillLayout(ctx, name, title); }
 
 }  // namespace
 
