@@ -8,6 +8,7 @@
 #include "shell/StateLookup.h"
 #include "support/TestSupport.h"
 #include "waybill/PlainTextPrint.h"
+#include "waybill/WaybillRow.h"
 
 #include <QDir>
 #include <QProcess>
@@ -340,10 +341,12 @@ private slots:
             QCOMPARE(s.prompter.shown()[0].text, QString::number(from).rightJustified(3) + " 번 부터" +
                                                      QString::number(to).rightJustified(3) + " 번 까지\n발행 하시겠습니까?");
             QCOMPARE(s.prompter.shown()[0].buttons, prompt::Buttons::YesNo);
+            QCOMPARE(s.prompter.shown()[0].icon, prompt::Icon::Question);
         }
         QStringList times;
         for (const PrintCall& p : s.prints) {
             QCOMPARE(p.layout, QString("print\\SONG31"));
+            QCOMPARE(p.buffer.value("remk").toString(), waybill::kGeneratedLine);
             QVERIFY(!p.preview);
             QCOMPARE(p.buffer.value("cno").toString(), QString("1001"));
             QCOMPARE(p.buffer.value("name").toString(), QString("가기사"));

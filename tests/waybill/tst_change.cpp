@@ -10,7 +10,9 @@
 
 #include "IssueFixture.h"
 #include "../platform/report/PdfText.h"
+#include "../series/SeriesFixture.h"
 #include "context/RegistryKeys.h"
+#include "masterdata/CarNumber.h"
 #include "platform/report/Report.h"
 #include "shell/StateLookup.h"
 #include "shipment/PlanRecompute.h"
@@ -217,6 +219,40 @@ private slots:
         QCOMPARE(st.prompter.texts(), QStringList{kConoNotEditable});
         QCOMPARE(st.dump("songjang"), before);
         QCOMPARE(st.dump("yejung"), plans);
+    }
+
+    // The day totals are redrawn after every change that counts a load anew, and only then.
+    void dayTotalsFollowEveryChange()
+    {
+        TwoStations st;
+        CountingMainScreen main;
+        st.ctx->rodod = &main;
+        QVERIFY(fillWaybillList(*st.ctx) > 0);
+        st.selectInConsoleList(1);
+        WaybillBoxes b = boxesOf(*waybillList(*st.ctx));
+        b.출하량 = "11";
+        b.차번 = "77";
+        st.prompter.yes();
+        QCOMPARE(correctWaybill(*st.ctx, b), CorrectionOutcome::Updated);
+        QCOMPARE(main.totals, 1);
+        // The car number in its one stored form, as the issue stores it.
+        QCOMPARE(st.shipmentRows("select cno from songjang where cono = 1", {}).value(0), QString("77"));
+        QCOMPARE(st.rows(st.ctx->state.nhnd1, "select cno from songjang where cono = 1", {}, false).value(0),
+                 masterdata::carNumber(u"77"));
+        st.selectInConsoleList(1);
+        st.prompter.yes();
+        del_input(*st.ctx, 7);
+        QCOMPARE(main.totals, 2);
+        st.selectInConsoleList(1);
+        st.prompter.yes();
+        del_input(*st.ctx, 22);
+        QCOMPARE(main.totals, 3);
+        QCOMPARE(hoycarMove(*st.ctx, {st.keyOf(1), 2, "1100"}).status, RerouteStatus::Moved);
+        QCOMPARE(main.totals, 4);
+        // A refused one redraws nothing.
+        QCOMPARE(hoycarMove(*st.ctx, {st.keyOf(1), 2, "1100"}).status, RerouteStatus::Refused);
+        QCOMPARE(main.totals, 4);
+        st.ctx->rodod = nullptr;
     }
 
     // A failed recompute undoes the status it belongs to, and says so.
