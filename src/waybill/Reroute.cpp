@@ -2,10 +2,10 @@
 
 #include "context/MainScreen.h"
 #include "context/RegistryKeys.h"
-#include "shell/LocalData.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
+#include "shell/LocalData.h"
 #include "shipment/PlanRecompute.h"
 #include "shipment/PlanRecord.h"
 #include "waybill/PlainTextPrint.h"
