@@ -1,4 +1,5 @@
 #include "masterdata/ClientRegister.h"
+#include "masterdata/FieldCheck.h"
 
 #include "masterdata/AddressSearch.h"
 #include "masterdata/RenameCascade.h"
@@ -143,8 +144,22 @@ StoreResult insertNew(AppContext& ctx, const QString& presence, const QVariantMa
     });
 }
 
+// The first column holding text no stored value may (a control character), as the
+// message; empty when none.
+template <class Values, class Column>
+QString unsafeColumn(const Values& v, const std::vector<Column>& columns, const QString& label)
+{
+    for (const Column& c : columns)
+        if (QString p = columnProblem(ColumnRule::text(0), v.*c.member, label); !p.isEmpty()) return p;
+    return {};
+}
+
 bool clientRefused(AppContext& ctx, const ClientValues& v)
 {
+    if (const QString unsafe = unsafeColumn(v, clientColumns(), QStringLiteral("거래처 자료")); !unsafe.isEmpty()) {
+        refuse(ctx, unsafe);
+        return true;
+    }
     if (v.code.isEmpty()) {
         refuse(ctx, QStringLiteral("거래처코드를 입력 하세요!"));
         return true;
@@ -163,6 +178,10 @@ bool clientRefused(AppContext& ctx, const ClientValues& v)
 
 bool siteRefused(AppContext& ctx, const SiteValues& v, const QString& clientName)
 {
+    if (const QString unsafe = unsafeColumn(v, siteColumns(), QStringLiteral("현장 자료")); !unsafe.isEmpty()) {
+        refuse(ctx, unsafe);
+        return true;
+    }
     const std::pair<bool, const char*> checks[] = {
         {v.clientCode.isEmpty(), "거래처코드를 입력 하세요!"},
         {clientName.trimmed().isEmpty(), "거래처명을 입력 하세요!"},

@@ -533,29 +533,35 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         if (kindOne) put("temp", buffer.integer(u"temp"));
         if (code != key->code) put("code", code);
 
-        sql::Connection* db = ctx.sql().connection(s.nhnd1);
-        if (!db) return failed(ctx.sql().lastError(s.nhnd1));
-        if (db->execute(QStringLiteral("update songjang set ") + set.join(QStringLiteral(", ")) + kWaybillKeyCondition, v) !=
-            sql::Done)
-            return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + db->lastError());
-        if (db->rowsAffected() == 0) {
+        // The stored status decides (a waybill deleted or moved meanwhile is refused);
+        // the values and the recompute of its plans are one transaction.
+        const QString statement = QStringLiteral("update songjang set ") + set.join(QStringLiteral(", ")) + kWaybillKeyCondition;
+        const WaybillChange change = changeWaybill(
+            ctx, *key, WaybillAction::Correct,
+            [&](sql::Connection& c, const tables::Cursor&) {
+                const int r = c.execute(statement, v);
+                return r == sql::Done && c.rowsAffected() == 0 ? c.fail(kNoWaybill) : r;
+            },
+            nullptr, {code});
+        if (change.outcome == WaybillChange::NotFound) {
             ctx.prompter().tell(QString(), kNoWaybill);
             out.status = Corrected::NoWaybill;
             return out;
         }
+        if (change.outcome == WaybillChange::Refused) {
+            ctx.prompter().tell(QString(), change.message, prompt::Icon::Exclamation);
+            out.status = Corrected::Refused;
+            return out;
+        }
+        if (change.outcome != WaybillChange::Done) return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + change.message);
 
         const int from = key->code;
         key->code = code;
         out.status = Corrected::Stored;
         out.plan = code;
         out.moved = code != from;
-        const int r = out.moved ? shipment::yejung1_apply(ctx, from, code, owner) : shipment::Yejung_Apply(ctx, from, owner);
-        if (r != sql::Done) ctx.prompter().tell(QString(), ctx.sql().lastError(s.nhnd1), prompt::Icon::Stop);
-        if (!out.moved) {  // yejung1_apply has re-read both views itself
-            shell::requery(ctx, QStringLiteral("chul_song"));
-            shell::requery(ctx, QStringLiteral("chul_yejung"));
-        }
-        if (ctx.rodod) ctx.rodod->tot_yejung();
+        shell::requery(ctx, QStringLiteral("chul_song"));
+        shell::requery(ctx, QStringLiteral("chul_yejung"));
         s.수정발행 = 0;
         s.임의발행 = 0;
         return out;

@@ -83,6 +83,9 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
 
     QString error;
     bool duplicate = false;
+    // The print buffer the issue fills: a row it cannot hold is not stored.
+    const tables::Cursor* printBuffer = ctx.data().area(14);
+    const tables::Structure printFields = printBuffer ? printBuffer->structure() : tables::Structure{};
     std::unique_ptr<tables::MemoryCursor> plan, product;
     UnitOneValues v;
     QVariantMap row;
@@ -215,6 +218,10 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
         for (int attempt = 1; attempt <= kKeyRetries; ++attempt) {
             v.cono = highest + attempt;
             row = unitOneWaybill(v, q, *plan, car, *product, hoching);
+            if (const QString unfit = unfitForPrint(printFields, row); !unfit.isEmpty()) {
+                error = unfit;
+                return false;
+            }
             QVariantMap vals;
             const QString stmt = insertStatement(QStringLiteral("songjang"), row, vals);
             if (run(stmt, vals)) return true;
@@ -300,15 +307,19 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
         in.variant = layoutVariant(s.V_혼합물종류);
         const Route route = printRoute(Printer::UnitOneIssue, in);
         if (route.output == Output::Print || route.output == Output::Preview) {
-            if (ctx.printReport)
-                res.printed = ctx.printReport(ctx, route.layout, *buffer, route.output == Output::Preview);
-            else
-                ctx.prompter().tell(QString(), QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout),
-                                    prompt::Icon::Stop);
+            if (!ctx.printReport) throw tables::Error(QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout));
+            res.printed = ctx.printReport(ctx, route.layout, *buffer, route.output == Output::Preview);
+            if (!res.printed) res.printFailed = true;
         }
     } catch (const tables::Error& e) {
-        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+        res.printFailed = true;
+        res.error = e.message();
     }
+    // The load is counted and its waybill stored; only the paper is missing.
+    if (res.printFailed)
+        ctx.prompter().tell(QString(),
+                            kStoredNotPrinted.arg(v.cono) + (res.error.isEmpty() ? QString() : u'\n' + res.error),
+                            prompt::Icon::Stop);
 
     try {
         tables::Table& h = ctx.data().openTable(9, QStringLiteral("hoching"), ctx.folder.resolve(u"MADBF\\HOCHING.DBF"),

@@ -70,6 +70,10 @@ private slots:
         QTest::newRow("prefix of an existing code is a new code") << "A00" << "새거래처" << "" << int(Answer::Yes);
         QTest::newRow("question timed out") << "C001" << "새거래처" << "-" << int(Answer::TimedOut);
         QTest::newRow("answered no") << "C001" << "새거래처" << "-" << int(Answer::No);
+        QTest::newRow("NUL in the name") << "C001" << QString("새") + QChar(0) + "거래처"
+                                         << "거래처 자료에 입력할 수 없는 문자(제어 문자)가 있습니다!" << int(Answer::Yes);
+        QTest::newRow("escape in the name") << "C001" << "새\x1b거래처"
+                                            << "거래처 자료에 입력할 수 없는 문자(제어 문자)가 있습니다!" << int(Answer::Yes);
     }
 
     void registrationRefusals()

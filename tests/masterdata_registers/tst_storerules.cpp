@@ -44,6 +44,14 @@ private slots:
         QTest::newRow("text one byte over") << ColumnRule::text(4) << "가나a" << "4바이트";
         QTest::newRow("text blanks around") << ColumnRule::text(4) << "  가나  " << "";
         QTest::newRow("text of any width") << ColumnRule::text(0) << QString(300, u'가') << "";
+        // Control characters would reach the printers; a lone surrogate is no character.
+        QTest::newRow("NUL") << ColumnRule::text(20) << QString("한국") + QChar(0) + "건설" << "제어 문자";
+        QTest::newRow("line feed") << ColumnRule::text(20) << "한국\n건설" << "제어 문자";
+        QTest::newRow("escape") << ColumnRule::text(20) << "\x1bW1한국" << "제어 문자";
+        QTest::newRow("tab at the end") << ColumnRule::text(20) << "한국\t" << "제어 문자";
+        QTest::newRow("lone high surrogate") << ColumnRule::text(20) << QString("가") + QChar(0xD83D) + "나" << "제어 문자";
+        QTest::newRow("lone low surrogate") << ColumnRule::text(20) << QString(QChar(0xDE00)) + "나" << "제어 문자";
+        QTest::newRow("a whole pair") << ColumnRule::text(20) << QString::fromUtf8("가\xF0\x9F\x98\x80") << "";
     }
     void columnRules()
     {

@@ -414,7 +414,8 @@ private slots:
             }
             if (column == 9 && !opened.isEmpty()) {
                 QCOMPARE(수정발행, 1);
-                QCOMPARE(st.ctx->state.수정발행, 0);
+                // Kept for the corrected issue typed on page 4 after the list closes.
+                QCOMPARE(st.ctx->state.수정발행, 1);
                 QCOMPARE(st.ctx->state.jepum_jong, 1);
             }
             if (column == 10) QCOMPARE(c.text5()->text().trimmed(), QString("010"));

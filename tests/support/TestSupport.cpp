@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "common/Cp949.h"
 #include "common/Prompter.h"
 
 namespace {
@@ -56,6 +57,24 @@ int run(const QString& program, const QStringList& args, QByteArray* out, QByteA
     if (out) *out = p.readAllStandardOutput();
     if (err) *err = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+}
+
+QByteArray plainLine(const QByteArray& page, int n)
+{
+    const QList<QByteArray> lines = page.split('\n');
+    const QByteArray off = QByteArrayLiteral("\x1bW0");
+    if (lines.size() != 48 || !lines.last().isEmpty() || n < 1 || n > 47 || !lines[n - 1].startsWith(off))
+        return QByteArrayLiteral("<no line ") + QByteArray::number(n) + '>';
+    return lines[n - 1].mid(off.size());
+}
+
+QByteArray plainWide(const QByteArray& text) { return QByteArrayLiteral("\x1bW1") + text + QByteArrayLiteral("\x1bW0"); }
+
+QByteArray plainField(const QString& text, int width)
+{
+    QByteArray b = cp949::encode(text);
+    if (b.size() < width) b += QByteArray(width - b.size(), ' ');
+    return b;
 }
 
 }  // namespace testsupport

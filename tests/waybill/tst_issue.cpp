@@ -396,6 +396,49 @@ private slots:
         QCOMPARE(int(SONG_PRT(*st.ctx).status), int(IssueStatus::Issued));
     }
 
+    // A waybill the print buffer cannot hold (a 1000th trip, plan 1000) is refused
+    // before it is stored; nothing changes and the load stays queued.
+    void refusesWhatThePrintCannotHold_data()
+    {
+        QTest::addColumn<int>("plan");
+        QTest::addColumn<int>("tripsBefore");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("the 1000th trip") << 1 << 999 << "nuge1";
+        QTest::newRow("plan 1000") << 1000 << 0 << "code";
+    }
+    void refusesWhatThePrintCannotHold()
+    {
+        QFETCH(int, plan);
+        QFETCH(int, tripsBefore);
+        QFETCH(QString, field);
+        IssueStation st;
+        st.plan(plan, {{"nuge", tripsBefore}, {"ch", "10"}});
+        st.load({{"code", plan}});
+        const QStringList plans = st.dump("yejung"), waybills = st.dump("songjang");
+        const IssueResult r = SONG_PRT(*st.ctx);
+        QCOMPARE(int(r.status), int(IssueStatus::Failed));
+        QVERIFY2(r.error.startsWith(field) && r.error.contains("송장을 저장하지 않았습니다"), qPrintable(r.error));
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        st.verifyUntouched(plans, waybills);
+    }
+
+    // A print that fails after the store is told as such; the waybill stays, counted.
+    void failedPrintIsNoSuccess()
+    {
+        IssueStation st;
+        st.plan(1);
+        st.load({});
+        st.ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return false; };
+        const IssueResult r = SONG_PRT(*st.ctx);
+        QCOMPARE(int(r.status), int(IssueStatus::Issued));
+        QVERIFY(r.printFailed);
+        QVERIFY(!r.printed);
+        QCOMPARE(st.prompter.last().text, kStoredNotPrinted.arg(r.cono));
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        QCOMPARE(st.value("select count(*) from songjang"), QString("1"));
+        QCOMPARE(st.value("select nuge from yejung where code = 1"), QString("1"));
+    }
+
     // Another station that stores the number first: the issue takes the next one.
     void keyConflictTakesNextNumber()
     {

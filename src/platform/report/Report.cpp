@@ -516,13 +516,14 @@ Outcome Reports::print(const QString& name, tables::Cursor& records, const Looku
     return printLayout(folder_, *layout, records, values);
 }
 
-Outcome Reports::preview(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run) const
+Outcome Reports::preview(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run,
+                         const std::function<void(const QString&)>& tell) const
 {
     QString error;
     std::optional<Layout> layout = load(name, &error);
     if (!layout) return Outcome::failed(error);
     layout->name = name;
-    return previewLayout(*layout, records, values, run);
+    return previewLayout(folder_, *layout, records, values, run, tell);
 }
 
 Outcome Reports::writePdf(const QString& name, tables::Cursor& records, const Lookup& values, const QString& path) const

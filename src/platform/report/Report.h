@@ -69,8 +69,11 @@ public:
 
     // To the default printer without a dialog, or to the reports= folder.
     Outcome print(const QString& name, tables::Cursor& records, const Lookup& values) const;
-    // Through `run`, as the modal window previewName(name).
-    Outcome preview(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run) const;
+    // Through `run`, as the modal window previewName(name). The preview's own print
+    // button prints as print() does (the printer routing of the settings); a failure
+    // of that print goes to `tell`.
+    Outcome preview(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run,
+                    const std::function<void(const QString&)>& tell = {}) const;
     Outcome writePdf(const QString& name, tables::Cursor& records, const Lookup& values, const QString& path) const;
 
     // Lists: every visible record through the detail band (ListPages in Page.h), to
@@ -86,7 +89,8 @@ private:
 
 // The same, for a layout already loaded.
 Outcome printLayout(const WorkFolder& folder, const Layout& layout, tables::Cursor& records, const Lookup& values);
-Outcome previewLayout(const Layout& layout, tables::Cursor& records, const Lookup& values, const RunModal& run);
+Outcome previewLayout(const WorkFolder& folder, const Layout& layout, tables::Cursor& records, const Lookup& values,
+                      const RunModal& run, const std::function<void(const QString&)>& tell = {});
 Outcome writePdfLayout(const Layout& layout, tables::Cursor& records, const Lookup& values, const QString& path);
 
 class ListPages;

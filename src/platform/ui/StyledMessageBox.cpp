@@ -111,8 +111,11 @@ StyledMessageBox::StyledMessageBox(const Box& box, const RibbonStyle* style, QWi
     buttons->addStretch();
     body->addLayout(buttons);
     if (!buttons_.isEmpty()) {
-        buttons_.front().second->setDefault(true);
-        buttons_.front().second->setFocus();
+        QPushButton* first = buttons_.front().second;
+        if (box.defaultNo)
+            if (QPushButton* no = button(Answer::No)) first = no;
+        first->setDefault(true);
+        first->setFocus();
     }
     if (style) style->apply(this);
 

@@ -305,9 +305,9 @@ void ShipmentConsole::cellRightClicked(int column)
     case ColTemperature:
         if (plans->number(u"ch") > Decimal()) {
             s.jepum_jong = plans->integer(u"hon") + 1;
+            // Kept until the corrected store or the page's own reset.
             s.수정발행 = 1;
             openLoads();
-            s.수정발행 = 0;
         }
         break;
     case ColRemarks: text5_->setText(plans->text(u"법인코드")); break;
@@ -318,6 +318,12 @@ void ShipmentConsole::cellRightClicked(int column)
 void ShipmentConsole::openLoads()
 {
     ProgramState& s = ctx_.state;
+    // The loads list lists the chosen row's plan, of its own entity and plant.
+    ctx_.dialogs.loadsPlan.reset();
+    if (tables::Cursor* plans = model_->cursor(); plans && !plans->eof() && !plans->bof()) {
+        const shipment::PlanKey k = shipment::planKeyOf(*plans);
+        ctx_.dialogs.loadsPlan = PlanRowKey{k.date, k.code, k.hon, k.법인코드.trimmed(), k.공장코드.trimmed()};
+    }
     s.work = 1;
     ctx_.screens.open(keys::planLoads, ctx_);
     s.work = 0;
