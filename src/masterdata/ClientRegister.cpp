@@ -112,6 +112,8 @@ int storeRow(AppContext& ctx, const QString& table, const QStringList& columns, 
 void trimAll(ClientValues& v)
 {
     for (const ClientColumn& c : clientColumns()) v.*c.member = (v.*c.member).trimmed();
+    // The name keeps its first 30 characters, whatever their bytes.
+    v.cname = v.cname.left(30).trimmed();
     if (v.siteClass.isEmpty()) v.siteClass = QStringLiteral("거래처별");
 }
 
@@ -151,11 +153,6 @@ bool clientRefused(AppContext& ctx, const ClientValues& v)
     }
     if (v.cname.isEmpty()) {
         refuse(ctx, QStringLiteral("거래처명을 입력 하세요!"));
-        return true;
-    }
-    const QString wide = tooWide({{&v.cname, 30, "거래처명"}});
-    if (!wide.isEmpty()) {
-        refuse(ctx, wide);
         return true;
     }
     return false;

@@ -97,23 +97,30 @@ private slots:
                  QStringList{"0001|밀입도13|50000|-5|12.50"});
     }
 
-    // A client or site name longer than the register keeps is refused, not cut.
-    void clientAndSiteNamesThatDoNotFit()
+    // A client name keeps its first 30 characters, whatever their bytes, in the row and
+    // in the cascade; a site name longer than its column is refused, not cut.
+    void clientNameCutSiteNameRefused()
     {
         RegisterFixture f;
+        f.prompter.yes();
         ClientValues c;
         c.code = "A001";
-        c.cname = QString(31, u'가');
-        QVERIFY(!registerClient(*f.ctx, c, nullptr));
-        QVERIFY(!modifyClient(*f.ctx, c));
+        c.cname = QString(25, u'가') + QStringLiteral("abcdefghijklmno");  // 40 characters, 65 bytes
+        const QString first30 = c.cname.left(30);
+        QVERIFY(registerClient(*f.ctx, c, nullptr));
+        QCOMPARE(f.salesValue("select d11_cname from tovr110 where d11_code = 'A001'"), first30);
+        QCOMPARE(f.shipment("insert into yejung (date, code, hon, scode, saho) values ('2026.12.01', 1, 1, 'A001', 'old')"), 1);
+        c.cname += QStringLiteral("더길게");
+        f.prompter.yes();
+        QVERIFY(modifyClient(*f.ctx, c));
+        QCOMPARE(f.salesValue("select d11_cname from tovr110 where d11_code = 'A001'"), first30);
+        QCOMPARE(f.shipmentRows("select saho from yejung where scode = 'A001'"), QStringList{first30});
         SiteValues s;
         s.clientCode = "A001";
         s.siteCode = "001";
         s.siteName = QString(61, u'현');
         QVERIFY(!registerSite(*f.ctx, s, "가나건설", nullptr));
-        QCOMPARE(f.prompter.texts(), (QStringList{"거래처명은(는) 30자까지 입력 하세요!", "거래처명은(는) 30자까지 입력 하세요!",
-                                                  "현장명은(는) 60자까지 입력 하세요!"}));
-        QCOMPARE(f.salesValue("select count(*) from tovr110"), QString("0"));
+        QCOMPARE(f.prompter.texts().last(), QStringLiteral("현장명은(는) 60자까지 입력 하세요!"));
     }
 
     // The operator's % and _ are letters of the name, not wildcards.

@@ -129,7 +129,7 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     carBoxes_[1]->setKoreanInput(true);
     carBoxes_[2]->setNumber(3, 2);
     carBoxes_[3]->setByteWidth(20);
-    carBoxes_[4]->setInputMask(QStringLiteral("xxx-xxxx-xxxx"));
+    carBoxes_[4]->setDigitForm(DigitForm::Phone);
     carBoxes_[5]->setNumber(2, 2);
     auto* carButtons = new QHBoxLayout;
     carButtons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("등록"), &VehicleStaffRegister::registerCar));
