@@ -295,6 +295,10 @@ private slots:
                                              << QStringLiteral(TEST_FIXTURES "/small-screen.json");
         QTest::newRow("anolo") << "anolo" << "window: 1120x800 (주) Pellan 아스콘 출하현황 시스템" << wide;
         QTest::newRow("rchul") << "rchul" << "window: 1550x950    (주) Teskar :: 아스콘 출하관리 시스템" << wide;
+        // On a 1366 x 768 screen both frames are fitted as the ribbon's main window is.
+        const QString laptop = QStringLiteral(TEST_FIXTURES "/laptop-screen.json");
+        QTest::newRow("anolo, laptop screen") << "anolo" << "window: 1120x768 (주) Pellan 아스콘 출하현황 시스템" << laptop;
+        QTest::newRow("rchul, laptop screen") << "rchul" << "window: 1366x768    (주) Teskar :: 아스콘 출하관리 시스템" << laptop;
     }
     void editionsRunForReal()
     {
