@@ -9,6 +9,8 @@
 #include "masterdata/screens/TextBox.h"
 #include "masterdata/screens/VehicleStaffRegister.h"
 #include "masterdata/screens/VehicleScreens.h"
+#include "platform/ui/AppLogo.h"
+#include "platform/ui/TitleBar.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -533,8 +535,25 @@ private slots:
             gridcells::test(s.carGrid());
             gridcells::test(s.staffGrid());
             s.show();
+            // The house look: its own title bar and the logo panel.
+            QVERIFY(s.windowFlags().testFlag(Qt::FramelessWindowHint));
+            auto* bar = s.findChild<TitleBar*>(QStringLiteral("titleBar"));
+            QVERIFY(bar);
+            QCOMPARE(bar->caption(), QStringLiteral("차량 및 담당자관리"));
+            auto* logo = s.findChild<AppLogo*>(QStringLiteral("myapplogo"));
+            QVERIFY(logo);
+            QCOMPARE(logo->text(), QStringLiteral("차량및 영업담당자관리"));
             s.command("Command8")->click();
             QVERIFY(!s.isVisible());
+        }
+        {
+            // The title bar's close box closes it as 닫기 does.
+            f.ctx->state.work = 1;
+            VehicleStaffRegister s(*f.ctx);
+            s.show();
+            emit s.findChild<TitleBar*>(QStringLiteral("titleBar"))->closeRequested();
+            QVERIFY(!s.isVisible());
+            QCOMPARE(f.ctx->state.work, 0);
         }
         QCOMPARE(f.ctx->state.work, 0);
         QCOMPARE(f.ctx->state.finame, QString());

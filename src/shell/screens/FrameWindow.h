@@ -16,7 +16,8 @@ void unfollowFrame(Frame& frame);
 // Sizes the window to the frame's size, moved and shrunk to fit its screen as the
 // ribbon's main window is.
 void fitFrameWindow(QMainWindow& w, const QSize& size);
-// Work screens open at the window's left edge, under its menu bar (vleft, vtop).
-void placeWorkScreens(const QMainWindow& w, ProgramState& state);
+// Work screens open at the window's left edge, under its menu bar: (vleft, vtop)
+// follow the window wherever it moves, for as long as it lives.
+void placeWorkScreens(QMainWindow& w, ProgramState& state);
 
 }  // namespace shell
