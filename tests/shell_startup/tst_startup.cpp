@@ -117,6 +117,24 @@ private slots:
         QVERIFY(QFileInfo::exists(s.path("song.dat")));
     }
 
+    // An entity view that is not 1, 2 or 3 is reported as the settings step's failure,
+    // naming the byte and the file; the start-up's own entity stays in force.
+    void ribbonRefusesABadEntityView()
+    {
+        Station s;
+        QByteArray config = ribbonConfig();
+        config[56] = 'X';
+        s.write("config.chu", config);
+        s.write("test.txt", {});
+        auto up = s.startup();
+        up->rodod(1);
+        QCOMPARE(s.failures.size(), 1);
+        QVERIFY2(s.failures[0].startsWith("com_ini: ") && s.failures[0].contains("config.chu 의 57번째 바이트(법인 구분)가 'X'"),
+                 qPrintable(s.failures[0]));
+        QCOMPARE(s.ctx->state.company_jong, 1);
+        QCOMPARE(s.ctx->state.lpt, 1);
+    }
+
     void ribbonEndsEarly_data()
     {
         QTest::addColumn<QString>("cause");
