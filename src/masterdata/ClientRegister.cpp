@@ -338,10 +338,12 @@ bool registerClient(AppContext& ctx, ClientValues v, const tables::Cursor* list)
     site.siteClass = v.siteClass;
     QStringList cols{"d11_code", "d16_code", "d16_cname", "d15_code", "d16_15name", "현장구분"};
     QVariantList vals{site.clientCode, site.siteCode, site.siteName, site.staffCode, site.staffName, site.siteClass};
-    if (storeRow(ctx, "tovr165", cols, vals, {}, false) != sql::Done)
+    // A failed site is a failed registration for the screen: it keeps its form.
+    if (storeRow(ctx, "tovr165", cols, vals, {}, false) != sql::Done) {
         refuse(ctx, QStringLiteral("입력 실패!"));
-    else
-        ctx.prompter().tell(QString(), QStringLiteral("현장입력 성공!"));
+        return false;
+    }
+    ctx.prompter().tell(QString(), QStringLiteral("현장입력 성공!"));
     return true;
 }
 

@@ -75,6 +75,27 @@ private slots:
         QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
     }
 
+    // A registration whose automatic site fails is reported and the form keeps what
+    // was typed: the list is not read again as after a success.
+    void failedAutomaticSiteKeepsTheForm()
+    {
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        QCOMPARE(f.sales("create trigger no_site before insert on tovr165 begin select raise(abort, 'locked'); end"), 1);
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        s.box("거래처코드")->setText("B001");
+        s.box("거래처명")->setText("다라상사");
+        s.box("대표자명")->setText("김대표");
+        f.prompter.yes();
+        s.button("거래처등록")->click();
+        QCOMPARE(f.prompter.texts().last(), QStringLiteral("입력 실패!"));
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("B001"));
+        QCOMPARE(s.box("대표자명")->text(), QStringLiteral("김대표"));
+        QCOMPARE(gridcells::rows(s.clientGrid()), 1);
+    }
+
     // The digit boxes take the digits typed with or without their hyphens; a hyphen
     // typed in the wrong place is passed over, and an untouched box stores nothing.
     void maskedBoxesStoreWhatIsTyped_data()
