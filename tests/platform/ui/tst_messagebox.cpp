@@ -97,6 +97,27 @@ private slots:
         QCOMPARE(prompter.ask({QStringLiteral("t"), QStringLiteral("x"), Buttons::YesNoCancel, Icon::None, 0}), Answer::Closed);
     }
 
+    // The choice list's buttons are Korean too, with or without Qt's translations.
+    void choiceButtonsAreKorean()
+    {
+        QtPrompter prompter;
+        QStringList seen;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&seen, poll] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            poll->stop();
+            for (QPushButton* b : dlg->findChildren<QPushButton*>()) seen << b->text();
+            dlg->reject();
+        });
+        poll->start();
+        QCOMPARE(prompter.choose({QStringLiteral("선택"), QString(), {QStringLiteral("하나"), QStringLiteral("둘")}, 0}), -1);
+        delete poll;
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"취소", "확인"}));
+    }
+
     // A language file changes nothing of the box's words: they are Korean.
     void captionsAreKoreanWhateverLanguageFile()
     {
