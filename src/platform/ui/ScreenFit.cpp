@@ -49,8 +49,11 @@ void fitToScreenBelow(QWidget* window, int top)
     if (!screen) return;
     QRect below = screen->availableGeometry();
     if (top > below.top() && top < below.bottom()) below.setTop(top);
-    const int least = std::max(window->minimumSizeHint().height(), window->minimumHeight());
-    if (below.height() >= least + (window->frameGeometry().height() - window->height())) fitInto(window, below);
+    // Below the bar while the window keeps nine tenths of its height (and at least
+    // its least height); a window that would lose more covers the bar instead.
+    const int frame = window->frameGeometry().height() - window->height();
+    const int least = std::max({window->minimumSizeHint().height(), window->minimumHeight(), window->height() * 9 / 10});
+    if (below.height() >= least + frame) fitInto(window, below);
     else fitToScreen(window);
 }
 

@@ -13,7 +13,8 @@ QRect fittedInto(const QRect& wanted, const QRect& available);
 // screen under its top-left corner, else its own, else the primary one).
 void fitToScreen(QWidget* window);
 // As fitToScreen, kept below `top` (a menu bar's bottom edge) and shrunk to do so,
-// as long as the window can be that small; otherwise as fitToScreen.
+// as long as the window keeps nine tenths of its height and can be that small;
+// otherwise as fitToScreen.
 void fitToScreenBelow(QWidget* window, int top);
 
 }  // namespace ui
