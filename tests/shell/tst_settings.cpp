@@ -41,6 +41,21 @@ bool runReader(Reader r, ProgramState& s, const WorkFolder& f, Prompter& p)
     return false;
 }
 
+// One reader over `bytes` as its file, on the edition's start-up values.
+struct ReaderRun {
+    Reader reader;
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    ReaderRun(Reader r, const QByteArray& bytes) : reader(r)
+    {
+        const ReaderInfo ri = info(r);
+        testsupport::writeFile(dir.filePath(QString::fromLatin1(ri.file)), bytes);
+        initialize(state, ri.edition, QDate(2026, 2, 15), ri.profile);
+    }
+    bool run() { return runReader(reader, state, WorkFolder(dir.path()), prompter); }
+};
+
 // A blank file of `length` bytes with texts placed at 1-based byte positions.
 QByteArray layout(int length, const QList<QPair<int, QString>>& fields)
 {
@@ -156,15 +171,10 @@ void SettingsTests::readsFields()
     QFETCH(QByteArray, bytes);
     QFETCH(QVariantMap, expected);
 
-    QTemporaryDir dir;
-    const ReaderInfo ri = info(reader);
-    testsupport::writeFile(dir.filePath(QString::fromLatin1(ri.file)), bytes);
-    ProgramState s;
-    initialize(s, ri.edition, QDate(2026, 2, 15), ri.profile);
-    ScriptedPrompter prompter;
-    QVERIFY(runReader(reader, s, WorkFolder(dir.path()), prompter));
-    QCOMPARE(prompter.shown().size(), 0);
-    const QString bad = statecheck::mismatch(s, expected);
+    ReaderRun r(reader, bytes);
+    QVERIFY(r.run());
+    QCOMPARE(r.prompter.shown().size(), 0);
+    const QString bad = statecheck::mismatch(r.state, expected);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
@@ -192,22 +202,17 @@ void SettingsTests::entityViewRefused()
     QFETCH(Reader, reader);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    QTemporaryDir dir;
-    const ReaderInfo ri = info(reader);
-    testsupport::writeFile(dir.filePath(QString::fromLatin1(ri.file)), bytes);
-    ProgramState s;
-    initialize(s, ri.edition, QDate(2026, 2, 15), ri.profile);
-    ScriptedPrompter prompter;
+    ReaderRun r(reader, bytes);
     QString message;
     try {
-        runReader(reader, s, WorkFolder(dir.path()), prompter);
+        r.run();
     } catch (const tables::Error& e) {
         message = e.message();
     }
-    QVERIFY2(message.contains(QString::fromLatin1(ri.file) + " 의 57번째 바이트(법인 구분)"), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLatin1(info(reader).file) + " 의 57번째 바이트(법인 구분)"), qPrintable(message));
     QVERIFY2(message.contains(shown), qPrintable(message));
-    QCOMPARE(s.company_jong, 1);
-    QCOMPARE(s.lpt, 2);  // the other fields are read
+    QCOMPARE(r.state.company_jong, 1);
+    QCOMPARE(r.state.lpt, 2);  // the other fields are read
 }
 
 void SettingsTests::missingFileKeepsDefaults_data()
