@@ -96,7 +96,6 @@ void TextBox::setDigitForm(DigitForm form)
 {
     form_ = form;
     // No length limit: a stored value longer than the form still shows whole.
-    setInputMask(QString());
     installCheck();
 }
 
@@ -144,18 +143,7 @@ QString TextBox::refusal(const QString& text) const
 QString TextBox::value() const
 {
     if (form_) return edited_ ? finishDigits(*form_, text()) : text();
-    const QString mask = inputMask().section(u';', 0, 0);
-    if (mask.isEmpty()) return text();
-    // The mask's literal characters; what remains of the text was typed.
-    static const QString specials = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]");
-    QString literals;
-    for (int i = 0; i < mask.size(); ++i) {
-        if (mask[i] == u'\\' && i + 1 < mask.size()) literals += mask[++i];
-        else if (!specials.contains(mask[i])) literals += mask[i];
-    }
-    QString typed = text();
-    for (const QChar c : literals) typed.remove(c);
-    return typed.trimmed().isEmpty() ? QString() : text();
+    return text();
 }
 
 void TextBox::paintBackground(const QColor& c)

@@ -46,17 +46,12 @@ public:
     // types, the digits laid out when the box is left. A value set by the program is
     // shown and kept as it is.
     void setDigitForm(DigitForm form);
-    std::optional<DigitForm> digitForm() const { return form_; }
-    // The operator typed into the box since the program last set its text.
-    bool typedInto() const { return edited_; }
     Kind kind() const { return kind_; }
     // Why `text` does not fit the box; empty when it does.
     QString refusal(const QString& text) const;
 
     // What the box holds for storing: with a digit form, the text as set by the program
-    // until the operator types, then the typed digits in the form; with an input mask,
-    // the text with the mask's literals when anything was typed, else empty; otherwise
-    // the text.
+    // until the operator types, then the typed digits in the form; otherwise the text.
     QString value() const;
 
 signals:
