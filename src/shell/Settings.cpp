@@ -45,12 +45,14 @@ void readSlots12(ProgramState& s, const Bytes& b, int base, bool readyMix)
 // The entity view of byte 57: 1 own entity, 2 entity '002', 3 all. Anything else
 // would leave the entity code empty, so it is refused, the byte and the file named;
 // the start-up's view stays.
+bool isEntityView(const QString& view) { return view == u"1" || view == u"2" || view == u"3"; }
+
 QString entityViewProblem(const Bytes& b, const char* file)
 {
     const QString view = b.text(57, 1);
-    if (view == u"1" || view == u"2" || view == u"3") return {};
+    if (isEntityView(view)) return {};
     const QString shown = view.isEmpty() ? QStringLiteral("없음") : view.trimmed().isEmpty() ? QStringLiteral("빈칸") : u'\'' + view + u'\'';
-    return QStringLiteral(" 환경 화일 오류: %1 의 57번째 바이트(법인 구분)가 %2 입니다. 1(자사), 2(법인 002), 3(전체) 중 하나여야 합니다. ")
+    return QStringLiteral("환경 화일 오류: %1 의 57번째 바이트(법인 구분)가 %2 입니다. 1(자사), 2(법인 002), 3(전체) 중 하나여야 합니다.")
         .arg(QString::fromLatin1(file), shown);
 }
 
@@ -84,7 +86,7 @@ void parse126(ProgramState& s, const QByteArray& data, bool wide)
     s.com4_data1 = b.text(54, 1);
     s.com4_stop = b.text(55, 1);
     s.ram_d = b.text(56, 1);
-    if (const QString view = b.text(57, 1); view == u"1" || view == u"2" || view == u"3") s.company_jong = view.toInt();
+    if (const QString view = b.text(57, 1); isEntityView(view)) s.company_jong = view.toInt();
     s.ch_nolo = b.text(58, 4);
     s.as_re = b.text(62, 1);
     s.sha_d = b.text(63, 1);
