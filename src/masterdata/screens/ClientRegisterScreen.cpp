@@ -64,17 +64,7 @@ QTableView* makeGrid(QWidget* parent, ui::CursorTableModel* model, const int& ma
     g->setObjectName(name);
     styleGrid(g, style, 20);
     ui::bindGrid(g, model);
-    // A column never narrower than its header, whatever the font of the edition.
-    auto headersFit = [g] {
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-        {
-            const QString text = g->model()->headerData(c, Qt::Horizontal).toString();
-            const int wanted = g->horizontalHeader()->fontMetrics().horizontalAdvance(text) + 16;
-            g->setColumnWidth(c, qMax(g->columnWidth(c), wanted));
-        }
-    };
-    headersFit();
-    QObject::connect(model, &QAbstractItemModel::modelReset, g, headersFit);
+    ui::keepHeadersWhole(g, model);  // whatever the font of the edition
     model->setColourRule([&marked](const tables::Cursor&, int recno, int) {
         if (marked <= 0) return ui::CellColours{};
         return ui::CellColours{recno == marked ? QColor(0, 255, 255) : QColor(Qt::white), {}};

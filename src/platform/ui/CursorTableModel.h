@@ -157,5 +157,8 @@ private:
 // Shows the model in the view: widths, hidden columns, and the current row and the
 // record pointer following each other. styleGrid() gives the view the look.
 void bindGrid(QTableView* view, CursorTableModel* model);
+// After bindGrid: no column narrower than its header's text in the view's font, now
+// and each time the model is reset.
+void keepHeadersWhole(QTableView* view, CursorTableModel* model);
 
 }  // namespace ui
