@@ -113,6 +113,8 @@ int storeRow(AppContext& ctx, const QString& table, const QStringList& columns, 
 void trimAll(ClientValues& v)
 {
     for (const ClientColumn& c : clientColumns()) v.*c.member = (v.*c.member).trimmed();
+    // The name keeps its first 30 characters, whatever their bytes.
+    v.cname = v.cname.left(30).trimmed();
     if (v.siteClass.isEmpty()) v.siteClass = QStringLiteral("거래처별");
 }
 
@@ -166,11 +168,6 @@ bool clientRefused(AppContext& ctx, const ClientValues& v)
     }
     if (v.cname.isEmpty()) {
         refuse(ctx, QStringLiteral("거래처명을 입력 하세요!"));
-        return true;
-    }
-    const QString wide = tooWide({{&v.cname, 30, "거래처명"}});
-    if (!wide.isEmpty()) {
-        refuse(ctx, wide);
         return true;
     }
     return false;
@@ -360,10 +357,12 @@ bool registerClient(AppContext& ctx, ClientValues v, const tables::Cursor* list)
     site.siteClass = v.siteClass;
     QStringList cols{"d11_code", "d16_code", "d16_cname", "d15_code", "d16_15name", "현장구분"};
     QVariantList vals{site.clientCode, site.siteCode, site.siteName, site.staffCode, site.staffName, site.siteClass};
-    if (storeRow(ctx, "tovr165", cols, vals, {}, false) != sql::Done)
+    // A failed site is a failed registration for the screen: it keeps its form.
+    if (storeRow(ctx, "tovr165", cols, vals, {}, false) != sql::Done) {
         refuse(ctx, QStringLiteral("입력 실패!"));
-    else
-        ctx.prompter().tell(QString(), QStringLiteral("현장입력 성공!"));
+        return false;
+    }
+    ctx.prompter().tell(QString(), QStringLiteral("현장입력 성공!"));
     return true;
 }
 

@@ -3,10 +3,13 @@
 #include "platform/sql/DataSource.h"
 #include "platform/sql/Embedded.h"
 #include "platform/sql/PlantDatabases.h"
+#include "shell/DayLog.h"
 #include "shell/Frame.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace shell {
 namespace {
@@ -173,6 +176,32 @@ QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& se
     if (named.isEmpty()) return {};
     const QString path = normalizeSeparators(named);
     return QDir::cleanPath(QFileInfo(path).isAbsolute() ? path : folder.resolve(path));
+}
+
+bool noteReadableConnectionSettings(AppContext& ctx)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(ctx);
+    return false;  // no owner, group and others bits to look at
+#else
+    const QString path = ctx.folder.resolve(QString::fromLatin1(sql::kConnectionSettingsFile));
+    const QFileInfo file(path);
+    if (!file.exists()) return false;
+    if (!(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) return false;
+    const sql::ConnectionSettings all = sql::ConnectionSettings::load(path);
+    const bool secret = std::any_of(all.routines().begin(), all.routines().end(),
+                                    [](const sql::ServerSettings& r) { return !r.password.isEmpty(); });
+    if (!secret) return false;
+    // The day log of the day, also before the console has named it.
+    const QString log = ctx.state.lcsefname.isEmpty() ? QStringLiteral("SEDBF\\SE%1.TXT").arg(ctx.state.lcymd)
+                                                      : ctx.state.lcsefname;
+    QDir().mkpath(QFileInfo(ctx.folder.resolve(log)).absolutePath());
+    editlogIn(ctx, log,
+              QStringLiteral("%1 파일을 다른 사용자도 읽을 수 있습니다. 데이터베이스 암호가 들어 있으니 "
+                             "소유자만 읽도록 권한을 바꾸세요 (chmod 600 %1).")
+                  .arg(QString::fromLatin1(sql::kConnectionSettingsFile)));
+    return true;
+#endif
 }
 
 void disconnectMain(AppContext& ctx)

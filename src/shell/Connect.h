@@ -46,6 +46,12 @@ void sql_연결2(AppContext& ctx);
 QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& settings);
 
 // Closes the connections held in the handles (nhnd, nhnd1, nhnd2 or nhnd4..6).
+// connection.ini keeps the database password in clear (installations rely on the
+// format). On systems with file permissions, when a password is set and others than
+// the file's owner may read the file, the operator is told so in the day log. The
+// start-ups run it once. True when it was told.
+bool noteReadableConnectionSettings(AppContext& ctx);
+
 void disconnectMain(AppContext& ctx);
 void disconnectSecond(AppContext& ctx);
 

@@ -109,7 +109,7 @@ private slots:
         ClientValues v;
         v.code = "C001";
         v.cname = "새거래처";
-        QVERIFY(registerClient(*f.ctx, v, nullptr));
+        QVERIFY(!registerClient(*f.ctx, v, nullptr));
         QCOMPARE(f.prompter.last().text, QStringLiteral("입력 실패!"));
         QCOMPARE(f.salesValue("select d11_cname from tovr110"), QStringLiteral("새거래처"));
         QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("0"));

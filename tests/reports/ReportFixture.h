@@ -2,6 +2,7 @@
 // A station for the daily report screen: embedded sales and shipment files with
 // clients, sites, vehicles, plans and waybills inserted row by row.
 #include "reports/DailyReport.h"
+#include "shell/LocalTables.h"
 #include "support/ContextFixture.h"
 
 #include "platform/tables/DataSession.h"
@@ -17,6 +18,8 @@ struct ReportStation : testsupport::ContextFixture {
         ctx->state.jepum_jong = jepum_jong;
         ctx->state.yydate = day.toString(QStringLiteral("yyyy.MM.dd"));
         ctx->state.tform7 = QStringLiteral("한국아스콘(주)");
+        // The approval-box table, as the installation lays it out.
+        shell::ensureLocalTable(ctx->folder, *shell::localTable(QStringLiteral("TDBF\\SEO")));
     }
 
     void insert(int handle, const QString& table, const QVariantMap& v)

@@ -7,6 +7,7 @@
 #include "common/Cp949.h"
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/Report.h"
+#include "shell/LocalTables.h"
 #include "waybill/ApprovalBoxes.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/Weighing.h"
@@ -349,6 +350,18 @@ private slots:
     {
         Weighing st;
         st.ctx->state.finame = "car_son1";
+        // Without the table the boxes are reported missing, and no table is made.
+        const shell::LocalTableDef* seo = shell::localTable("TDBF\\SEO");
+        QVERIFY(seo && !st.ctx->folder.exists(seo->name));
+        QString missing;
+        try {
+            waybill::gul(*st.ctx);
+        } catch (const tables::Error& e) {
+            missing = e.message();
+        }
+        QCOMPARE(missing, QStringLiteral("TDBF\\SEO.DBF 파일이 없습니다. 결재칸을 읽을 수 없습니다."));
+        QVERIFY(!st.ctx->folder.exists(seo->name));
+        shell::ensureLocalTable(st.ctx->folder, *seo);  // as the installation lays it out
         const report::Reports reports(st.ctx->folder);
         QDir().mkpath(QFileInfo(reports.stationFile("PRINT\\car_son1")).absolutePath());
         QVERIFY(QFile::copy(reports.find("print\\SONG30"), reports.stationFile("PRINT\\car_son1")));

@@ -1,5 +1,7 @@
 #include "platform/ui/CursorTableModel.h"
 
+#include <QHeaderView>
+
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -441,6 +443,19 @@ void bindGrid(QTableView* view, CursorTableModel* model)
             model->toggleDeleteMark(index.row());
     });
     model->followCursor();
+}
+
+void keepHeadersWhole(QTableView* view, CursorTableModel* model)
+{
+    auto fit = [view, model] {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString text = model->headerData(c, Qt::Horizontal).toString();
+            const int wanted = view->horizontalHeader()->fontMetrics().horizontalAdvance(text) + 16;
+            if (view->columnWidth(c) < wanted) view->setColumnWidth(c, wanted);
+        }
+    };
+    fit();
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
 }
 
 }  // namespace ui

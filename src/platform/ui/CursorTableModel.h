@@ -177,5 +177,8 @@ private:
 // record pointer following each other, and a click on a delete-mark cell marking or
 // recalling its record. styleGrid() gives the view the look.
 void bindGrid(QTableView* view, CursorTableModel* model);
+// After bindGrid: no column narrower than its header's text in the view's font, now
+// and each time the model is reset.
+void keepHeadersWhole(QTableView* view, CursorTableModel* model);
 
 }  // namespace ui

@@ -68,6 +68,9 @@ int QtPrompter::choose(const Choice& choice)
     if (!choice.options.isEmpty()) lw->setCurrentRow(qBound(0, choice.current, int(choice.options.size()) - 1));
     lay->addWidget(lw);
     auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    // Korean in every edition, whether Qt's own translations are installed or not.
+    bb->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
+    bb->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
     lay->addWidget(bb);
     QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "shipment/screens/VehiclePages.h"
 
+#include "masterdata/screens/TextBox.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/CursorTableModel.h"
 #include "shipment/Summaries.h"
@@ -62,7 +63,14 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     edit(공차중량, QStringLiteral("공차중량"), QStringLiteral("999.99"), QStringLiteral("0.00"));
     edit(차량번호, QStringLiteral("차량번호"), {});
     차량번호->setMaxLength(20);
-    edit(연락처, QStringLiteral("연락처"), QStringLiteral("XXX-XXXX-XXXX"));
+    {
+        // The telephone as the registers take it: digits, hyphens put in or passed
+        // over, a loaded number kept as stored.
+        auto* phone = new masterdata::TextBox(QStringLiteral("연락처"), group);
+        phone->setDigitForm(masterdata::DigitForm::Phone);
+        form->addRow(QStringLiteral("연락처"), phone);
+        연락처 = phone;
+    }
     edit(적재량, QStringLiteral("적재량"), QStringLiteral("99.99"), QStringLiteral("0"));
     auto* buttons = new QHBoxLayout;
     Command2 = new QPushButton(QStringLiteral("등록"), group);
@@ -113,7 +121,8 @@ void VehiclePages::readList(const QString& orderKey)
 
 CarBoxes VehiclePages::boxes() const
 {
-    return {코드->text(), 기사명->text(), 공차중량->text(), 차량번호->text(), 연락처->text(), 적재량->text()};
+    return {코드->text(), 기사명->text(), 공차중량->text(), 차량번호->text(), static_cast<masterdata::TextBox*>(연락처)->value(),
+            적재량->text()};
 }
 
 void VehiclePages::choose()

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -260,6 +261,23 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(bg(3, 2), QColor(Qt::cyan));
         QCOMPARE(bg(1, 2), QColor());
+    }
+
+    // A column narrower than its header's text is widened to it, also after a reset;
+    // a wide one keeps its width.
+    void headersStayWhole()
+    {
+        Source s(true);
+        const QString header = QStringLiteral("최저온도값(℃) 긴 머리말");
+        CursorTableModel model(s.cursor, {{header, QStringLiteral("code"), 20}, {QStringLiteral("이름"), QStringLiteral("name"), 300}});
+        QTableView view;
+        bindGrid(&view, &model);
+        keepHeadersWhole(&view, &model);
+        const int text = view.horizontalHeader()->fontMetrics().horizontalAdvance(header);
+        QVERIFY2(view.columnWidth(0) > text, qPrintable(QString::number(view.columnWidth(0))));
+        QCOMPARE(view.columnWidth(1), 300);
+        model.setCursor(s.cursor);  // a reset lays the widths out again
+        QVERIFY(view.columnWidth(0) > text);
     }
 
     void pointerAndCurrentRowFollowEachOther()
