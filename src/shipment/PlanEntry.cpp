@@ -120,7 +120,12 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
     const sql::NumberScope scope{QStringLiteral("yejung"), QStringLiteral("code"),
                                  {QStringLiteral("date"), QStringLiteral("hon")}, {day, kind}};
     qint64 taken = 0;
+    bool full = false;
     const int r = sql::takeNextNumber(*c, scope, [&](qint64 n) {
+        if (n > kHighestPlanNumber) {
+            full = true;
+            return int(sql::Failed);
+        }
         v.insert(QStringLiteral("code"), n);
         return c->execute(QStringLiteral("insert into yejung (code, date, scode, saho, hcode, hyun, bcode, bhap, ye, ch, jan, "
                                          "h_tel, hon, mg, 법인코드, 공장코드, order_no, sc) values (?code, ?date, ?scode, "
@@ -129,7 +134,7 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
                           v);
     }, &taken);
     if (r != sql::Done) {
-        notice(ctx, kRegisterFailed);
+        notice(ctx, full ? kPlanNumbersFull : kRegisterFailed);
         return EntryResult::Failed;
     }
     f.number = int(taken);

@@ -69,7 +69,7 @@ private slots:
         enter(s.box("Text9"));
         QVERIFY(scale.command("weight 25140") && scale.command("send"));
         QTRY_COMPARE(s.panel.links().Text88(), Decimal(25140, 3));
-        QCOMPARE(s.box("Text88")->text(), QString("25.14"));
+        QCOMPARE(s.box("panelText88")->text(), QString("25.14"));
 
         enter(s.box("Text6"));
         QTest::keyClicks(s.box("Text6"), "18");
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!s.panel.Check1()->isChecked());
         QVERIFY(!s.panel.Check2()->isChecked());
         QCOMPARE(s.box("Text6")->text(), QString("0.00"));
-        QCOMPARE(s.box("Text88")->text(), QString("0.00"));
+        QCOMPARE(s.box("panelText88")->text(), QString("0.00"));
     }
 
     void printSwitchAndButtons()

@@ -131,8 +131,9 @@ private slots:
         QVERIFY(t.probeFailed);
         QCOMPARE(t.redraws, 1);  // the sums are 0 after a failed probe
         // The embedded sales file reaches the others; with the shipment file gone
-        // its connection fails, and the box is shown without ending the program.
-        QCOMPARE(c.texts(), QStringList{"영업 서버에 연결할 수 없습니다."});
+        // its connection fails, and the box names the shipment server, the one that
+        // is away, without ending the program.
+        QCOMPARE(c.texts(), QStringList{"출하 서버에 연결할 수 없습니다."});
         QFile log(c.ctx->folder.resolve(u"day.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QStringList lines = cp949::decode(log.readAll()).split("\r\n", Qt::SkipEmptyParts);

@@ -13,11 +13,13 @@
 #include "shipment/screens/IssuePanel.h"
 #include "shipment/screens/PlanEntryPage.h"
 #include "shipment/screens/ShipmentConsole.h"
+#include "shipment/screens/SummaryLists.h"
 #include "shipment/screens/VehiclePages.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
 
 #include <QAbstractItemModelTester>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -116,7 +118,9 @@ private slots:
             QVERIFY(c.issuePanelArea()->findChild<shipment::IssuePanel*>());
             QVERIFY(c.page(ShipmentConsole::EntryPage)->findChild<shipment::PlanEntryPage*>());
             QVERIFY(c.page(ShipmentConsole::DisplayPage)->findChild<shipment::DisplayTextsPage*>());
-            QVERIFY(c.page(ShipmentConsole::PlanPage)->findChild<shipment::VehiclePages*>());
+            // The vehicle frame and the summary lists stand beside the pages, whichever is shown.
+            QVERIFY(c.vehicleArea()->findChild<shipment::VehiclePages*>());
+            QVERIFY(c.summaryArea()->findChild<shipment::SummaryLists*>());
         });
         QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
         QCOMPARE(st.ctx->rodod, nullptr);
@@ -138,7 +142,7 @@ private slots:
             if (escape)
                 QTest::keyClick(&c, Qt::Key_Escape);
             else
-                c.exitButton()->click();
+                c.issuePanelArea()->findChild<shipment::IssuePanel*>()->Command12()->click();
             QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
             QCOMPARE(st.ctx->state.work, 0);
             QCOMPARE(st.ctx->rodod, nullptr);
@@ -470,8 +474,8 @@ private slots:
             QCOMPARE(applied[0].label20, label20);
             QCOMPARE(applied[0].text12Mask, text12Mask);
             QCOMPARE(applied[0].text6Value, text6);
-            QCOMPARE(c.findChild<QLineEdit*>("Text88")->isVisible(), readings);
-            QCOMPARE(st.ctx->rodod->Text88(), QString("0"));
+            QCOMPARE(c.findChild<QLineEdit*>(shipment::kPanelScaleBox)->isVisible(), readings);
+            QCOMPARE(st.ctx->rodod->Text88(), QString("0.00"));
         });
     }
 

@@ -68,6 +68,8 @@ void SummaryLists::차량운행내역()
     if (carDay(ctx_).filled) model2_->setCursor(ctx_.data().area(kCarDay));
 }
 
+void SummaryLists::clearCarLoads() { model3_->setCursor(nullptr); }
+
 void SummaryLists::차량별출하현황1()
 {
     model3_->setCursor(nullptr);
