@@ -220,7 +220,11 @@ bool Connection::begin()
 {
     // On SQLite the write lock is taken at once, so that a number read inside the
     // transaction cannot be taken by another station before the row is stored.
-    if (nativeSqlite()) return execute(dialect_.beginWriteStatement()) == Done;
+    if (nativeSqlite()) {
+        const bool ok = execute(dialect_.beginWriteStatement()) == Done;
+        --statements_;  // transaction control is not counted
+        return ok;
+    }
     QSqlDatabase db = database();
     if (db.transaction()) return true;
     failOn(db.lastError());
@@ -229,7 +233,11 @@ bool Connection::begin()
 
 bool Connection::commit()
 {
-    if (nativeSqlite()) return execute(QStringLiteral("COMMIT")) == Done;
+    if (nativeSqlite()) {
+        const bool ok = execute(QStringLiteral("COMMIT")) == Done;
+        --statements_;
+        return ok;
+    }
     QSqlDatabase db = database();
     if (db.commit()) return true;
     failOn(db.lastError());
@@ -242,7 +250,9 @@ bool Connection::rollback()
     const QString why = lastError_;
     const Failure kind = failure_;
     if (nativeSqlite()) {
-        if (execute(QStringLiteral("ROLLBACK")) != Done) return false;
+        const bool ok = execute(QStringLiteral("ROLLBACK")) == Done;
+        --statements_;
+        if (!ok) return false;
         lastError_ = why;
         failure_ = kind;
         return true;
