@@ -106,7 +106,7 @@ int carryOver(AppContext& ctx, const PlanKey& key, const QString& target, int* n
             v.insert(QString::fromUtf8(col) == u"법인코드" ? QStringLiteral("entity")
                      : QString::fromUtf8(col) == u"공장코드" ? QStringLiteral("plant")
                                                              : QString::fromUtf8(col),
-                     source->text(QString::fromUtf8(col)));
+                     sql::copiedValue(*source, source->fieldIndex(QString::fromUtf8(col))));
         v.insert(QStringLiteral("hon"), source->integer(u"hon"));
         v.insert(QStringLiteral("ye"), QVariant::fromValue(source->number(u"ye")));
         v.insert(QStringLiteral("sc"), source->integer(u"sc"));

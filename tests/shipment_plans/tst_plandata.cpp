@@ -263,6 +263,21 @@ private slots:
         QCOMPARE(c.ctx->state.work, 0);
     }
 
+    // Empty texts of the source stay empty in the copy, never a blank.
+    void carryOverKeepsEmptyTexts()
+    {
+        Console c;
+        c.shipment("insert into yejung (법인코드, 공장코드, code, hon, date, scode, saho, ye, mg, order_no, h_tel) "
+                   "values ('179', '001', 7, 0, ?d, 'C1', '가', 10, '', '', '')",
+                   {{"d", kDay}});
+        int n = 0;
+        QCOMPARE(shipment::carryOver(*c.ctx, key(7), "2026.12.27", &n), 1);
+        QCOMPARE(c.shipmentRows("select length(mg), length(order_no), length(h_tel), length(hyun), typeof(s_ger) "
+                                "from yejung where date = ?d and code = ?n",
+                                {{"d", kDay.addDays(1)}, {"n", n}}),
+                 QStringList{"0|0|0|0|text"});
+    }
+
     void carryOverToABadDate()
     {
         Console c;

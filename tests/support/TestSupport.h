@@ -16,4 +16,10 @@ QString systemPython();
 int run(const QString& program, const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr,
         int timeoutMs = 60000);
 
+// The SQLite ODBC driver's library as the package registered it, or empty.
+QString sqliteOdbcDriver();
+// Registers that driver as "SQLite3" in an ODBC configuration of its own in `folder`
+// and points the driver manager at it, so that no test touches the machine's files.
+void useOwnOdbcConfiguration(const QString& folder, const QString& driver);
+
 }  // namespace testsupport

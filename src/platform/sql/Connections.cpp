@@ -640,7 +640,12 @@ std::vector<Column> columnsOf(const QSqlRecord& rec, sqlite3_stmt* stmt)
     const int n = rec.count();
     std::vector<Column> cols(n);
     for (int i = 0; i < n; ++i) {
-        cols[i].name = rec.fieldName(i).isEmpty() ? QStringLiteral("EXP_%1").arg(i + 1) : rec.fieldName(i);
+        // Through ODBC a name that is not ASCII can come back with NULs and stray characters
+        // behind it (the driver gives its length in bytes, which Qt takes as characters):
+        // a column name ends at its first NUL.
+        QString name = rec.fieldName(i);
+        if (const qsizetype nul = name.indexOf(QChar(u'\0')); nul >= 0) name.truncate(nul);
+        cols[i].name = name.isEmpty() ? QStringLiteral("EXP_%1").arg(i + 1) : name;
         if (stmt) fromDeclaredType(cols[i], sqlite3_column_decltype(stmt, i));
         else fromField(cols[i], rec.field(i));
     }
@@ -872,6 +877,15 @@ struct ColumnReader {
 };
 
 }  // namespace
+
+QVariant copiedValue(const tables::Cursor& row, int field)
+{
+    if (field < 0 || field >= row.fieldCount()) return {};
+    const QVariant v = row.value(field);
+    if (row.structure()[field].type == tables::FieldType::Character && v.toString().trimmed().isEmpty())
+        return QStringLiteral("");
+    return v;
+}
 
 std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
 {

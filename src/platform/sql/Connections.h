@@ -166,4 +166,9 @@ private:
 // decimals, dates D, date-times T, booleans L. Positioned on the first row.
 std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& query);
 
+// A field of a result row as a copy of the row stores it: the text fields of results
+// are padded to their column's width, so an empty text comes back as blanks; a text of
+// blanks only is the empty text again.
+QVariant copiedValue(const tables::Cursor& row, int field);
+
 }  // namespace sql
