@@ -11,7 +11,7 @@ FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recove
 FUZZ_CC  ?= clang-16
 FUZZ_CXX ?= clang++-16
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run-build run run-devices test bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -23,11 +23,17 @@ build: deps
 # The editions and the demo maker only, not the test suite.
 RUN_TARGETS := rodod anolo rchul make_demo
 
-run: deps
+run-build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+run: run-build
 	@scripts/make-demo $(BUILD) $(DEMO)
 	@cd $(DEMO) && $(abspath $(BUILD))/app/rodod
+
+# The demo with the scale and thermometer simulators streaming on pseudo-terminals.
+run-devices: run-build
+	@scripts/run-demo-devices $(BUILD) $(DEMO)
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

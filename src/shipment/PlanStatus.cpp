@@ -38,7 +38,7 @@ int setPlanStatus(AppContext& ctx, const PlanKey& key, const QString& code)
         r = ctx.sql().execute(ctx.state.nhnd1, QStringLiteral("update yejung set STA_TIME = ?sta") + kFullKey, v);
     }
     readPlanList(ctx);
-    goToPlan(ctx, key.code);
+    goToPlanKey(ctx, key);
     ctx.state.work = 0;
     return r;
 }

@@ -12,6 +12,7 @@
 #include "shipment/screens/DisplayTextsPage.h"
 #include "shipment/screens/IssuePanel.h"
 #include "shipment/screens/PlanEntryPage.h"
+#include <QCheckBox>
 #include "shipment/screens/ShipmentConsole.h"
 #include "shipment/screens/SummaryLists.h"
 #include "shipment/screens/VehiclePages.h"
@@ -250,6 +251,81 @@ private slots:
             st.moveTo(c, 1, ShipmentConsole::ColTrips);
             QTest::keyClick(c.planGrid(), Qt::Key(key));
             QCOMPARE(st.opened.size(), dialog.isEmpty() || key > Qt::Key_F10 ? 0 : 1);
+        });
+    }
+
+    // After each action on a plan the current and highlighted plan, and the panel's, is
+    // the one worked on; two entities share the plan numbers 1 to 3.
+    void currentPlanKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("code");       // the plan the list ends on
+        QTest::addColumn<QString>("entity");
+        QTest::newRow("issue") << "issue" << 3 << "180";
+        QTest::newRow("대기") << "status1" << 3 << "180";
+        QTest::newRow("시작") << "status2" << 3 << "180";
+        QTest::newRow("완료") << "status0" << 3 << "180";
+        QTest::newRow("이월") << "carry" << 3 << "180";
+        QTest::newRow("modify") << "modify" << 3 << "180";
+        QTest::newRow("register") << "register" << 4 << "179";
+        QTest::newRow("삭제: the first plan") << "delete" << 1 << "179";
+        QTest::newRow("day redraw") << "redraw" << 3 << "180";
+    }
+    void currentPlanKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, code);
+        QFETCH(QString, entity);
+        ConsoleStation st;
+        for (const char* e : {"179", "180"})
+            for (int n = 1; n <= 3; ++n) st.plan(n, {{"법인코드", e}});
+        st.ctx->state._법인코드 = "179";
+        waybill::registerPrograms(*st.ctx);
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            auto* panel = c.issuePanelArea()->findChild<shipment::IssuePanel*>();
+            auto* status = c.findChild<shipment::PlanStatusGroup*>();
+            auto* entry = c.findChild<shipment::PlanEntryPage*>();
+            QCOMPARE(st.column(c, ShipmentConsole::ColNo), (QStringList{"1", "1", "2", "2", "3", "3"}));
+            st.moveTo(c, 5, ShipmentConsole::ColClient);  // plan 3 of entity 180
+            QCOMPARE(panel->control().model().plan->법인코드, QString("180"));
+            if (action == "issue") {
+                panel->control().model().Text22 = "1234";
+                st.prompter.yes();
+                QTest::keyClick(panel->box("Text23"), Qt::Key_Return);
+                // Another entity's plan: the load goes to a plan of the station's entity.
+                QCOMPARE(st.value("select code || '|' || 법인코드 from songjang"), QString("4|179"));
+            } else if (action.startsWith("status")) {
+                c.cellRightClicked(ShipmentConsole::ColNo);
+                status->Commandgroup2[action.back().digitValue()]->click();
+            } else if (action == "carry") {
+                c.cellRightClicked(ShipmentConsole::ColNo);
+                status->Commandgroup2[5]->click();
+            } else if (action == "delete") {
+                c.cellRightClicked(ShipmentConsole::ColNo);
+                st.prompter.yes();
+                status->Commandgroup2[4]->click();
+                QCOMPARE(st.value("select count(*) from yejung where code = 3 and 법인코드 = '180'"), QString("0"));
+            } else if (action == "modify" || action == "register") {
+                c.choosePage(ShipmentConsole::EntryPage);
+                st.ctx->state.work = 0;
+                entry->예정수정->click();  // loads the current plan
+                st.prompter.yes();
+                (action == "modify" ? entry->modifyButton : entry->registerButton)->click();
+                c.choosePage(ShipmentConsole::PlanPage);
+            } else {
+                c.tot_yejung();
+            }
+            const QModelIndex at = c.planGrid()->currentIndex();
+            QVERIFY(at.isValid());
+            tables::Cursor* plans = c.planModel()->cursor();
+            QCOMPARE(plans->recno(), c.planModel()->recnoOfRow(at.row()));
+            QCOMPARE(plans->integer(u"code"), code);
+            QCOMPARE(plans->trimmed(u"법인코드"), entity);
+            QCOMPARE(st.ctx->state.now_recno, plans->recno());
+            QCOMPARE(c.selection().key.code, code);
+            QCOMPARE(panel->control().model().Text8, code);
+            QCOMPARE(panel->control().model().plan->법인코드, entity);
         });
     }
 

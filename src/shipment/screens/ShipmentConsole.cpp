@@ -461,7 +461,9 @@ void ShipmentConsole::showTotals()
 
 std::optional<PlanKey> ShipmentConsole::currentKey() const
 {
-    tables::Cursor* plans = model_->cursor();
+    // The list's cursor as it stands now: a store may have read it again and put it on
+    // the plan it stored.
+    tables::Cursor* plans = planList(ctx_);
     if (!plans || plans->eof()) return std::nullopt;
     return planKeyOf(*plans);
 }
