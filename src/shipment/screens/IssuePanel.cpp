@@ -47,6 +47,8 @@ IssuePanel::IssuePanel(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("issuePanel"));
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
     int row = 0;
     auto label = [&](const QString& name, const QString& text) {
         auto* l = new QLabel(text, this);

@@ -105,10 +105,9 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
     top->addStretch(1);
     root->addLayout(top);
 
-    // Middle: the page frame over the three summary lists; beside them the issue
-    // panel over the vehicle frame.
+    // Middle: the page frame and, beside it, the issue panel and the vehicle frame.
+    // Below them the three summary lists.
     auto* middle = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
     pf1_ = new QTabWidget(this);
     pf1_->setObjectName(QStringLiteral("pf1"));
     const char* pageNames[5] = {"예정관리", "예정등록", "송장관리", "송장수동발행", "표시사항"};
@@ -118,19 +117,18 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
         pf1_->addTab(pages_[i], QString::fromUtf8(pageNames[i]));
     }
     buildPlanPage(pages_[0]);
-    left->addWidget(pf1_, 3);
-    summaryArea_ = new QWidget(this);
-    summaryArea_->setObjectName(QStringLiteral("summaryArea"));
-    left->addWidget(summaryArea_, 2);
-    middle->addLayout(left, 1);
-    auto* side = new QVBoxLayout;
-    side->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(pf1_, 1);
     issueArea_ = new QWidget(this);
     issueArea_->setObjectName(QStringLiteral("issuePanelArea"));
-    side->addWidget(issueArea_, 0);
+    middle->addWidget(issueArea_, 0);
     vehicleArea_ = new QWidget(this);
     vehicleArea_->setObjectName(QStringLiteral("vehicleArea"));
-    side->addWidget(vehicleArea_, 1);
+    middle->addWidget(vehicleArea_, 0);
+    root->addLayout(middle, 3);
+    summaryArea_ = new QWidget(this);
+    summaryArea_->setObjectName(QStringLiteral("summaryArea"));
+    root->addWidget(summaryArea_, 2);
+
     // The console's own readings, which the weighing dialogs read; the panel shows them.
     readings_ = new QWidget(this);
     auto* readings = new QHBoxLayout(readings_);
@@ -142,13 +140,14 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
     text99_->setText(QStringLiteral("0"));
     readings->addWidget(text99_);
     readings_->hide();
-    text5_ = readOnlyBox(QStringLiteral("Text5"), this);
-    side->addWidget(text5_);
-    middle->addLayout(side, 0);
-    root->addLayout(middle, 1);
 
+    auto* lines = new QHBoxLayout;
+    text5_ = readOnlyBox(QStringLiteral("Text5"), this);
+    text5_->setMaximumWidth(160);
     text27_ = readOnlyBox(QStringLiteral("Text27"), this);
-    root->addWidget(text27_);
+    lines->addWidget(text27_, 1);
+    lines->addWidget(text5_);
+    root->addLayout(lines);
 
     connect(pf1_, &QTabWidget::currentChanged, this, [this](int index) { choosePage(index + 1); });
 

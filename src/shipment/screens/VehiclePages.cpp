@@ -77,6 +77,12 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     pf3->addTab(page, QStringLiteral("차량기사등록"));
 
     connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this](int) { choose(); });
+    // Another cell of the same row chooses it again, so that what was typed in the row
+    // reaches the registration boxes.
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (now.isValid() && before.isValid() && now.row() == before.row()) choose();
+            });
     connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& choice) { readList(sortColumn(choice)); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         registerCar(ctx_, boxes());
