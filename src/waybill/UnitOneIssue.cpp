@@ -286,13 +286,19 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
                                  QStringLiteral("법인코드"), QStringLiteral("공장코드")};
     const QStringList planKey{QStringLiteral("date"), QStringLiteral("hon"), QStringLiteral("code"),
                               QStringLiteral("법인코드"), QStringLiteral("공장코드")};
-    shell::putViewRow(ctx, QStringLiteral("chul_song"), waybillKey, row, day, true);
-    if (res.planCreated) {
+    // Another station's writes since the last look: the views are read whole instead.
+    if (db->changedElsewhere()) {
+        shell::requery(ctx, QStringLiteral("chul_song"));
         shell::requery(ctx, QStringLiteral("chul_yejung"));
     } else {
-        planChange.insert({{QStringLiteral("date"), day}, {QStringLiteral("hon"), hon}, {QStringLiteral("code"), key.code},
-                           {QStringLiteral("법인코드"), entity}, {QStringLiteral("공장코드"), plant}});
-        shell::putViewRow(ctx, QStringLiteral("chul_yejung"), planKey, planChange, day);
+        shell::putViewRow(ctx, QStringLiteral("chul_song"), waybillKey, row, day, true);
+        if (res.planCreated) {
+            shell::requery(ctx, QStringLiteral("chul_yejung"));
+        } else {
+            planChange.insert({{QStringLiteral("date"), day}, {QStringLiteral("hon"), hon}, {QStringLiteral("code"), key.code},
+                               {QStringLiteral("법인코드"), entity}, {QStringLiteral("공장코드"), plant}});
+            shell::putViewRow(ctx, QStringLiteral("chul_yejung"), planKey, planChange, day);
+        }
     }
     setLayoutValues(s, *product);
 

@@ -216,6 +216,17 @@ int Connection::call(const QString& procedure, const QVariantList& args)
     return execute(dialect_.execStatement(procedure, int(args.size())), values);
 }
 
+bool Connection::changedElsewhere()
+{
+    if (!dialect_.isSqlite()) return false;
+    std::unique_ptr<tables::MemoryCursor> r;
+    if (select(QStringLiteral("PRAGMA data_version"), QVariantMap{}, r) != Done || r->eof()) return true;
+    const qint64 now = r->integer(u"data_version");
+    const bool changed = now != dataVersion_;
+    dataVersion_ = now;
+    return changed;
+}
+
 bool Connection::begin()
 {
     // On SQLite the write lock is taken at once, so that a number read inside the

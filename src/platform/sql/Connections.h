@@ -82,6 +82,11 @@ public:
     const QString& lastError() const { return lastError_; }
     // Rows changed by the last successful execute (0 when unknown or none).
     int rowsAffected() const { return rowsAffected_; }
+
+    // Whether another connection has committed to this database since the last call
+    // (SQLite's data_version; true at the first call). Engines that cannot tell answer
+    // false: their other stations' writes come in through the periodic refresh.
+    bool changedElsewhere();
     // What the last failure was, as far as the driver's error tells.
     enum class Failure { None, UniqueKey, Busy, Other };
     Failure lastFailure() const { return failure_; }
@@ -109,6 +114,7 @@ private:
     QElapsedTimer busyClock_;
     qint64 statements_ = 0;
     int rowsAffected_ = 0;
+    qint64 dataVersion_ = -1;
 };
 
 class Connections {
