@@ -468,12 +468,12 @@ private slots:
         auto issue = [&](int code, const char* cno, const char* time) {
             st.load({{"code", code}, {"cno", cno}, {"time", time}});
             QCOMPARE(int(SONG_PRT(*st.ctx).status), int(IssueStatus::Issued));
+            same("chul_song");
+            same("chul_yejung");
         };
         issue(1, "1111", "0801");
         issue(2, "2222", "0802");
         issue(1, "3333", "0803");
-        same("chul_song");
-        same("chul_yejung");
         // Another station corrects a load of plan 1 (deleted, the plan recomputed); then
         // it stores a waybill and a plan of its own. The next issue here reads the views whole.
         sql::Connections other;
@@ -482,21 +482,13 @@ private slots:
         QCOMPARE(other.execute(h, "update songjang set chek = 1, chek_cont = '삭제' where cono = 1 and hon = 0"), 1);
         QCOMPARE(shipment::Yejung_Apply(*other.connection(h), st.day, 1, 0, {QStringLiteral("179"), QStringLiteral("001"), 0}), 1);
         issue(1, "4444", "0804");
-        same("chul_song");
-        same("chul_yejung");
         issue(2, "4545", "0804");
-        same("chul_song");
-        same("chul_yejung");
         QCOMPARE(other.execute(h, "insert into songjang (date, code, cono, hon, 법인코드, 공장코드, cno, time, lube) "
                                   "values (?d, 2, 20, 0, '179', '001', '9999', '0805', 5)", QVariantMap{{"d", st.day}}), 1);
         QCOMPARE(other.execute(h, "insert into yejung (date, code, hon, 법인코드, 공장코드, ye) values (?d, 3, 0, '179', '001', 7)",
                                QVariantMap{{"d", st.day}}), 1);
         issue(2, "5555", "0806");
-        same("chul_song");
-        same("chul_yejung");
         issue(3, "6666", "0807");
-        same("chul_song");
-        same("chul_yejung");
     }
 
     // Loads on another entity's plan: the first makes a plan of the station's entity,
