@@ -50,9 +50,10 @@ void close(AppContext& ctx, int& handle)
     handle = 0;
 }
 
-int connectOne(AppContext& ctx, const sql::ServerSettings& s, Database db, bool alternate)
+// `failed` names the database that did not open: an attached file can fail another's connection.
+int connectOne(AppContext& ctx, const sql::ServerSettings& s, Database db, bool alternate, Database* failed = nullptr)
 {
-    const int h = sql::connectPlantDatabase(ctx.sql(), ctx.folder, &s, db, alternate);
+    const int h = sql::connectPlantDatabase(ctx.sql(), ctx.folder, &s, db, alternate, failed);
     // Keys that the file's rows break: it opens without them, and the operator is told.
     for (const QString& notice : ctx.sql().takeNotices())
         ctx.prompter().tell(QStringLiteral("데이터베이스 점검"), notice, prompt::Icon::Exclamation);
@@ -79,9 +80,10 @@ bool connectMain(AppContext& ctx, Frame& frame, Routine routine)
         frame.setCaption(stepCaption(db));
         // The connection itself does not use the data source, so its result is not looked at.
         if (s.configured()) sql::registerSystemDataSource(s.driver, s.dataSourceAttributes(db, alternate));
-        *handles[i] = connectOne(ctx, s, db, alternate);
+        Database failed = db;
+        *handles[i] = connectOne(ctx, s, db, alternate, &failed);
         if (*handles[i] <= 0) {
-            ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(db), prompt::Icon::Stop);
+            ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(failed), prompt::Icon::Stop);
             if (db == Database::Sales) return false;
         }
     }

@@ -117,12 +117,12 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
         }
 
         // Every column of the old waybill, then the target plan's.
-        for (int i = 0; i < stored->fieldCount(); ++i) row.insert(stored->structure()[i].name, stored->value(i));
+        for (int i = 0; i < stored->fieldCount(); ++i) row.insert(stored->structure()[i].name, sql::copiedValue(*stored, i));
         row[QStringLiteral("chek")] = 0;
         row[QStringLiteral("chek_cont")] = QStringLiteral("    ");
         row[QStringLiteral("code")] = request.target;
         for (const char* f : {"scode", "saho", "hcode", "hyun", "bcode", "bhap", "s_tel", "h_tel", "s_ger", "s_hyun"})
-            row[QString::fromLatin1(f)] = target->value(QString::fromLatin1(f));
+            row[QString::fromLatin1(f)] = sql::copiedValue(*target, target->fieldIndex(QString::fromLatin1(f)));
         row[QStringLiteral("nuge1")] = nuge;
         row[QStringLiteral("nuge2")] = QVariant::fromValue(ch);
         row[QStringLiteral("time")] = res.time;

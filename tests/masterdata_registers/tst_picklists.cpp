@@ -53,6 +53,7 @@ private slots:
         QTest::newRow("esc does nothing") << 5 << 2 << "esc" << false << 3;
         QTest::newRow("empty: enter has no cell") << 0 << 0 << "enter" << false << 0;
         QTest::newRow("empty: close button closes") << 0 << 0 << "button" << true << 0;
+        QTest::newRow("empty: esc closes") << 0 << 0 << "esc" << true << 0;
     }
     void closingLeavesHighlightedRowCurrent()
     {

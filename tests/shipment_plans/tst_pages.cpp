@@ -99,7 +99,10 @@ private slots:
         c.waybill(1, 1, "10", 0, "0800", "  12", "이기사");
         QString chosen;
         VehiclePages pages(*c.ctx);
-        pages.onChosen = [&](const QString& cno, const QString&, const QString& tare) { chosen = cno + "/" + tare; };
+        pages.onChosen = [&] {
+            tables::Cursor* cars = c.ctx->data().area(shipment::kCarList);
+            chosen = cars->trimmed(u"cno") + "/" + cars->number(u"bincar").toString(2);
+        };
         pages.코드->setText("12");
         pages.기사명->setText("이기사");
         pages.공차중량->setText("10.50");

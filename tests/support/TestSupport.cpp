@@ -77,4 +77,32 @@ QByteArray plainField(const QString& text, int width)
     return b;
 }
 
+QString sqliteOdbcDriver()
+{
+    QByteArray out;
+    if (run(QStringLiteral("odbcinst"), {"-q", "-d", "-n", "SQLite3"}, &out) == 0) {
+        for (const QByteArray& line : out.split('\n')) {
+            if (!line.startsWith("Driver=")) continue;
+            QString lib = QString::fromUtf8(line.mid(7)).trimmed();
+            if (QFileInfo(lib).isAbsolute() && QFileInfo::exists(lib)) return lib;
+            for (const QString& d : QDir(QStringLiteral("/usr/lib")).entryList({"*-linux-gnu"}, QDir::Dirs))
+                if (QFileInfo::exists(QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, lib)))
+                    return QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, lib);
+        }
+    }
+    for (const QString& d : QDir(QStringLiteral("/usr/lib")).entryList({"*-linux-gnu"}, QDir::Dirs)) {
+        QString p = QStringLiteral("/usr/lib/%1/odbc/libsqlite3odbc.so").arg(d);
+        if (QFileInfo::exists(p)) return p;
+    }
+    return {};
+}
+
+void useOwnOdbcConfiguration(const QString& folder, const QString& driver)
+{
+    writeFile(QDir(folder).filePath(QStringLiteral("odbcinst.ini")),
+              QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\nSetup=%1\n").arg(driver).toUtf8());
+    writeFile(QDir(folder).filePath(QStringLiteral("odbc.ini")), QByteArray());
+    qputenv("ODBCSYSINI", QFile::encodeName(folder));
+}
+
 }  // namespace testsupport

@@ -25,5 +25,10 @@ QByteArray plainLine(const QByteArray& page, int n);
 QByteArray plainWide(const QByteArray& text);
 // `text` in code page 949, blank-padded to `width` bytes.
 QByteArray plainField(const QString& text, int width);
+// The SQLite ODBC driver's library as the package registered it, or empty.
+QString sqliteOdbcDriver();
+// Registers that driver as "SQLite3" in an ODBC configuration of its own in `folder`
+// and points the driver manager at it, so that no test touches the machine's files.
+void useOwnOdbcConfiguration(const QString& folder, const QString& driver);
 
 }  // namespace testsupport

@@ -130,7 +130,11 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event)
             if (grid_->currentIndex().isValid()) choose();
             return true;
         }
-        if (key->key() == Qt::Key_Escape) return true;
+        // The list has no cancel; only an empty one, which offers nothing to choose, closes with Esc.
+        if (key->key() == Qt::Key_Escape) {
+            if (grid_->model() && grid_->model()->rowCount() == 0) close();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -21,6 +21,8 @@ QString databaseWord(Database db)
 QVariant Dialect::bindValue(const QVariant& v) const
 {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+    // Text is never stored as NULL: a null text is the empty text.
+    if (v.typeId() == QMetaType::QString) return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
     if (!isSqlite()) return v;
     switch (v.typeId()) {
     case QMetaType::QDate: {

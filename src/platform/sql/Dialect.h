@@ -26,7 +26,8 @@ public:
 
     explicit Dialect(Engine engine = Engine::Sqlite) : engine_(engine) {}
     // A value as it is bound: dates as ISO text and booleans as 0/1 on SQLite,
-    // exact decimals as their text on both.
+    // exact decimals as their text on both, and a null text as the empty text on both
+    // (no statement leaves a text column NULL).
     QVariant bindValue(const QVariant& v) const;
 
     // A table of another database in the same statement: `"db".dbo."table"` on

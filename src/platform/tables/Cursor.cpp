@@ -674,6 +674,17 @@ void MemoryCursor::appendRow(const QVariantList& values)
     invalidate();
 }
 
+void MemoryCursor::insertRow(int recno, const QVariantList& values)
+{
+    Row row;
+    row.values.reserve(structure_.size());
+    for (int i = 0; i < structure_.size(); ++i)
+        row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
+    const int at = std::clamp(recno, 1, int(rows_.size()) + 1);
+    rows_.insert(rows_.begin() + (at - 1), std::move(row));
+    invalidate();
+}
+
 void MemoryCursor::appendConvertedRows(std::vector<QVariantList> rows)
 {
     rows_.reserve(rows_.size() + rows.size());

@@ -223,6 +223,9 @@ public:
     int recordCount() const override { return int(rows_.size()); }
     // Appends a record from values in field order (converted to the field types).
     void appendRow(const QVariantList& values);
+    // Inserts a record so that it becomes record `recno` (1 to recordCount() + 1); the
+    // records from there on move one down.
+    void insertRow(int recno, const QVariantList& values);
     // Appends records whose values already have their fields' types, exactly as
     // appendRow would store them; they are taken as they are.
     void appendConvertedRows(std::vector<QVariantList> rows);

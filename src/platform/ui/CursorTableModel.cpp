@@ -112,6 +112,10 @@ QString formatValue(const QVariant& value, const Mask& mask)
         const QDate d = tables::coerce(tables::Field{QString(), FieldType::Date, 8, 0}, value).toDate();
         return d.isValid() ? d.toString(mask.dateFormat) : value.toString().trimmed();
     }
+    case Mask::Kind::Clock: {
+        const QString t = value.toString().trimmed();
+        return t.size() == 4 ? t.left(2) + u':' + t.mid(2) : t;
+    }
     case Mask::Kind::Text:
     case Mask::Kind::Auto: break;
     }

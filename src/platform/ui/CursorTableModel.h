@@ -34,7 +34,7 @@ namespace ui {
 
 // How a value is written in a cell.
 struct Mask {
-    enum class Kind { Auto, Text, Number, Date };
+    enum class Kind { Auto, Text, Number, Date, Clock };
     enum class Trim { Both, Right, None };
     Kind kind = Kind::Auto;    // Auto: from the value's type
     Trim trim = Trim::Both;    // text
@@ -51,6 +51,8 @@ struct Mask {
         m.grouping = grouping;
         return m;
     }
+    // A time kept as HHMM text, shown as HH:MM.
+    static Mask clock() { Mask m; m.kind = Kind::Clock; return m; }
     static Mask date(const QString& format = QStringLiteral("yyyy.MM.dd"))
     {
         Mask m;

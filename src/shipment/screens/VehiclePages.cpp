@@ -2,6 +2,7 @@
 
 #include "masterdata/screens/TextBox.h"
 #include "platform/tables/DataSession.h"
+#include "masterdata/CarNumber.h"
 #include "platform/ui/CursorTableModel.h"
 #include "shipment/Summaries.h"
 
@@ -59,7 +60,7 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     };
     edit(코드, QStringLiteral("코드"), QStringLiteral("##99"));
     edit(기사명, QStringLiteral("기사명"), {});
-    기사명->setMaxLength(8);
+    기사명->setMaxLength(10);
     edit(공차중량, QStringLiteral("공차중량"), QStringLiteral("999.99"), QStringLiteral("0.00"));
     edit(차량번호, QStringLiteral("차량번호"), {});
     차량번호->setMaxLength(20);
@@ -84,18 +85,24 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     pf3->addTab(page, QStringLiteral("차량기사등록"));
 
     connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this](int) { choose(); });
+    // Another cell of the same row chooses it again, so that what was typed in the row
+    // reaches the registration boxes.
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (now.isValid() && before.isValid() && now.row() == before.row()) choose();
+            });
     connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& choice) { readList(sortColumn(choice)); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         registerCar(ctx_, boxes());
-        model_->setCursor(ctx_.data().area(kCarList));
+        showList();
     });
     connect(Command4, &QPushButton::clicked, this, [this] {
         editCar(ctx_, boxes(), loadedName_);
-        model_->setCursor(ctx_.data().area(kCarList));
+        showList();
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
         const CarResult r = deleteCarRow(ctx_, boxes());
-        model_->setCursor(ctx_.data().area(kCarList));
+        showList();
         if (r == CarResult::Done) {
             model_->followCursor();
             list->setFocus();
@@ -116,6 +123,17 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
 void VehiclePages::readList(const QString& orderKey)
 {
     차량데이타(ctx_, orderKey);
+    showList();
+}
+
+void VehiclePages::showList()
+{
+    storedNames_.clear();
+    if (tables::Cursor* cars = ctx_.data().area(kCarList)) {
+        const int at = cars->recno();
+        cars->scan([this](tables::Cursor& c) { storedNames_.insert(c.recno(), c.text(u"name")); });
+        cars->go(at);
+    }
     model_->setCursor(ctx_.data().area(kCarList));
 }
 
@@ -131,14 +149,15 @@ void VehiclePages::choose()
     if (!cars || cars->eof()) return;
     ctx_.state.car_recno = cars->recno();
     const CarBoxes b = boxesOf(ctx_);
-    loadedName_ = b.name;
+    // A name typed over in the list is the new name; the row is still found by the stored one.
+    loadedName_ = masterdata::rightTrimmed(storedNames_.value(cars->recno(), b.name));
     코드->setText(b.code);
     기사명->setText(b.name);
     공차중량->setText(b.tare);
     차량번호->setText(b.rem);
     연락처->setText(b.phone);
     적재량->setText(b.belong);
-    if (onChosen) onChosen(cars->trimmed(u"cno"), cars->text(u"name"), b.tare);
+    if (onChosen) onChosen();
     model_->repaint();
 }
 

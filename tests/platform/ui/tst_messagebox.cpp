@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,6 +87,26 @@ private slots:
         const Answer a = prompter.ask({QStringLiteral("Warning"), QStringLiteral("The style has changed. Save changes?"),
                                        Buttons(buttons), Icon::Question, QTest::currentDataTag() == QByteArray("closed timed") ? 60000 : 0});
         QCOMPARE(int(a), press);
+    }
+
+    // A box opens over the window that asked, not over the main window it was given.
+    void boxBelongsToTheAskingWindow()
+    {
+        QWidget main;
+        main.show();
+        QtPrompter prompter(&main);
+        QDialog screen(&main);
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, &screen, [&] {
+            whenOpen([&](StyledMessageBox* box) {
+                owner = box->parentWidget();
+                box->close();
+            });
+            prompter.ask({QStringLiteral("종료 확인"), QStringLiteral("송장 인쇄 하시겠습니까?"), Buttons::YesNo, Icon::Question, 0});
+            screen.reject();
+        });
+        screen.exec();
+        QCOMPARE(owner, static_cast<QWidget*>(&screen));
     }
 
     void keysAndEscape()
