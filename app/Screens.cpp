@@ -4,6 +4,7 @@
 #include "masterdata/screens/DialogScreens.h"
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
+#include "reports/screens/ReportScreen.h"
 #include "shipment/screens/ReportPrinting.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
@@ -17,9 +18,14 @@
 #include "waybill/screens/ManualIssuePage.h"
 #include "waybill/screens/WeighingPrint.h"
 #include "waybill/screens/WaybillListScreen.h"
+// tools
+#include "tools/screens/CopyScreen.h"
 // ready-mix
 #include "readymix/PanelLink.h"
 #include "readymix/screens/ReadymixConsole.h"
+// Production data.
+#include "process/screens/ReadingScreen.h"
+#include "process/screens/SetUpScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -40,8 +46,16 @@ void registerScreens(AppContext& ctx)
     waybill::registerOlderWaybillListScreen(ctx.screens);
     waybill::registerWaybillListScreens(ctx.screens);
     waybill::registerManualIssueScreens(ctx.screens);
+    // tools
+    tools::registerToolScreens(ctx.screens);
+    tools::registerToolPrograms(ctx.programs);
     // ready-mix: the panel replies bp_comm1/bp_comm2 and the deferred steps prt_chk/prt_chk2
     readymix::registerPrograms(ctx);
     // ready-mix: the console FORM\RCHUL
     readymix::registerReadymixScreens(ctx.screens);
+    // Production data.
+    process::registerSetUpScreens(ctx.screens);
+    process::registerReadingScreens(ctx.screens);
+    // reports
+    reports::registerReportScreens(ctx.screens);
 }

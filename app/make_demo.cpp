@@ -96,6 +96,38 @@ void fillLocal(const WorkFolder& folder, const QStringList& made)
     }
 }
 
+// Production data of mixer units 1 and 2: the settings rows a unit's folder comes with,
+// and two mix designs of set 1; only into tables just made.
+void fillProduction(const WorkFolder& folder, const QStringList& made)
+{
+    const auto fill = [&](const QString& name, const QList<QVariantMap>& rows) {
+        if (!made.contains(name)) return;
+        auto t = tables::Table::open(folder.resolve(name), tables::OpenMode::Exclusive);
+        for (const QVariantMap& r : rows) t->appendRecord(r);
+    };
+    QVariantMap plus{{"kan", 60}, {"bno", 1}, {"batch", 3}}, minus;
+    for (const char* f : {"g40", "g25", "g19", "g13", "g9", "sand", "fill", "fill2", "dust", "ap", "fa", "ae", "vt", "w1"}) {
+        plus.insert(QString::fromLatin1(f), 2);
+        minus.insert(QString::fromLatin1(f), 2);
+        plus.insert(QLatin1Char('e') + QString::fromLatin1(f), 1);
+    }
+    for (const char* unit : {"dat1", "dat2"}) {
+        const QString u = QString::fromLatin1(unit);
+        fill(u + QStringLiteral("\\SDBF\\RAND.DBF"), {plus, minus});
+        fill(u + QStringLiteral("\\SDBF\\PP.DBF"), {{{"sx", "1"}, {"spc_time", 47}, {"TIME", "0000"}}});
+        fill(u + QStringLiteral("\\SDBF\\ETC.DBF"), {{{"stime", "0000"}, {"etime", "2359"}, {"pg", 1}}});
+        fill(u + QStringLiteral("\\SDBF\\DAYHAB.DBF"), {{{"tm3", 0}}});
+        fill(u + QStringLiteral("\\SDBF\\MONHAB.DBF"), {{{"mtm3", 0}}});
+    }
+    const QVariantMap limits{{"dry1", 150}, {"dry2", 170}, {"hot1", 150}, {"hot2", 165}, {"ap1", 150}, {"ap2", 160}};
+    QVariantMap surface = limits, base = limits;
+    surface.insert({{"code", "0001"}, {"gugyk", "밀입도13mm"}, {"m40", 0}, {"m25", 0}, {"m19", 150}, {"m13", 300},
+                    {"m9", 250}, {"sand", 200}, {"filler", 40}, {"dust", 0}, {"ap3", 60}});
+    base.insert({{"code", "0003"}, {"gugyk", "기층25mm"}, {"m40", 0}, {"m25", 300}, {"m19", 250}, {"m13", 150},
+                 {"m9", 100}, {"sand", 150}, {"filler", 10}, {"dust", 0}, {"ap3", 40}});
+    fill(QStringLiteral("MDBF\\ASCON1.DBF"), {surface, base});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,7 +146,9 @@ int main(int argc, char** argv)
         handles[int(db)] = h;
     }
     try {
-        fillLocal(folder, shell::ensureLocalTables(folder));
+        const QStringList made = shell::ensureLocalTables(folder);
+        fillLocal(folder, made);
+        fillProduction(folder, made);
     } catch (const tables::Error& e) {
         err << "make_demo: " << e.message() << '\n';
         return 1;

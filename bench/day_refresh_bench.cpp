@@ -1,5 +1,6 @@
-// Day-refresh benchmark: tot_yejung over a day of 500 plans and 2,000 waybills,
-// against a bare read of the same rows through the SQLite C API in the same run.
+// Day-refresh benchmark: tot_yejung over a day of 500 plans and 2,000 waybills, and
+// over one of 2,000 plans and 8,000 waybills, each against a bare read of the same
+// rows through the SQLite C API in the same run.
 // day_refresh_bench [rounds]
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
@@ -40,11 +41,8 @@ double readAll(sqlite3* s, const char* sql)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int measure(int plans, int waybills, int rounds)
 {
-    QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-
     QTemporaryDir station;
     ScriptedPrompter prompter;
     FixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(9, 0)));
@@ -55,16 +53,16 @@ int main(int argc, char** argv)
     const QDate day(2026, 12, 26);
     sql::Connection* db = ctx.sql().connection(ctx.state.nhnd1);
     db->begin();
-    for (int code = 1; code <= 500; ++code)
+    for (int code = 1; code <= plans; ++code)
         db->execute(QStringLiteral("insert into yejung (법인코드, 공장코드, code, hon, date, scode, saho, hcode, hyun, bcode, bhap, "
                                    "ye, ch, jan, nuge) values ('179', '001', ?c, 0, ?d, 'A001', '한국건설', '001', "
                                    "'시청현장', '0101', '밀입도', 100, 40, 60, 4)"),
                     QVariantMap{{QStringLiteral("c"), code}, {QStringLiteral("d"), day}});
-    for (int cono = 1; cono <= 2000; ++cono)
+    for (int cono = 1; cono <= waybills; ++cono)
         db->execute(QStringLiteral("insert into songjang (date, code, cono, hon, 법인코드, 공장코드, scode, saho, hyun, bcode, "
                                    "bhap, cno, name, time, lube, chek) values (?d, ?c, ?n, 0, '179', '001', 'A001', '한국건설', "
                                    "'시청현장', '0101', '밀입도', '1234', '김기사', '1000', 10, ?k)"),
-                    QVariantMap{{QStringLiteral("d"), day}, {QStringLiteral("c"), 1 + cono % 500}, {QStringLiteral("n"), cono},
+                    QVariantMap{{QStringLiteral("d"), day}, {QStringLiteral("c"), 1 + cono % plans}, {QStringLiteral("n"), cono},
                                 {QStringLiteral("k"), cono % 10 == 0 ? 1 : 0}});
     if (!db->commit()) return fail(db->lastError());
 
@@ -88,7 +86,16 @@ int main(int argc, char** argv)
         bareBest = std::min(bareBest, t.nsecsElapsed() / 1e6);
     }
     sqlite3_close(s);
-    std::printf("day refresh: tot_yejung %.2f ms (%d loads, %s planned), bare read %.2f ms, ratio %.2f (checksum %.0f)\n", best,
-                shown.loads, qPrintable(shown.ye.toString(2)), bareBest, best / bareBest, sum);
+    std::printf("day refresh, %d plans, %d waybills: tot_yejung %.2f ms (%d loads, %s planned), bare read %.2f ms, "
+                "ratio %.2f (checksum %.0f)\n",
+                plans, waybills, best, shown.loads, qPrintable(shown.ye.toString(2)), bareBest, best / bareBest, sum);
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    if (measure(500, 2000, rounds) != 0) return 1;
+    return measure(2000, 8000, std::max(1, rounds / 4));
 }

@@ -1,7 +1,9 @@
-// Issue benchmark: N loads through SONG_PRT on an embedded shipment file, against
-// the bare SQLite statements a load needs (the plan update and the waybill insert
-// in one transaction) on a file of the same schema. Prints statements and time per load.
-// issue_bench [loads]
+// Issue benchmark: a day of N loads through SONG_PRT on an embedded shipment file,
+// against the bare SQLite statements a load needs (the plan update and the waybill
+// insert in one transaction) on a file of the same schema. For each day size it prints
+// the time per load over the whole day and over its last 100 loads (the day at its
+// full size), the statements per load besides begin and commit, and the ratio.
+// issue_bench [loads ...]   (default 100 400 1600 2000)
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -16,15 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
 
 bool exec(sqlite3* db, const char* sql)
 {
@@ -35,12 +33,18 @@ bool exec(sqlite3* db, const char* sql)
     return false;
 }
 
-}  // namespace
+struct Measured {
+    double issueMs = 0, lastMs = 0, bareMs = 0, statements = 0;
+    bool ok = false;
+};
 
-int main(int argc, char** argv)
+Measured measure(int loads)
 {
-    QCoreApplication app(argc, argv);
-    const int loads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
+    Measured out;
+    auto fail = [&](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return out;
+    };
 
     QTemporaryDir station;
     ScriptedPrompter prompter;
@@ -71,29 +75,6 @@ int main(int argc, char** argv)
     local(9, QStringLiteral("hoching"), QStringLiteral("MADBF\\HOCHING"));
     local(14, QStringLiteral("song_prt"), QStringLiteral("SODBF\\SONG_PRT"));
 
-    sql::Connection* db = ctx.sql().connection(ctx.state.nhnd1);
-    tables::Cursor* queue = ctx.data().area(1);
-    db->resetStatementCount();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < loads; ++i) {
-        queue->go(1);
-        queue->replace(u"code", 1 + i % 3);
-        queue->replace(u"scode", QStringLiteral("A001"));
-        queue->replace(u"bcode", QStringLiteral("0101"));
-        queue->replace(u"cno", QStringLiteral("%1").arg(1000 + i % 9000));
-        queue->replace(u"name", QStringLiteral("김기사"));
-        queue->replace(u"s_lube", QStringLiteral("12.50"));
-        queue->replace(u"time", QStringLiteral("%1").arg(1000 + i, 4, 10, QChar(u'0')));
-        queue->replace(u"cono", 0);
-        queue->replace(u"s_prt", 0);
-        ctx.state.ip_pos = 1;
-        const waybill::IssueResult r = waybill::SONG_PRT(ctx);
-        if (r.status != waybill::IssueStatus::Issued) return fail(QStringLiteral("load %1: %2").arg(i).arg(r.error));
-    }
-    const double issueMs = t.nsecsElapsed() / 1e6;
-    const double statements = double(db->statementCount()) / loads;
-
     // The bare statements on a file of the same schema.
     QTemporaryDir bare;
     AppContext other(bare.path(), prompter, clock);
@@ -116,9 +97,34 @@ int main(int argc, char** argv)
                           "values ('2026-12-26', ?1, ?2, 0, '179', '001', ?3, ?4, ?5, 0)",
                        -1, &in, nullptr);
     if (!up || !in) return fail(QString::fromUtf8(sqlite3_errmsg(s)));
-    t.restart();
+    // Each issue is followed by its bare counterpart, so that both see the machine alike.
+    sql::Connection* db = ctx.sql().connection(ctx.state.nhnd1);
+    tables::Cursor* queue = ctx.data().area(1);
+    db->resetStatementCount();
+    QElapsedTimer t;
+    const int tail = std::min(loads, 100);
+    qint64 issueNs = 0, tailNs = 0, bareNs = 0;
     for (int i = 0; i < loads; ++i) {
-        if (!exec(s, "begin immediate")) return 1;
+        queue->go(1);
+        queue->replace(u"code", 1 + i % 3);
+        queue->replace(u"scode", QStringLiteral("A001"));
+        queue->replace(u"bcode", QStringLiteral("0101"));
+        queue->replace(u"cno", QStringLiteral("%1").arg(1000 + i % 9000));
+        queue->replace(u"name", QStringLiteral("김기사"));
+        queue->replace(u"s_lube", QStringLiteral("12.50"));
+        queue->replace(u"time", QStringLiteral("%1").arg(1000 + i, 4, 10, QChar(u'0')));
+        queue->replace(u"cono", 0);
+        queue->replace(u"s_prt", 0);
+        ctx.state.ip_pos = 1;
+        t.start();
+        const waybill::IssueResult r = waybill::SONG_PRT(ctx);
+        const qint64 took = t.nsecsElapsed();
+        issueNs += took;
+        if (i >= loads - tail) tailNs += took;
+        if (r.status != waybill::IssueStatus::Issued) return fail(QStringLiteral("load %1: %2").arg(i).arg(r.error));
+
+        t.start();
+        if (!exec(s, "begin immediate")) return fail(QStringLiteral("begin"));
         const QByteArray time = QByteArray::number(1000 + i);
         sqlite3_bind_double(up, 1, 12.5);
         sqlite3_bind_text(up, 2, time.constData(), -1, SQLITE_TRANSIENT);
@@ -132,15 +138,37 @@ int main(int argc, char** argv)
         sqlite3_bind_double(in, 5, 12.5);
         if (sqlite3_step(in) != SQLITE_DONE) return fail(QString::fromUtf8(sqlite3_errmsg(s)));
         sqlite3_reset(in);
-        if (!exec(s, "commit")) return 1;
+        if (!exec(s, "commit")) return fail(QStringLiteral("commit"));
+        bareNs += t.nsecsElapsed();
     }
-    const double bareMs = t.nsecsElapsed() / 1e6;
+    const double statements = double(db->statementCount()) / loads;
     sqlite3_finalize(up);
     sqlite3_finalize(in);
     sqlite3_close(s);
 
-    std::printf("issue: %d loads through SONG_PRT %.1f ms (%.3f ms per load), %.1f statements per load\n", loads, issueMs,
-                issueMs / loads, statements);
-    std::printf("bare SQLite: %.1f ms (%.3f ms per load); ratio %.2f\n", bareMs, bareMs / loads, issueMs / bareMs);
+    out.issueMs = issueNs / 1e6 / loads;
+    out.lastMs = tailNs / 1e6 / tail;
+    out.bareMs = bareNs / 1e6 / loads;
+    out.statements = statements;
+    out.ok = true;
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {100, 400, 1600, 2000};
+    std::printf("%8s %12s %14s %12s %10s %8s %8s\n", "loads", "per load ms", "last 100 ms", "bare ms", "statements",
+                "ratio", "last");
+    for (int loads : sizes) {
+        const Measured m = measure(loads);
+        if (!m.ok) return 1;
+        std::printf("%8d %12.3f %14.3f %12.3f %10.1f %8.2f %8.2f\n", loads, m.issueMs, m.lastMs, m.bareMs, m.statements,
+                    m.issueMs / m.bareMs, m.lastMs / m.bareMs);
+    }
     return 0;
 }

@@ -111,6 +111,7 @@ struct ProgramState {
     // ---- SQL handles: connection numbers of the SQL layer; above 0 means connected
     int nhnd = 0, nhnd1 = 0, nhnd2 = 0, nhnd3 = 0;
     int nhnd4 = 0, nhnd5 = 0, nhnd6 = 0;  // second connection set
+    int nhnd55 = 0;                       // the import sql_conn's data source
     int connck = 0;                       // S: the second set is connected
     int nhndtruck = 0;
 
@@ -255,6 +256,10 @@ struct ProgramState {
     int 영업정보 = 0;        // R
     int ext_cnt = 0;        // S
     QString V_공장주소;      // M: plant street address
+
+    // ---- the daily report screen rview
+    Decimal TMg1, TMg2;     // month totals 사급 and 관급
+    QString D_요일, D_요일1;  // weekdays of start_date1 and end_date1, one character
 };
 
 // Gives the edition's initial values, as its start-up sets them before and after

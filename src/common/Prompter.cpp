@@ -22,7 +22,7 @@ void ScriptedPrompter::fail(const QString& what)
 
 Answer ScriptedPrompter::ask(const Box& box)
 {
-    shown_.append({QStringLiteral("box"), box.title, box.text, box.buttons, box.icon, box.timeoutMs, {}});
+    shown_.append({QStringLiteral("box"), box.title, box.text, box.buttons, box.icon, box.timeoutMs, {}, {}, box.defaultNo});
     if (script_.empty()) {
         if (box.buttons == Buttons::Ok) return Answer::Ok;
         fail(QStringLiteral("unscripted question: %1 / %2").arg(box.title, box.text));

@@ -22,6 +22,7 @@ struct Box {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     int timeoutMs = 0;  // 0: no time-out; otherwise the box closes and answers TimedOut
+    bool defaultNo = false;  // Return answers No (a question that changes data)
 };
 
 struct PickList {
@@ -85,6 +86,7 @@ public:
         int timeoutMs = 0;
         QStringList options;  // pick rows (joined by '|') or choice options
         QRect place{};        // a pick list's window
+        bool defaultNo = false;  // a question answered No by Return
     };
 
     // Queue an answer for the next box (an Answer) or list (an index).

@@ -25,6 +25,15 @@ struct WaybillRowKey {
     bool operator==(const WaybillRowKey&) const = default;
 };
 
+// The full key of one plan, as the loads list of a plan is handed it.
+struct PlanRowKey {
+    QDate date;
+    int code = 0;
+    int hon = 0;
+    QString 법인코드;
+    QString 공장코드;
+};
+
 struct DialogValues {
     QString retval;
     int ger_recno = 0;
@@ -38,4 +47,6 @@ struct DialogValues {
     // The stored waybill last put into the reprint buffer song3_prt for a corrected
     // issue (by a reissue or a correction); the corrected store goes to this row.
     std::optional<WaybillRowKey> reprintKey;
+    // The plan row the loads list (car_disp) was opened on.
+    std::optional<PlanRowKey> loadsPlan;
 };

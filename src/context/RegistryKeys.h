@@ -28,6 +28,8 @@ inline const QString waybillList = QStringLiteral("FORM\\SUJUNG");
 inline const QString singleWaybill = QStringLiteral("FORM\\nolo_SONG");
 inline const QString printItems = QStringLiteral("FORM\\Hoching");
 inline const QString programEditor = QStringLiteral("FORM\\EDIT0");
+// The daily report screen under the path the ready-mix console and the status review open.
+inline const QString reportsForm = QStringLiteral("form\\rview");
 
 // Pick-and-edit dialogs and pickers.
 inline const QString clientDialog = QStringLiteral("FORM\\GER");
@@ -96,5 +98,18 @@ inline const QString carCounter = QStringLiteral("carupdw");
 // The batch-panel reply routines of units 1 and 2 (argument: the text received).
 inline const QString panelReply1 = QStringLiteral("bp_comm1");
 inline const QString panelReply2 = QStringLiteral("bp_comm2");
+
+// The maintenance tools: the copy from the other plant's server (opened by the
+// status screen's hidden "읽기"), and the programs the developer runner starts by hand.
+inline const QString copyFromPlant = QStringLiteral("form\\자료읽기");
+inline const QString achk = QStringLiteral("achk");
+inline const QString sqlConn = QStringLiteral("sql_conn");
+inline const QString inpChogi = QStringLiteral("inp_chogi");
+// Production data: the reading screens the set-up screens open (instance read_day), and
+// the process screens that their "송장입력" opens (instance SSONG_name).
+inline const QString readDay1 = QStringLiteral("forms\\read_day");
+inline const QString readDay2 = QStringLiteral("forms\\read_day2");
+inline const QString processScreen1 = QStringLiteral("FORMS\\SUP_SONG");
+inline const QString processScreen2 = QStringLiteral("FORMS\\SUP_SONG2");
 
 }  // namespace keys

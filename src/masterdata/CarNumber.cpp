@@ -26,6 +26,17 @@ bool sameCarNumber(QStringView a, QStringView b)
     return x == y;
 }
 
+QStringList sameCarForms(QStringView typed)
+{
+    const QString t = typed.trimmed().toString();
+    QStringList forms{t};
+    if (t.isEmpty() || !allDigits(t)) return forms;
+    const QString value = QString::number(t.toULongLong());
+    for (qsizetype w = value.size(); w <= kCarNumberWidth; ++w)
+        if (const QString f = value.rightJustified(w, u'0'); !forms.contains(f)) forms << f;
+    return forms;
+}
+
 QString carNumberProblem(QStringView typed, bool digitsOnly)
 {
     const QString t = typed.trimmed().toString();

@@ -5,6 +5,7 @@
 // Every write of `cno` goes through it; a longer text is kept whole here and
 // refused by the stores (carNumberProblem).
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace masterdata {
@@ -26,5 +27,8 @@ QString driverName(QStringView typed);
 
 // A listed text without the blanks that pad it on the right.
 QString rightTrimmed(const QString& text);
+// The stored forms a car number matches under sameCarNumber, trimmed: itself and,
+// for digits, the same value with leading zeros up to the code's width ("123", "0123").
+QStringList sameCarForms(QStringView typed);
 
 }  // namespace masterdata

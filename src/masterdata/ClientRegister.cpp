@@ -1,4 +1,5 @@
 #include "masterdata/ClientRegister.h"
+#include "masterdata/FieldCheck.h"
 
 #include "masterdata/AddressSearch.h"
 #include "masterdata/RenameCascade.h"
@@ -112,6 +113,8 @@ int storeRow(AppContext& ctx, const QString& table, const QStringList& columns, 
 void trimAll(ClientValues& v)
 {
     for (const ClientColumn& c : clientColumns()) v.*c.member = (v.*c.member).trimmed();
+    // The name keeps its first 30 characters, whatever their bytes.
+    v.cname = v.cname.left(30).trimmed();
     if (v.siteClass.isEmpty()) v.siteClass = QStringLiteral("거래처별");
 }
 
@@ -143,8 +146,22 @@ StoreResult insertNew(AppContext& ctx, const QString& presence, const QVariantMa
     });
 }
 
+// The first column holding text no stored value may (a control character), as the
+// message; empty when none.
+template <class Values, class Column>
+QString unsafeColumn(const Values& v, const std::vector<Column>& columns, const QString& label)
+{
+    for (const Column& c : columns)
+        if (QString p = columnProblem(ColumnRule::text(0), v.*c.member, label); !p.isEmpty()) return p;
+    return {};
+}
+
 bool clientRefused(AppContext& ctx, const ClientValues& v)
 {
+    if (const QString unsafe = unsafeColumn(v, clientColumns(), QStringLiteral("거래처 자료")); !unsafe.isEmpty()) {
+        refuse(ctx, unsafe);
+        return true;
+    }
     if (v.code.isEmpty()) {
         refuse(ctx, QStringLiteral("거래처코드를 입력 하세요!"));
         return true;
@@ -153,16 +170,15 @@ bool clientRefused(AppContext& ctx, const ClientValues& v)
         refuse(ctx, QStringLiteral("거래처명을 입력 하세요!"));
         return true;
     }
-    const QString wide = tooWide({{&v.cname, 30, "거래처명"}});
-    if (!wide.isEmpty()) {
-        refuse(ctx, wide);
-        return true;
-    }
     return false;
 }
 
 bool siteRefused(AppContext& ctx, const SiteValues& v, const QString& clientName)
 {
+    if (const QString unsafe = unsafeColumn(v, siteColumns(), QStringLiteral("현장 자료")); !unsafe.isEmpty()) {
+        refuse(ctx, unsafe);
+        return true;
+    }
     const std::pair<bool, const char*> checks[] = {
         {v.clientCode.isEmpty(), "거래처코드를 입력 하세요!"},
         {clientName.trimmed().isEmpty(), "거래처명을 입력 하세요!"},
@@ -341,10 +357,12 @@ bool registerClient(AppContext& ctx, ClientValues v, const tables::Cursor* list)
     site.siteClass = v.siteClass;
     QStringList cols{"d11_code", "d16_code", "d16_cname", "d15_code", "d16_15name", "현장구분"};
     QVariantList vals{site.clientCode, site.siteCode, site.siteName, site.staffCode, site.staffName, site.siteClass};
-    if (storeRow(ctx, "tovr165", cols, vals, {}, false) != sql::Done)
+    // A failed site is a failed registration for the screen: it keeps its form.
+    if (storeRow(ctx, "tovr165", cols, vals, {}, false) != sql::Done) {
         refuse(ctx, QStringLiteral("입력 실패!"));
-    else
-        ctx.prompter().tell(QString(), QStringLiteral("현장입력 성공!"));
+        return false;
+    }
+    ctx.prompter().tell(QString(), QStringLiteral("현장입력 성공!"));
     return true;
 }
 

@@ -39,7 +39,8 @@ bool readClient(AppContext& ctx, const QString& code, ClientValues& out);
 // The code "신규입력" proposes for the code box's text.
 QString nextClientCode(AppContext& ctx, const QString& codeBox, bool automatic);
 // Registration with its refusals, the 3-second question and the automatic site.
-// True when the client row was stored.
+// True when the client row and its automatic site were stored; a failed site is
+// reported and gives false, the client row staying stored.
 bool registerClient(AppContext& ctx, ClientValues v, const tables::Cursor* list);
 // Modification: one update of the panel's columns (an insert when the code is new),
 // then the rename cascade. True when stored.

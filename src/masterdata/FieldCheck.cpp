@@ -15,12 +15,30 @@ QString numberText(const QString& typed)
     return t;
 }
 
+// A control character (a NUL, a line feed, an escape) or a surrogate without its
+// pair: text no stored value may hold, since it reaches the printers as it stands.
+bool unsafeText(const QString& t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f)) return true;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= t.size() || !t[i + 1].isLowSurrogate()) return true;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 QString columnProblem(const ColumnRule& rule, const QString& typed, const QString& label)
 {
     if (rule.kind == ColumnRule::Text) {
         const QString t = typed.trimmed();
+        if (unsafeText(typed)) return QStringLiteral("%1에 입력할 수 없는 문자(제어 문자)가 있습니다!").arg(label);
         if (rule.width > 0 && cp949::width(t) > rule.width)
             return QStringLiteral("%1은(는) %2바이트(한글 %3자)까지 입력 하세요!").arg(label).arg(rule.width).arg(rule.width / 2);
         return {};

@@ -21,7 +21,8 @@ struct ColumnRule {
 
 // Empty when `typed` fits the column; else the message for the operator, naming
 // the box by `label`. Blanks around the text do not count; a number may carry
-// thousands commas, and an empty number is 0.
+// thousands commas, and an empty number is 0. Text holding a control character or
+// a lone surrogate is refused.
 QString columnProblem(const ColumnRule& rule, const QString& typed, const QString& label);
 // The number a box holds once columnProblem() has accepted it.
 Decimal columnNumber(const QString& typed);

@@ -93,6 +93,12 @@ const QList<QPair<QString, QString>>& clientCodeShipmentTables()
     return t;
 }
 
+const QList<QPair<QString, QString>>& clientCodeQualityTables()
+{
+    static const QList<QPair<QString, QString>> t{{"ds1000000", "scode"}, {"ds2000000", "scode"}};
+    return t;
+}
+
 CodeChange changeClientCode(AppContext& ctx, const QString& from, const QString& to, QStringList* failed)
 {
     const QVariantMap v{{"from", from.trimmed()}, {"to", to.trimmed()}};
@@ -129,14 +135,19 @@ CodeChange changeClientCode(AppContext& ctx, const QString& from, const QString&
         return int(sql::Done);
     });
     if (r != sql::Done) return result == CodeChange::Done ? CodeChange::Failed : result;
-    sql::Connection* shipment = ctx.sql().connection(ctx.state.nhnd1);
-    const bool moved = shipment && sql::withWriteTransaction(*shipment, [&] {
-        for (const auto& t : clientCodeShipmentTables())
-            if (shipment->execute(update(t), v) != sql::Done) return int(sql::Failed);
-        return int(sql::Done);
-    }) == sql::Done;
-    if (!moved && failed)
-        for (const auto& t : clientCodeShipmentTables()) *failed << t.first;
+    // Then the shipment and the quality database, each in one transaction of its own.
+    const std::pair<int, const QList<QPair<QString, QString>>*> others[] = {
+        {ctx.state.nhnd1, &clientCodeShipmentTables()}, {ctx.state.nhnd2, &clientCodeQualityTables()}};
+    for (const auto& [handle, tables] : others) {
+        sql::Connection* db = ctx.sql().connection(handle);
+        const bool moved = db && sql::withWriteTransaction(*db, [&, tables = tables] {
+            for (const auto& t : *tables)
+                if (db->execute(update(t), v) != sql::Done) return int(sql::Failed);
+            return int(sql::Done);
+        }) == sql::Done;
+        if (!moved && failed)
+            for (const auto& t : *tables) *failed << t.first;
+    }
     return CodeChange::Done;
 }
 

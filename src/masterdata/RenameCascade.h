@@ -24,11 +24,14 @@ QStringList siteRenameCascade(AppContext& ctx, const QString& clientCode, const 
 // Tables that hold a client's code, by database: (table, code column).
 const QList<QPair<QString, QString>>& clientCodeSalesTables();
 const QList<QPair<QString, QString>>& clientCodeShipmentTables();
+// The quality database's batch records, which hold the client code in scode.
+const QList<QPair<QString, QString>>& clientCodeQualityTables();
 
 // The client code `from` becomes `to` in the client row and in every table that
-// holds it, one transaction per database (sales first). Exists, and nothing
-// changed, when a client already has `to`; Failed when the sales database was
-// rolled back. *failed receives the shipment tables left on the old code.
+// holds it, one transaction per database (sales, then shipment, then quality).
+// Exists, and nothing changed, when a client already has `to`; Failed when the
+// sales database was rolled back. *failed receives the shipment and quality tables
+// left on the old code.
 enum class CodeChange { Done, Exists, NotFound, Failed };
 CodeChange changeClientCode(AppContext& ctx, const QString& from, const QString& to, QStringList* failed);
 

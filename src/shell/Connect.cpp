@@ -1,8 +1,15 @@
 #include "shell/Connect.h"
 
 #include "platform/sql/DataSource.h"
+#include "platform/sql/Embedded.h"
 #include "platform/sql/PlantDatabases.h"
+#include "shell/DayLog.h"
 #include "shell/Frame.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace shell {
 namespace {
@@ -43,9 +50,10 @@ void close(AppContext& ctx, int& handle)
     handle = 0;
 }
 
-int connectOne(AppContext& ctx, const sql::ServerSettings& s, Database db, bool alternate)
+// `failed` names the database that did not open: an attached file can fail another's connection.
+int connectOne(AppContext& ctx, const sql::ServerSettings& s, Database db, bool alternate, Database* failed = nullptr)
 {
-    const int h = sql::connectPlantDatabase(ctx.sql(), ctx.folder, &s, db, alternate);
+    const int h = sql::connectPlantDatabase(ctx.sql(), ctx.folder, &s, db, alternate, failed);
     // Keys that the file's rows break: it opens without them, and the operator is told.
     for (const QString& notice : ctx.sql().takeNotices())
         ctx.prompter().tell(QStringLiteral("데이터베이스 점검"), notice, prompt::Icon::Exclamation);
@@ -72,9 +80,10 @@ bool connectMain(AppContext& ctx, Frame& frame, Routine routine)
         frame.setCaption(stepCaption(db));
         // The connection itself does not use the data source, so its result is not looked at.
         if (s.configured()) sql::registerSystemDataSource(s.driver, s.dataSourceAttributes(db, alternate));
-        *handles[i] = connectOne(ctx, s, db, alternate);
+        Database failed = db;
+        *handles[i] = connectOne(ctx, s, db, alternate, &failed);
         if (*handles[i] <= 0) {
-            ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(db), prompt::Icon::Stop);
+            ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(failed), prompt::Icon::Stop);
             if (db == Database::Sales) return false;
         }
     }
@@ -141,8 +150,18 @@ void sql_연결2(AppContext& ctx)
     const bool alternate = useAlternateServer(ctx.folder, Routine::Connect2);
     disconnectSecond(ctx);
     int* handles[] = {&ctx.state.nhnd4, &ctx.state.nhnd5, &ctx.state.nhnd6};
+    const QString other = otherPlantFolder(ctx.folder, s);
     for (int i = 0; i < 3; ++i) {
-        *handles[i] = connectOne(ctx, s, kOrder[i], alternate);
+        if (other.isEmpty()) {
+            *handles[i] = connectOne(ctx, s, kOrder[i], alternate);
+        } else {
+            // The other plant's own files, opened as they are: no schema step writes to them,
+            // and a missing one is not made anew.
+            const QString file = QDir(other).filePath(sql::embeddedFileName(kOrder[i]));
+            *handles[i] = QFileInfo(file).isFile()
+                              ? ctx.sql().connect(sql::ConnectionSpec::sqliteFile(file, sql::databaseWord(kOrder[i])))
+                              : -1;
+        }
         if (*handles[i] <= 0) {
             ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(kOrder[i]),
                                 prompt::Icon::Stop);
@@ -151,6 +170,40 @@ void sql_연결2(AppContext& ctx)
         }
     }
     ctx.state.connck = 1;
+}
+
+QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& settings)
+{
+    const QString named = settings.embeddedFolder.trimmed();
+    if (named.isEmpty()) return {};
+    const QString path = normalizeSeparators(named);
+    return QDir::cleanPath(QFileInfo(path).isAbsolute() ? path : folder.resolve(path));
+}
+
+bool noteReadableConnectionSettings(AppContext& ctx)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(ctx);
+    return false;  // no owner, group and others bits to look at
+#else
+    const QString path = ctx.folder.resolve(QString::fromLatin1(sql::kConnectionSettingsFile));
+    const QFileInfo file(path);
+    if (!file.exists()) return false;
+    if (!(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) return false;
+    const sql::ConnectionSettings all = sql::ConnectionSettings::load(path);
+    const bool secret = std::any_of(all.routines().begin(), all.routines().end(),
+                                    [](const sql::ServerSettings& r) { return !r.password.isEmpty(); });
+    if (!secret) return false;
+    // The day log of the day, also before the console has named it.
+    const QString log = ctx.state.lcsefname.isEmpty() ? QStringLiteral("SEDBF\\SE%1.TXT").arg(ctx.state.lcymd)
+                                                      : ctx.state.lcsefname;
+    QDir().mkpath(QFileInfo(ctx.folder.resolve(log)).absolutePath());
+    editlogIn(ctx, log,
+              QStringLiteral("%1 파일을 다른 사용자도 읽을 수 있습니다. 데이터베이스 암호가 들어 있으니 "
+                             "소유자만 읽도록 권한을 바꾸세요 (chmod 600 %1).")
+                  .arg(QString::fromLatin1(sql::kConnectionSettingsFile)));
+    return true;
+#endif
 }
 
 void disconnectMain(AppContext& ctx)

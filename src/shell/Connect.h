@@ -39,7 +39,19 @@ bool sql_연결1(AppContext& ctx, Frame& frame);
 // first failure with its box. Sets connck to 1 when all three are connected, else 0.
 void sql_연결2(AppContext& ctx);
 
+// The other plant's embedded files: the folder named by embedded_folder of
+// [sql_연결2] (relative to the working folder unless absolute), or empty when the
+// key is not set. With it set, sql_연결2 connects nhnd4..6 to sales.db, shipment.db
+// and quality.db there; a missing file fails that database's connection.
+QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& settings);
+
 // Closes the connections held in the handles (nhnd, nhnd1, nhnd2 or nhnd4..6).
+// connection.ini keeps the database password in clear (installations rely on the
+// format). On systems with file permissions, when a password is set and others than
+// the file's owner may read the file, the operator is told so in the day log. The
+// start-ups run it once. True when it was told.
+bool noteReadableConnectionSettings(AppContext& ctx);
+
 void disconnectMain(AppContext& ctx);
 void disconnectSecond(AppContext& ctx);
 

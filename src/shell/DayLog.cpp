@@ -15,7 +15,12 @@ QString dayLogLine(const QTime& time, const QString& text)
 void editlog(AppContext& ctx, const QString& zii_prt)
 {
     if (ctx.state.lcsefname.isEmpty()) return;
-    QFile file(ctx.folder.resolve(ctx.state.lcsefname));
+    editlogIn(ctx, ctx.state.lcsefname, zii_prt);
+}
+
+void editlogIn(AppContext& ctx, const QString& name, const QString& zii_prt)
+{
+    QFile file(ctx.folder.resolve(name));
     ctx.state.noutfile = &file;
     if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         file.write(cp949::encode(dayLogLine(ctx.clock().now().time(), zii_prt) + QStringLiteral("\r\n")));

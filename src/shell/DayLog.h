@@ -12,6 +12,8 @@ namespace shell {
 // 949), opening and closing the file on each call. A file that can be neither
 // created nor opened is skipped silently.
 void editlog(AppContext& ctx, const QString& zii_prt);
+// The same into the day-log file `file` of the working folder.
+void editlogIn(AppContext& ctx, const QString& file, const QString& zii_prt);
 // The line editlog writes, without its line end.
 QString dayLogLine(const QTime& time, const QString& text);
 

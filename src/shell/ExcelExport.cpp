@@ -32,11 +32,14 @@ void make_excel(AppContext& ctx, ExcelExport& state, const QString& f_name1)
     source->go(recno);
 
     const ProgramState& s = ctx.state;
-    state.excelfilename = office::excelExportName(f_name1, s.finame, s.start_date.date(), s.end_date.date());
+    // The name is kept only once the workbook is written, so that opening the last
+    // export never opens a file that a failed one left unwritten.
+    const QString name = office::excelExportName(f_name1, s.finame, s.start_date.date(), s.end_date.date());
     {
         auto table = tables::Table::open(scratch, tables::OpenMode::Shared);
-        office::writeXls(ctx.folder.resolve(state.excelfilename), *table);
+        office::writeXls(ctx.folder.resolve(name), *table);
     }
+    state.excelfilename = name;
     data.select(area);
     ctx.prompter().tell(QString(), QStringLiteral("[ %1 ] 파일이 생성 되었습니다.").arg(state.excelfilename));
 }

@@ -29,7 +29,8 @@ QString spreadsheetProgram(const WorkFolder& folder);
 
 // Writes the visible rows of the current work area as an Excel 5 workbook
 // Excel\<f_name1>_<finame>_<start_date>-<end_date>.xls, replacing one of that name,
-// and tells the operator. Errors (folder missing, file in use) are thrown.
+// and tells the operator. Errors (folder missing, file in use, too many rows) are
+// thrown, and `excelfilename` then keeps the last workbook written.
 void make_excel(AppContext& ctx, ExcelExport& state, const QString& f_name1);
 // Opens the last workbook in the spreadsheet program and asks whether to end it.
 // Does nothing before the first export.

@@ -1,5 +1,6 @@
 #include "shell/LocalData.h"
 
+#include "common/Decimal.h"
 #include "platform/sql/BufferedCommit.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
@@ -225,6 +226,99 @@ int requery(AppContext& ctx, const QString& alias)
     const int current = ctx.data().currentArea();
     ctx.data().open(area, v->alias, buffered(v->area, std::move(rows)));
     ctx.data().select(current);
+    return sql::Done;
+}
+
+namespace {
+
+// The columns of a view's "order by", in order.
+QStringList orderColumns(const ViewDef& v)
+{
+    const qsizetype at = v.statement.lastIndexOf(QStringLiteral("order by "), -1, Qt::CaseInsensitive);
+    QStringList out;
+    if (at < 0) return out;
+    for (const QString& c : v.statement.mid(at + 9).split(u',')) out << c.trimmed();
+    return out;
+}
+
+// -1, 0, 1 as `a` sorts before, with or after `b`.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == qMetaTypeId<Decimal>() && b.typeId() == qMetaTypeId<Decimal>()) {
+        const Decimal x = a.value<Decimal>(), y = b.value<Decimal>();
+        return x < y ? -1 : y < x ? 1 : 0;
+    }
+    const QPartialOrdering o = QVariant::compare(a, b);
+    return o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+}
+
+}  // namespace
+
+int putViewRow(AppContext& ctx, const QString& alias, const QStringList& keys, const QVariantMap& row,
+               const QDate& day, bool added)
+{
+    const ViewDef* v = viewByAlias(alias);
+    if (!v) return sql::Failed;
+    auto* view = dynamic_cast<tables::MemoryCursor*>(ctx.data().area(v->alias));
+    if (!view || view->recordCount() == 0 || view->fieldIndex(u"date") < 0) return requery(ctx, alias);
+    const int at = view->recno();
+    view->go(1);
+    const bool sameDay = view->date(u"date") == day;
+    view->go(at);
+    if (!sameDay) return requery(ctx, alias);
+
+    auto valueOf = [&](const QString& column) {
+        for (auto it = row.begin(); it != row.end(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+        return QVariant();
+    };
+    const tables::Structure& st = view->structure();
+    if (!added) {
+        std::vector<std::pair<int, QVariant>> keyValues;
+        for (const QString& k : keys) {
+            const int f = view->fieldIndex(k);
+            if (f < 0) return requery(ctx, alias);
+            keyValues.emplace_back(f, tables::coerce(st[f], valueOf(k)));
+        }
+        for (int r = 1; r <= view->recordCount(); ++r) {
+            view->go(r);
+            bool same = true;
+            for (const auto& [f, value] : keyValues)
+                if (compareValues(view->value(f), value) != 0) {
+                    same = false;
+                    break;
+                }
+            if (!same) continue;
+            for (int f = 0; f < view->fieldCount(); ++f)
+                if (const QVariant value = valueOf(st[f].name); value.isValid()) view->replace(f, value);
+            view->go(at);
+            return sql::Done;
+        }
+    }
+    QVariantList values;
+    for (const tables::Field& f : st) {
+        const QVariant value = valueOf(f.name);
+        // The table's defaults: '' for text, 0 for numbers, no date.
+        values << tables::coerce(f, value.isValid() ? value : f.type == tables::FieldType::Date ? QVariant() : tables::blankValue(f));
+    }
+    // The view is in its order; the new row goes behind every row that does not sort after it.
+    std::vector<int> order;
+    for (const QString& o : orderColumns(*v))
+        if (const int f = view->fieldIndex(o); f >= 0) order.push_back(f);
+    auto after = [&](int r) {  // record r sorts after the new row
+        view->go(r);
+        for (int f : order)
+            if (const int c = compareValues(view->value(f), values[f]); c != 0) return c > 0;
+        return false;
+    };
+    int lo = 1, hi = view->recordCount() + 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (after(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    view->insertRow(lo, values);
+    view->go(at >= lo ? at + 1 : at);
     return sql::Done;
 }
 

@@ -42,6 +42,14 @@ void openView(AppContext& ctx, const ViewDef& view);
 // (the area then keeps its rows).
 int requery(AppContext& ctx, const QString& alias);
 
+// Brings the view under `alias` up to date with one row that the caller has just
+// stored: the row whose `keys` columns hold `row`'s values takes `row`'s values (the
+// columns `row` lacks keep theirs); an `added` row, or one the view lacks, goes where
+// the view's order puts it, its other columns at the table's defaults. A view that is
+// not open, empty, or of another day than `day` is re-read whole instead. 1 or negative.
+int putViewRow(AppContext& ctx, const QString& alias, const QStringList& keys, const QVariantMap& row,
+               const QDate& day, bool added = false);
+
 // Runs one step of the set-up, reporting what it throws; false when the operator
 // chose to end the program.
 using StepRunner = std::function<bool(const QString& source, const std::function<void()>& step)>;

@@ -195,8 +195,9 @@ void 차량입력(AppContext& ctx)
     } catch (const tables::Error& e) {
         why = e.message();
     }
-    ctx.prompter().tell(QString(), QString::number(rc));
-    if (rc != sql::Done) throw tables::Error(why);
+    // One box: the result number, and on a failure the reason under it.
+    if (rc == sql::Done) ctx.prompter().tell(QString(), QString::number(rc));
+    else ctx.prompter().tell(QString(), QString::number(rc) + u'\r' + why, prompt::Icon::Stop);
 }
 
 void i_songjang(AppContext& ctx)

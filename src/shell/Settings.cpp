@@ -3,6 +3,7 @@
 #include "common/Cp949.h"
 #include "common/Prompter.h"
 #include "common/WorkFolder.h"
+#include "platform/tables/Cursor.h"
 
 #include <QFile>
 
@@ -41,6 +42,20 @@ void readSlots12(ProgramState& s, const Bytes& b, int base, bool readyMix)
     s.com2_stop = b.text(base + 20, 1);
 }
 
+// The entity view of byte 57: 1 own entity, 2 entity '002', 3 all. Anything else
+// would leave the entity code empty, so it is refused, the byte and the file named;
+// the start-up's view stays.
+bool isEntityView(const QString& view) { return view == u"1" || view == u"2" || view == u"3"; }
+
+QString entityViewProblem(const Bytes& b, const char* file)
+{
+    const QString view = b.text(57, 1);
+    if (isEntityView(view)) return {};
+    const QString shown = view.isEmpty() ? QStringLiteral("없음") : view.trimmed().isEmpty() ? QStringLiteral("빈칸") : u'\'' + view + u'\'';
+    return QStringLiteral("환경 화일 오류: %1 의 57번째 바이트(법인 구분)가 %2 입니다. 1(자사), 2(법인 002), 3(전체) 중 하나여야 합니다.")
+        .arg(QString::fromLatin1(file), shown);
+}
+
 // The two 126-byte files; `wide` is config1.chu (1-byte ports, 5-byte speeds, 60-byte folder).
 void parse126(ProgramState& s, const QByteArray& data, bool wide)
 {
@@ -71,7 +86,7 @@ void parse126(ProgramState& s, const QByteArray& data, bool wide)
     s.com4_data1 = b.text(54, 1);
     s.com4_stop = b.text(55, 1);
     s.ram_d = b.text(56, 1);
-    s.company_jong = b.number(57, 1);
+    if (const QString view = b.text(57, 1); isEntityView(view)) s.company_jong = view.toInt();
     s.ch_nolo = b.text(58, 4);
     s.as_re = b.text(62, 1);
     s.sha_d = b.text(63, 1);
@@ -134,11 +149,13 @@ bool readSettings(ProgramState& s, const WorkFolder& folder, Prompter& prompter,
 {
     QFile file(folder.resolve(QString::fromLatin1(r.file)));
     const bool opened = file.open(QIODevice::ReadOnly);
+    QString problem;
     if (!opened) {
         prompter.tell(QString(), settingsOpenFailedText());
     } else {
         const QByteArray data = file.read(r.length);
         file.close();
+        if (r.layout == Layout::ConfigChu || r.layout == Layout::Config1Chu) problem = entityViewProblem(Bytes{data}, r.file);
         switch (r.layout) {
         case Layout::ConfigChu: parse126(s, data, false); break;
         case Layout::Config1Chu: parse126(s, data, true); break;
@@ -147,6 +164,7 @@ bool readSettings(ProgramState& s, const WorkFolder& folder, Prompter& prompter,
         }
     }
     derive(s, r.derivesProduct);
+    if (!problem.isEmpty()) throw tables::Error(problem, tables::errors::File);
     return opened;
 }
 

@@ -13,6 +13,8 @@ namespace shell {
 QString settingsOpenFailedText();
 
 // Ribbon edition, profile 1: `config.chu`, 126 bytes. True when the file was read.
+// An entity view (byte 57) other than 1, 2 or 3 throws tables::Error naming the
+// byte and the file, after the other fields are read; the view keeps its value.
 bool com_ini(ProgramState& state, const WorkFolder& folder, Prompter& prompter);
 // Ribbon edition, profile 2: `config1.chu`, 126 bytes.
 bool com1_ini(ProgramState& state, const WorkFolder& folder, Prompter& prompter);

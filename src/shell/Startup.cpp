@@ -74,6 +74,7 @@ bool Startup::updateCheck()
 
 bool Startup::connectAndOpen(bool profile1)
 {
+    step(QStringLiteral("connection.ini"), [&] { noteReadableConnectionSettings(ctx_); });
     bool sales = true;
     if (!step(QStringLiteral("sql_연결"), [&] { sales = profile1 ? sql_연결(ctx_, frame_) : sql_연결1(ctx_, frame_); }))
         return false;

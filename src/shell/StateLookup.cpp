@@ -77,6 +77,8 @@ const QList<Entry>& entries()
     F(vthisform_left), F(v_form_ht), F(v_form_wt), F(v_exp), F(rec_chk), F(_carchk), F(영업정보), F(ext_cnt),
     F(V_공장주소),
         F(amsx), F(sj1_prt), F(sj2_prt), F(송장1),
+    // the daily report screen
+    F(TMg1), F(TMg2), F(D_요일), F(D_요일1),
     };
     return list;
 }

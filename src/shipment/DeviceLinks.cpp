@@ -5,6 +5,7 @@
 #include "shell/DayLog.h"
 #include "shell/ErrorHandler.h"
 #include "shipment/DeviceFrames.h"
+#include "shipment/IssuePanelModel.h"
 
 #include <QTimer>
 
@@ -17,6 +18,54 @@ DeviceLinks::DeviceLinks(AppContext& ctx, QObject* parent) : QObject(parent), ct
     connect(&link(kThermometerSlot), &devices::SerialLink::received, this, &DeviceLinks::thermometerReceived);
     connect(&link(kPanel1Slot), &devices::SerialLink::received, this, [this](const QString& t) { panelReceived(1, t); });
     connect(&link(kPanel2Slot), &devices::SerialLink::received, this, [this](const QString& t) { panelReceived(2, t); });
+    for (int slot = 1; slot <= 4; ++slot)
+        connect(&link(slot), &devices::SerialLink::lost, this, [this, slot] { linkLost(slot); });
+    staleTimer_ = new QTimer(this);
+    staleTimer_->setInterval(250);
+    connect(staleTimer_, &QTimer::timeout, this, &DeviceLinks::checkStale);
+}
+
+bool DeviceLinks::scaleFresh() const { return scaleAt_.isValid() && scaleAt_.elapsed() <= staleMs_; }
+bool DeviceLinks::thermometerFresh() const { return thermometerAt_.isValid() && thermometerAt_.elapsed() <= staleMs_; }
+
+// A reading that has gone stale is dropped, and the message line says so once.
+void DeviceLinks::checkStale()
+{
+    bool changedNow = false;
+    if (scaleAt_.isValid() && !scaleFresh()) {
+        scaleAt_.invalidate();
+        text88_ = Decimal();
+        text27_ = kNoScaleData;
+        changedNow = true;
+    }
+    if (thermometerAt_.isValid() && !thermometerFresh()) {
+        thermometerAt_.invalidate();
+        text99_ = Decimal();
+        if (!changedNow) text27_ = kNoThermometerData;
+        changedNow = true;
+    }
+    if (changedNow) emit changed();
+}
+
+// A device that went away: its reading goes, and the operator is told once which port and why.
+void DeviceLinks::linkLost(int slot)
+{
+    devices::SerialLink& l = link(slot);
+    if (slot == kScaleSlot) {
+        scaleAt_.invalidate();
+        text88_ = Decimal();
+        com3_.clear();
+        text27_ = kNoScaleData;
+    } else if (slot == kThermometerSlot) {
+        thermometerAt_.invalidate();
+        text99_ = Decimal();
+        com4_.clear();
+        text27_ = kNoThermometerData;
+    }
+    emit changed();
+    log(QStringLiteral("COM%1 연결끊김: %2").arg(l.port()).arg(l.error().text()));
+    ctx_.prompter().tell(QString(), QStringLiteral("COM%1 포트의 연결이 끊어졌습니다.\n%2").arg(l.port()).arg(l.error().text()),
+                         prompt::Icon::Stop);
 }
 
 DeviceLinks::~DeviceLinks() = default;
@@ -30,6 +79,9 @@ void DeviceLinks::open(shell::ErrorGuard& guard)
     text88_ = text99_ = Decimal();
     text27_.clear();
     text5_.clear();
+    scaleAt_.invalidate();
+    thermometerAt_.invalidate();
+    staleTimer_->start();
     emit changed();
     if (ctx_.folder.exists(u"test.txt") || s.jepum_jong == 2) return;
     for (int slot = 1; slot <= 4 && !guard.shuttingDown(); ++slot) {
@@ -48,6 +100,7 @@ void DeviceLinks::open(shell::ErrorGuard& guard)
 
 void DeviceLinks::close()
 {
+    staleTimer_->stop();
     for (devices::SerialLink* l : links_) l->close();
 }
 
@@ -60,7 +113,10 @@ void DeviceLinks::scaleReceived(const QString& text)
     const ScaleFeed feed = feedScale(com3_, text);
     for (const QString& line : feed.log) log(line);
     if (!feed.complete) return;
-    if (feed.tonnes) text88_ = *feed.tonnes;
+    if (feed.tonnes) {
+        text88_ = *feed.tonnes;
+        scaleAt_.start();
+    }
     text27_ = feed.frame;
     emit changed();
 }
@@ -71,7 +127,10 @@ void DeviceLinks::thermometerReceived(const QString& text)
     const ThermometerFeed feed = feedThermometer(com4_, text);
     for (const QString& line : feed.log) log(line);
     text5_ = feed.text;
-    if (feed.degrees) text99_ = *feed.degrees;
+    if (feed.degrees) {
+        text99_ = *feed.degrees;
+        thermometerAt_.start();
+    }
     emit changed();
 }
 

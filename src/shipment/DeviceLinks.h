@@ -7,6 +7,8 @@
 #include "context/AppContext.h"
 #include "platform/devices/SerialLink.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QObject>
 #include <QString>
 
@@ -23,6 +25,9 @@ inline constexpr int kScaleSlot = 3;
 inline constexpr int kThermometerSlot = 4;
 // The panel ports' wait before a reply is handled, in milliseconds.
 inline constexpr int kPanelWaitMs = 200;
+// A scale or thermometer reading older than this is no reading: the devices send a
+// frame every half second or so, so this is a few frames missed in a row.
+inline constexpr int kReadingStaleMs = 3000;
 
 class DeviceLinks : public QObject {
     Q_OBJECT
@@ -45,6 +50,11 @@ public:
     void thermometerReceived(const QString& text);
     void panelReceived(int unit, const QString& text);
 
+    // Whether the last reading came within the stale limit; a stale reading reads 0.
+    bool scaleFresh() const;
+    bool thermometerFresh() const;
+    void setStaleAfter(int ms) { staleMs_ = ms; }
+
     const Decimal& Text88() const { return text88_; }  // scale, tonnes
     const Decimal& Text99() const { return text99_; }  // thermometer, degrees
     const QString& Text27() const { return text27_; }  // message line
@@ -61,12 +71,17 @@ signals:
 
 private:
     void log(const QString& text);
+    void checkStale();
+    void linkLost(int slot);
 
     AppContext& ctx_;
     std::array<devices::SerialLink*, 4> links_{};
     Decimal text88_, text99_;
     QString text27_, text5_;
     QString com3_, com4_;
+    QElapsedTimer scaleAt_, thermometerAt_;
+    int staleMs_ = kReadingStaleMs;
+    QTimer* staleTimer_ = nullptr;
 };
 
 }  // namespace shipment

@@ -32,6 +32,14 @@ QStringList keyTexts(const PlanKey& k)
 
 }  // namespace
 
+Decimal typedNumber(const QString& text)
+{
+    QString t = text;
+    t.remove(u',');
+    t.remove(u' ');
+    return Decimal::leading(t);
+}
+
 bool acceptableTime(const QString& text)
 {
     if (text.isEmpty() || text.contains(u'-')) return true;
@@ -195,13 +203,14 @@ bool IssuePanelControl::productSearch()
     return true;
 }
 
-void IssuePanelControl::grossEntered(const Decimal& scale)
+void IssuePanelControl::grossEntered(const Decimal& scale, bool fresh)
 {
     if (aggregate(ctx_)) {
         m_.Text6 = Decimal::fromInt(2);
         return;
     }
-    if (m_.Check1 && !scale.isZero()) m_.Text6 = scale;
+    if (m_.Check1 && !fresh) m_.Text27 = kNoScaleData;
+    else if (m_.Check1 && !scale.isZero()) m_.Text6 = scale;
 }
 
 void IssuePanelControl::grossLeft()
@@ -217,11 +226,12 @@ void IssuePanelControl::netLeft()
     else m_.Text6 = m_.Text7 + m_.Text9;
 }
 
-void IssuePanelControl::temperatureEntered(const Decimal& thermometer)
+void IssuePanelControl::temperatureEntered(const Decimal& thermometer, bool fresh)
 {
     if (aggregate(ctx_)) return;
     if (m_.Check2) {
-        if (!thermometer.isZero()) m_.Text12 = thermometer;
+        if (!fresh) m_.Text27 = kNoThermometerData;
+        else if (!thermometer.isZero()) m_.Text12 = thermometer;
         return;
     }
     Decimal sc = m_.plan ? m_.sc : Decimal();

@@ -22,6 +22,9 @@ inline const QString kBadTime = QStringLiteral("시간을 확인하시기 바랍
 inline const QString kPrintQuestion = QStringLiteral("송장 인쇄 하시겠습니까?");
 inline const QString kPrintQuestionTitle = QStringLiteral("종료 확인");
 inline const QString kCheckTitle = QStringLiteral("확인");
+// A link switch is ticked but its device has sent nothing lately.
+inline const QString kNoScaleData = QStringLiteral("중량 자료가 없습니다.");
+inline const QString kNoThermometerData = QStringLiteral("온도 자료가 없습니다.");
 // The set temperature drawn from when the plan gives none.
 inline constexpr int kDefaultSetTemperature = 160;
 
@@ -58,6 +61,10 @@ enum class IssueOutcome {
     Duplicate,   // refused by the waybill program as a duplicate: the buffer row dropped
     Failed,      // the waybill program failed: nothing stored, the buffer row and car kept
 };
+
+// What a number box shows, read whole: group separators and blanks are ignored
+// ("1,000" is 1000), never taken as the end of the number.
+Decimal typedNumber(const QString& text);
 
 // The time box holds HHMM (00-23, 00-59), nothing, or a '-'.
 bool acceptableTime(const QString& text);
@@ -98,12 +105,13 @@ public:
     bool clientSearch();
     bool productSearch();
 
-    // Weights; `scale` is the scale reading (Text88).
-    void grossEntered(const Decimal& scale);
+    // Weights; `scale` is the scale reading (Text88), `fresh` false when it is older
+    // than a few frame intervals: then it is no reading and the message line says so.
+    void grossEntered(const Decimal& scale, bool fresh = true);
     void grossLeft();
     void netLeft();
-    // Temperature box entered; `thermometer` is Text99.
-    void temperatureEntered(const Decimal& thermometer);
+    // Temperature box entered; `thermometer` is Text99, `fresh` as for the scale.
+    void temperatureEntered(const Decimal& thermometer, bool fresh = true);
     // Time box entered: the clock's HHMM.
     void timeEntered();
     void timeLeft() { ctx_.state.work = 0; }

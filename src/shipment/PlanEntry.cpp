@@ -29,10 +29,12 @@ int highestListed(AppContext& ctx)
     return m;
 }
 
-void afterStore(AppContext& ctx, PlanEntry& page, int number)
+// The plan list read again, standing on the plan stored: by its whole key, since two
+// entities share plan numbers.
+void afterStore(AppContext& ctx, PlanEntry& page, const PlanKey& stored)
 {
     readPlanList(ctx);
-    goToPlan(ctx, number);
+    goToPlanKey(ctx, stored);
     clearPage(page);
     page.loaded.reset();
     ctx.state.work = 0;
@@ -120,7 +122,12 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
     const sql::NumberScope scope{QStringLiteral("yejung"), QStringLiteral("code"),
                                  {QStringLiteral("date"), QStringLiteral("hon")}, {day, kind}};
     qint64 taken = 0;
+    bool full = false;
     const int r = sql::takeNextNumber(*c, scope, [&](qint64 n) {
+        if (n > kHighestPlanNumber) {
+            full = true;
+            return int(sql::Failed);
+        }
         v.insert(QStringLiteral("code"), n);
         return c->execute(QStringLiteral("insert into yejung (code, date, scode, saho, hcode, hyun, bcode, bhap, ye, ch, jan, "
                                          "h_tel, hon, mg, 법인코드, 공장코드, order_no, sc) values (?code, ?date, ?scode, "
@@ -129,11 +136,11 @@ EntryResult registerPlan(AppContext& ctx, PlanEntry& page)
                           v);
     }, &taken);
     if (r != sql::Done) {
-        notice(ctx, kRegisterFailed);
+        notice(ctx, full ? kPlanNumbersFull : kRegisterFailed);
         return EntryResult::Failed;
     }
     f.number = int(taken);
-    afterStore(ctx, page, f.number);
+    afterStore(ctx, page, {day, kind, f.number, s._법인코드.trimmed(), QStringLiteral("001")});
     return EntryResult::Stored;
 }
 
@@ -150,6 +157,7 @@ EntryResult modifyPlan(AppContext& ctx, PlanEntry& page)
     const QDate day = workingDate(ctx.state);
     const int kind = kindOf(s.jepum_jong);
     const bool fromLoad = page.loaded && page.loaded->code == f.number && page.loaded->date == day && page.loaded->hon == kind;
+    QString storedEntity, storedPlant;
     const int r = !c ? sql::Failed : sql::withWriteTransaction(*c, [&]() -> int {
         QVariantMap key{{QStringLiteral("date"), day}, {QStringLiteral("hon"), kind}, {QStringLiteral("code"), f.number}};
         std::unique_ptr<tables::MemoryCursor> found;
@@ -166,6 +174,8 @@ EntryResult modifyPlan(AppContext& ctx, PlanEntry& page)
         if (found->eof()) return kNoPlan;
         const Decimal storedCh = found->number(u"ch");
         const int storedNuge = found->integer(u"nuge");
+        storedEntity = found->text(u"법인코드");
+        storedPlant = found->text(u"공장코드");
         const Decimal baseCh = fromLoad ? page.loadedCh : storedCh;
         const int baseNuge = fromLoad ? page.loadedNuge : storedNuge;
         const bool totalsTyped = f.ch != baseCh || f.nuge != baseNuge;
@@ -203,7 +213,7 @@ EntryResult modifyPlan(AppContext& ctx, PlanEntry& page)
     }
     notice(ctx, QStringLiteral("예정수정완료"));
     f.modify = false;
-    afterStore(ctx, page, f.number);
+    afterStore(ctx, page, {day, kind, f.number, storedEntity.trimmed(), storedPlant.trimmed()});
     return EntryResult::Stored;
 }
 
@@ -323,6 +333,15 @@ void checkBoxClicked(AppContext& ctx, PlanEntry& page)
     clearPage(page);
     page.loaded.reset();
     ctx.state.work = 0;
+}
+
+bool goToPlanKey(AppContext& ctx, const PlanKey& key)
+{
+    tables::Cursor* plans = planList(ctx);
+    if (!plans) return false;
+    plans->goTop();
+    if (plans->locate([&](const tables::Cursor& p) { return planKeyOf(p) == key; })) return true;
+    return goToPlan(ctx, key.code);
 }
 
 bool goToPlan(AppContext& ctx, int number)

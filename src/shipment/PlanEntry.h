@@ -89,5 +89,8 @@ QString newPlanOrderNo(const AppContext& ctx, const QString& client);
 
 // Makes the plan list's current row the plan of that number (past the last when none).
 bool goToPlan(AppContext& ctx, int number);
+// Makes the plan of `key` current in the plan list; when it is not listed, the plan
+// of that number (goToPlan). False when neither is there.
+bool goToPlanKey(AppContext& ctx, const PlanKey& key);
 
 }  // namespace shipment

@@ -13,6 +13,11 @@ namespace shipment {
 inline int kindOf(int jepum_jong) { return jepum_jong == 1 ? 0 : 1; }
 
 // The full key of one plan. Every statement on a plan matches all five parts.
+// The highest plan number a day and kind may hold: the waybill prints the number in
+// three places, so a plan numbered above it is refused when it is stored.
+inline constexpr int kHighestPlanNumber = 999;
+inline const QString kPlanNumbersFull = QStringLiteral("예정번호가 999번을 넘어 더 등록할 수 없습니다.");
+
 struct PlanKey {
     QDate date;
     int hon = 0;

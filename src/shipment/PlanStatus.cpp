@@ -38,7 +38,7 @@ int setPlanStatus(AppContext& ctx, const PlanKey& key, const QString& code)
         r = ctx.sql().execute(ctx.state.nhnd1, QStringLiteral("update yejung set STA_TIME = ?sta") + kFullKey, v);
     }
     readPlanList(ctx);
-    goToPlan(ctx, key.code);
+    goToPlanKey(ctx, key);
     ctx.state.work = 0;
     return r;
 }
@@ -98,6 +98,7 @@ int carryOver(AppContext& ctx, const PlanKey& key, const QString& target, int* n
     int r = !c ? sql::Failed : c->select(QStringLiteral("select * from yejung") + kFullKey, keyValues(key), source);
     if (r == sql::Done && source->eof()) r = sql::Failed;
     qint64 taken = 0;
+    bool full = false;
     if (r == sql::Done) {
         QVariantMap v{{QStringLiteral("date"), day}};
         for (const char* col : {"scode", "saho", "hcode", "hyun", "bcode", "bhap", "h_tel", "법인코드", "공장코드", "mg",
@@ -105,12 +106,16 @@ int carryOver(AppContext& ctx, const PlanKey& key, const QString& target, int* n
             v.insert(QString::fromUtf8(col) == u"법인코드" ? QStringLiteral("entity")
                      : QString::fromUtf8(col) == u"공장코드" ? QStringLiteral("plant")
                                                              : QString::fromUtf8(col),
-                     source->text(QString::fromUtf8(col)));
+                     sql::copiedValue(*source, source->fieldIndex(QString::fromUtf8(col))));
         v.insert(QStringLiteral("hon"), source->integer(u"hon"));
         v.insert(QStringLiteral("ye"), QVariant::fromValue(source->number(u"ye")));
         v.insert(QStringLiteral("sc"), source->integer(u"sc"));
         const sql::NumberScope scope{QStringLiteral("yejung"), QStringLiteral("code"), {QStringLiteral("date")}, {day}};
         r = sql::takeNextNumber(*c, scope, [&](qint64 n) {
+            if (n > kHighestPlanNumber) {
+                full = true;
+                return int(sql::Failed);
+            }
             v.insert(QStringLiteral("code"), n);
             return c->execute(QStringLiteral("insert into yejung (code, date, scode, saho, hcode, hyun, bcode, bhap, hon, ye, "
                                              "ch, jan, h_tel, 법인코드, 공장코드, mg, order_no, sc) values (?code, ?date, "
@@ -123,7 +128,7 @@ int carryOver(AppContext& ctx, const PlanKey& key, const QString& target, int* n
         s.v_mg_scode = s.v_order_scode = source->trimmed(u"scode");
         s.v_order_no = source->text(u"order_no");
     }
-    if (r != sql::Done) p.tell(QString(), kRegisterFailed);
+    if (r != sql::Done) p.tell(QString(), full ? kPlanNumbersFull : kRegisterFailed);
     else if (newNumber) *newNumber = int(taken);
     s.work = 0;
     return r;

@@ -1,5 +1,6 @@
 #include "shipment/VehicleData.h"
 
+#include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
 #include "masterdata/VehicleRegister.h"
 #include "platform/sql/Connections.h"
@@ -9,9 +10,11 @@ namespace shipment {
 
 namespace {
 
+// The driver's name is stored cut to its 10 positions (never half a syllable).
 masterdata::CarEntry entryOf(const CarBoxes& b)
 {
-    return masterdata::carEntry(b.code, b.name, b.tare, b.rem, b.phone, b.belong);
+    const QString name = cp949::left(b.name.trimmed(), masterdata::kDriverNameWidth);
+    return masterdata::carEntry(b.code, name, b.tare, b.rem, b.phone, b.belong);
 }
 
 void tell(AppContext& ctx, const QString& text) { ctx.prompter().tell(QString(), text); }

@@ -14,8 +14,11 @@ const QString kAlias = QStringLiteral("chul_seo");
 tables::Cursor& approvalTable(AppContext& ctx)
 {
     if (tables::Cursor* c = ctx.data().area(kAlias)) return *c;
+    // The installation lays the table out; a missing one is reported, never made here,
+    // also when the operator went on past the start-up's report of it.
     const shell::LocalTableDef* def = shell::localTable(QStringLiteral("TDBF\\SEO"));
-    shell::ensureLocalTable(ctx.folder, *def);
+    if (!ctx.folder.exists(def->name))
+        throw tables::Error(QStringLiteral("%1 파일이 없습니다. 결재칸을 읽을 수 없습니다.").arg(def->name), tables::errors::File);
     return ctx.data().openTable(kApprovalArea, kAlias, ctx.folder.resolve(def->name), tables::OpenMode::Shared);
 }
 

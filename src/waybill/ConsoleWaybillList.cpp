@@ -1,6 +1,7 @@
 #include "waybill/ConsoleWaybillList.h"
 
 #include "context/RegistryKeys.h"
+#include "masterdata/CarNumber.h"
 #include "masterdata/Lookups.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/SessionBridge.h"
@@ -14,6 +15,9 @@
 #include "waybill/WaybillRow.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 namespace waybill {
 
@@ -32,17 +36,37 @@ void emptyList(AppContext& ctx)
     if (auto* m = dynamic_cast<tables::MemoryCursor*>(waybillList(ctx))) m->zap();
 }
 
-// Fills the list again and puts the pointer on the waybill.
-void refill(AppContext& ctx, const WaybillRowKey& key, const std::function<void()>& letGo)
+// Fills the list again and puts the pointer on the waybill; when it is no longer
+// listed (a deleted one while deleted rows are hidden), on `instead`.
+void refill(AppContext& ctx, const WaybillRowKey& key, const std::function<void()>& letGo,
+            const std::optional<WaybillRowKey>& instead = std::nullopt)
 {
     if (letGo) letGo();
     fillWaybillList(ctx);
-    if (tables::Cursor* list = waybillList(ctx); list && selectWaybill(*list, key)) ctx.state.no_recno = list->recno();
+    tables::Cursor* list = waybillList(ctx);
+    if (!list) return;
+    if (selectWaybill(*list, key) || (instead && selectWaybill(*list, *instead))) ctx.state.no_recno = list->recno();
 }
 
-void tellFailure(AppContext& ctx, sql::Connection* c)
+// The listed waybill after the current one, else the one before it.
+std::optional<WaybillRowKey> neighbourOf(tables::Cursor& list)
 {
-    ctx.prompter().tell(QString(), c ? c->lastError() : ctx.sql().lastError(ctx.state.nhnd1), prompt::Icon::Stop);
+    const std::vector<int> shown = list.visibleRecords();
+    const auto at = std::find(shown.begin(), shown.end(), list.recno());
+    if (at == shown.end()) return std::nullopt;
+    const auto other = at + 1 != shown.end() ? at + 1 : (at != shown.begin() ? at - 1 : shown.end());
+    if (other == shown.end()) return std::nullopt;
+    WaybillRowKey k;
+    list.readRecord(*other, [&k](const tables::Cursor& r) { k = waybillKeyOf(r); });
+    return k;
+}
+
+// A question whose default answer is 아니오.
+bool askDefaultNo(AppContext& ctx, const QString& title, const QString& text)
+{
+    prompt::Box box{title, text, prompt::Buttons::YesNo, prompt::Icon::Question, 0};
+    box.defaultNo = true;
+    return ctx.prompter().ask(box) == prompt::Answer::Yes;
 }
 
 bool validTime(const QString& t)
@@ -223,18 +247,25 @@ CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& b, const s
         ctx.prompter().tell(QString(), QStringLiteral("%1 의 값이 올바르지 않습니다.").arg(*bad), prompt::Icon::Stop);
         return CorrectionOutcome::Invalid;
     }
-    if (!ctx.prompter().confirm(QStringLiteral("종료 확인"), QStringLiteral("수정 합니까?"))) return CorrectionOutcome::Cancelled;
-
     tables::Cursor* list = waybillList(ctx);
-    sql::Connection* c = ctx.sql().connection(ctx.state.nhnd1);
-    if (!list || list->eof() || list->bof() || !c) {
+    if (list && !list->eof() && !list->bof()) {
+        // The waybill is the chosen row's; its numbers are not inputs (a load changes
+        // plan through the re-routing, which renumbers its trips).
+        const WaybillRowKey row = waybillKeyOf(*list);
+        const QString refused = b.송장번호.trimmed().toInt() != row.cono   ? kConoNotEditable
+                                : b.예정번호.trimmed().toInt() != row.code ? kPlanNotEditable
+                                                                           : QString();
+        if (!refused.isEmpty()) {
+            ctx.prompter().tell(QString(), refused, prompt::Icon::Stop);
+            return CorrectionOutcome::Invalid;
+        }
+    }
+    if (!ctx.prompter().confirm(QStringLiteral("종료 확인"), QStringLiteral("수정 합니까?"))) return CorrectionOutcome::Cancelled;
+    if (!list || list->eof() || list->bof()) {
         ctx.prompter().tell(QString(), QStringLiteral("수정 실패!"));
         return CorrectionOutcome::NotFound;
     }
-    // The selected waybill's date, kind and owner; the number and plan as the boxes hold them.
-    WaybillRowKey key = waybillKeyOf(*list);
-    key.code = b.예정번호.trimmed().toInt();
-    key.cono = b.송장번호.trimmed().toInt();
+    const WaybillRowKey key = waybillKeyOf(*list);
     QVariantMap v = waybillKeyValues(key);
     v.insert(QStringLiteral("scode"), b.거래처코드.trimmed());
     v.insert(QStringLiteral("saho"), b.거래처명.trimmed());
@@ -245,22 +276,30 @@ CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& b, const s
     v.insert(QStringLiteral("lube"), QVariant::fromValue(numberOf(b.출하량)));
     v.insert(QStringLiteral("nuge2"), QVariant::fromValue(numberOf(b.출하누계)));
     v.insert(QStringLiteral("time"), b.시간.trimmed());
-    v.insert(QStringLiteral("cno"), b.차번.trimmed());
+    v.insert(QStringLiteral("cno"), masterdata::carNumber(b.차번));
     v.insert(QStringLiteral("name"), b.기사명.trimmed());
     v.insert(QStringLiteral("nuge1"), b.대수.trimmed().toInt());
     v.insert(QStringLiteral("temp"), b.온도.trimmed().toInt());
-    const int r = c->execute(
-        QStringLiteral("update songjang set code = ?code, scode = ?scode, saho = ?saho, hcode = ?hcode, hyun = ?hyun, "
-                       "bcode = ?bcode, bhap = ?bhap, lube = ?lube, nuge2 = ?nuge2, time = ?time, cno = ?cno, "
-                       "name = ?name, nuge1 = ?nuge1, temp = ?temp") +
-            kWaybillKeyCondition,
-        v);
-    if (r != sql::Done || c->rowsAffected() < 1) {
-        ctx.prompter().tell(QString(), QStringLiteral("수정 실패!"));
-        return r != sql::Done ? CorrectionOutcome::Failed : CorrectionOutcome::NotFound;
+    const WaybillChange change = changeWaybill(
+        ctx, key, WaybillAction::Correct,
+        [&v](sql::Connection& c, const tables::Cursor&) {
+            const int r = c.execute(
+                QStringLiteral("update songjang set scode = ?scode, saho = ?saho, hcode = ?hcode, "
+                               "hyun = ?hyun, bcode = ?bcode, bhap = ?bhap, lube = ?lube, nuge2 = ?nuge2, time = ?time, "
+                               "cno = ?cno, name = ?name, nuge1 = ?nuge1, temp = ?temp") +
+                    kWaybillKeyCondition,
+                v);
+            if (r == sql::Done && c.rowsAffected() < 1) return c.fail(kWaybillGone);
+            return r;
+        },
+        nullptr);
+    if (change.outcome != WaybillChange::Done) {
+        ctx.prompter().tell(QString(), QStringLiteral("수정 실패!\n%1").arg(change.message), prompt::Icon::Stop);
+        return change.outcome == WaybillChange::Refused    ? CorrectionOutcome::Refused
+               : change.outcome == WaybillChange::NotFound ? CorrectionOutcome::NotFound
+                                                           : CorrectionOutcome::Failed;
     }
     ctx.prompter().tell(QString(), QStringLiteral("수정 완료!"));
-    shipment::Yejung_Apply(ctx, key.code, ownerOf(key));
     refill(ctx, key, letGo);
     return CorrectionOutcome::Updated;
 }
@@ -333,22 +372,30 @@ void carupdw(AppContext&, const QString&, const QString&) {}
 
 bool selectWaybill(tables::Cursor& list, const WaybillRowKey& key)
 {
-    if (list.locate([&](const tables::Cursor& c) { return waybillKeyOf(c) == key; })) return true;
-    return list.locate([&](const tables::Cursor& c) { return c.integer(u"cono") == key.cono; });
+    // From a row, not from EOF: the key of a row read at EOF is blank.
+    list.goTop();
+    return list.locate([&](const tables::Cursor& c) { return waybillKeyOf(c) == key; });
 }
 
 namespace {
 
+// Tells a change that did not go through; true when it did.
+bool changed(AppContext& ctx, const WaybillChange& change)
+{
+    if (change.outcome == WaybillChange::Done || change.outcome == WaybillChange::Unchanged) return true;
+    ctx.prompter().tell(QString(), change.message,
+                        change.outcome == WaybillChange::Refused ? prompt::Icon::Exclamation : prompt::Icon::Stop);
+    return false;
+}
+
 void deleteWaybill(AppContext& ctx, tables::Cursor& row, const std::function<void()>& letGo)
 {
-    if (!ctx.prompter().confirm(kQuestionTitle, QStringLiteral("삭제 하시겠습니까?"))) return;
+    if (!askDefaultNo(ctx, kQuestionTitle, QStringLiteral("삭제 하시겠습니까?"))) return;
     const WaybillRowKey key = waybillKeyOf(row);
     const QString cno = row.trimmed(u"cno");
-    if (row.trimmed(u"chek_cont") != kWordDeleted && setWaybillStatus(ctx, key, 1, kWordDeleted) != sql::Done)
-        tellFailure(ctx, ctx.sql().connection(ctx.state.nhnd1));
-    shipment::Yejung_Apply(ctx, key.code, ownerOf(key));
-    carupdw(ctx, cno, QStringLiteral("DW"));
-    refill(ctx, key, letGo);
+    const std::optional<WaybillRowKey> next = neighbourOf(row);
+    if (changed(ctx, changeWaybill(ctx, key, WaybillAction::Delete))) carupdw(ctx, cno, QStringLiteral("DW"));
+    refill(ctx, key, letGo, next);
 }
 
 void restoreWaybill(AppContext& ctx, tables::Cursor& row, const std::function<void()>& letGo)
@@ -356,16 +403,12 @@ void restoreWaybill(AppContext& ctx, tables::Cursor& row, const std::function<vo
     if (!ctx.prompter().confirm(kQuestionTitle, QStringLiteral("복구 하시겠습니까?"))) return;
     const WaybillRowKey key = waybillKeyOf(row);
     const QString cno = row.trimmed(u"cno");
-    const int chek = row.integer(u"chek");
-    if (chek != 1 && chek != 5) return;
-    // A moved load already counts on its new plan.
-    if (chek == 5 && row.trimmed(u"chek_cont") == kWordMoved) {
-        ctx.prompter().tell(QString(), QStringLiteral("회차된 송장은 복구할 수 없습니다."), prompt::Icon::Exclamation);
-        return;
-    }
-    if (setWaybillStatus(ctx, key, 0, kWordRestored) != sql::Done) tellFailure(ctx, ctx.sql().connection(ctx.state.nhnd1));
-    shipment::Yejung_Apply(ctx, key.code, ownerOf(key));
-    carupdw(ctx, cno, QStringLiteral("UP"));
+    // A waybill listed live needs nothing; the stored status decides the rest.
+    const int listed = row.integer(u"chek");
+    if (listed != 1 && listed != 5) return;
+    const WaybillChange change = changeWaybill(ctx, key, WaybillAction::Restore);
+    if (!changed(ctx, change)) return;
+    if (change.outcome == WaybillChange::Done) carupdw(ctx, cno, QStringLiteral("UP"));
     refill(ctx, key, letGo);
 }
 
@@ -374,7 +417,6 @@ void reissueWaybill(AppContext& ctx, tables::Cursor& row)
     ProgramState& s = ctx.state;
     if (!ctx.prompter().confirm(kQuestionTitle, QStringLiteral("재발행 하시겠습니까?"))) return;
     const WaybillRowKey key = waybillKeyOf(row);
-    const int chek = row.integer(u"chek");
     tables::Cursor* buffer = reprintBuffer(ctx);
     if (!buffer) return;
     s.same_bcode = sameBcodeOf(row);
@@ -390,36 +432,16 @@ void reissueWaybill(AppContext& ctx, tables::Cursor& row)
             if (car.found) break;
         }
 
-    std::unique_ptr<tables::MemoryCursor> product;
-    if (ctx.sql().select(s.nhnd, QStringLiteral("select * from tovr140 where d14_code = ?b"),
-                         QVariantMap{{QStringLiteral("b"), row.trimmed(u"bcode")}}, product) != sql::Done) {
-        ctx.prompter().tell(QString(), ctx.sql().lastError(s.nhnd), prompt::Icon::Stop);
+    // A live waybill becomes 재발; a deleted or moved one is reprinted as it stands.
+    if (!changed(ctx, changeWaybill(ctx, key, WaybillAction::Reissue))) return;
+    QString why;
+    if (!fillReprint(ctx, *buffer, key,
+                     {{QStringLiteral("bincar"), QVariant::fromValue(car.bincar)}, {QStringLiteral("chkman"), car.rem}},
+                     &why)) {
+        ctx.prompter().tell(QString(), why, prompt::Icon::Stop);
         return;
     }
-    if (!product->eof()) product->goTop();
-    setLayoutValues(s, *product);
-
-    try {
-        buffer->goTop();
-        if (buffer->eof()) buffer->appendBlank();
-        buffer->go(1);
-        for (const char* f : {"code", "cono", "date", "scode", "saho", "hcode", "hyun", "bcode", "bhap", "prt", "time",
-                              "cno", "name", "lube", "nuge2", "nuge1", "gol", "temp", "h_tel"}) {
-            const QString field = QString::fromLatin1(f);
-            if (has(row, field)) buffer->replace(field, row.value(field));
-        }
-        buffer->replace(u"bincar", QVariant::fromValue(car.bincar));
-        buffer->replace(u"chkman", car.rem);
-    } catch (const tables::Error& e) {
-        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
-        return;
-    }
-    ctx.dialogs.reprintKey = key;
     s.pbsangsan = false;
-
-    // A deleted or moved waybill is reprinted as it stands; a live one becomes 재발.
-    if (chek != 1 && chek != 5 && setWaybillStatus(ctx, key, 2, kWordReissued) != sql::Done)
-        tellFailure(ctx, ctx.sql().connection(s.nhnd1));
 
     RouteInput in;
     in.jepum_jong = s.jepum_jong;

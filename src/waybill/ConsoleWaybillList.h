@@ -64,10 +64,14 @@ QString runningTotal(const tables::Cursor& row, const QString& load, const QStri
 // The name of the first box that does not hold what the correction writes, or none.
 std::optional<QString> badBox(const WaybillBoxes& boxes);
 
-enum class CorrectionOutcome { Invalid, Cancelled, Updated, NotFound, Failed };
-// "수정": checks the boxes, asks, writes them into the selected waybill (its date,
-// kind and owner; number and plan number as the boxes hold them), tells the result,
-// recomputes the plan and fills the list again with the same waybill current.
+enum class CorrectionOutcome { Invalid, Cancelled, Updated, NotFound, Refused, Failed };
+inline const QString kConoNotEditable = QStringLiteral("송장번호는 수정할 수 없습니다.");
+inline const QString kPlanNotEditable = QStringLiteral("예정번호는 수정할 수 없습니다.");
+// "수정": checks the boxes, asks, writes them into the selected waybill (its full key
+// from the list row; a number typed over the 송장No. or 예정No. box is refused before
+// the question), recomputes its plan in the same transaction, tells the result and
+// fills the list again with the same waybill current. A waybill deleted or moved
+// meanwhile is refused.
 // `letGo` runs just before the list is filled again (a grid lets go of the old cursor).
 CorrectionOutcome correctWaybill(AppContext& ctx, const WaybillBoxes& boxes, const std::function<void()>& letGo = {});
 
@@ -96,8 +100,7 @@ void carupdw(AppContext& ctx, const QString& cno, const QString& direction);
 // the correction.
 void del_input(AppContext& ctx, int nKey, const std::function<void()>& letGo = {});
 
-// Puts the pointer on the listed row of the waybill with this key, else the first
-// row with its number; true when found.
+// Puts the pointer on the listed row of the waybill with this key; true when found.
 bool selectWaybill(tables::Cursor& list, const WaybillRowKey& key);
 
 }  // namespace waybill

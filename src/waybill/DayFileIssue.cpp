@@ -1,5 +1,6 @@
 #include "waybill/DayFileIssue.h"
 
+#include "context/MainScreen.h"
 #include "masterdata/CarNumber.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"
@@ -268,6 +269,88 @@ int storeDayWaybill(AppContext& ctx, const WaybillRowKey& key, const QList<std::
         return -1;
     }
     return changed;
+}
+
+WaybillChange changeDayWaybill(AppContext& ctx, const WaybillRowKey& key, WaybillAction action,
+                               const WaybillValues& values, const QString* remark, const QList<int>& otherPlans)
+{
+    WaybillChange out;
+    tables::Table* w = ctx.data().table(4);
+    tables::Table* p = ctx.data().table(10);
+    if (!w || !p) {
+        out.message = QStringLiteral("금일 송장 자료가 열려 있지 않습니다.");
+        return out;
+    }
+    QList<int> plans{key.code};
+    for (int c : otherPlans)
+        if (!plans.contains(c)) plans.append(c);
+    bool recomputed = false;
+    try {
+        FileLockScope waybillLock(*w);
+        FileLockScope planLock(*p);
+        const int at = w->eof() ? 0 : w->recno();
+        w->goTop();  // positioning takes in rows another handle appended
+        std::vector<int> rows;
+        QString word;
+        for (int r = 1; r <= w->recordCount(); ++r)
+            w->readRecord(r, [&](const tables::Cursor& c) {
+                if (c.isDeleted() || !(waybillKeyOf(c) == key)) return;
+                if (rows.empty()) {
+                    out.storedChek = c.integer(u"chek");
+                    word = c.text(u"chek_cont");
+                }
+                rows.push_back(r);
+            });
+        auto back = [&] {
+            if (at > 0) w->go(at);
+        };
+        if (rows.empty()) {
+            back();
+            out.outcome = WaybillChange::NotFound;
+            out.message = kWaybillGone;
+            return out;
+        }
+        const StatusRule rule = statusRule(action, out.storedChek, word);
+        if (rule.kind == StatusRule::Refuse) {
+            back();
+            out.outcome = WaybillChange::Refused;
+            out.message = rule.refusal;
+            return out;
+        }
+        // Every plan counted afresh must be there before anything is written.
+        if (rule.recompute)
+            for (int plan : plans) {
+                bool found = false;
+                for (int r = 1; r <= p->recordCount() && !found; ++r)
+                    p->readRecord(r, [&](const tables::Cursor& c) { found = !c.isDeleted() && c.integer(u"code") == plan; });
+                if (!found) {
+                    back();
+                    out.outcome = WaybillChange::Failed;
+                    out.message = QStringLiteral("예정 %1 번이 금일 예정 자료에 없습니다.").arg(plan);
+                    return out;
+                }
+            }
+        if (rule.kind == StatusRule::Write) {
+            WaybillValues put = values;
+            if (rule.chek >= 0) put.append({{QStringLiteral("chek"), rule.chek}, {QStringLiteral("chek_cont"), rule.word}});
+            if (remark) put.append({QStringLiteral("remk"), *remark});
+            for (int r : rows) {
+                w->go(r);
+                for (const auto& [field, value] : put) w->replace(field, value);
+            }
+        }
+        if (rule.recompute)
+            for (int plan : plans) recomputeDayPlan(*w, *p, plan);
+        recomputed = rule.recompute;
+        out.outcome = rule.kind == StatusRule::Write ? WaybillChange::Done : WaybillChange::Unchanged;
+        back();
+    } catch (const tables::Error& e) {
+        out.outcome = WaybillChange::Failed;
+        out.message = e.message();
+        return out;
+    }
+    if (recomputed && ctx.rodod) ctx.rodod->tot_yejung();
+    return out;
 }
 
 }  // namespace waybill

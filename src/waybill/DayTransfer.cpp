@@ -37,18 +37,6 @@ QString codeFor(sql::Connection& c, const QString& table, const QString& code, c
     return found->trimmed(code);
 }
 
-// The driver's error lines of the handle's last failure, at most seven, each
-// followed by a carriage return.
-QString driverLines(const sql::Connection& c)
-{
-    QString why = c.lastError();
-    const QString label = QStringLiteral("[%1] ").arg(c.label());
-    if (!c.label().isEmpty() && why.startsWith(label)) why = why.mid(label.size());
-    QString out;
-    for (const QString& line : why.split(u'\n').mid(0, 7)) out += line + u'\r';
-    return out;
-}
-
 // The plan rows as the browse window shows them.
 prompt::PickList planBrowse(const QList<TransferPlan>& plans)
 {
@@ -156,7 +144,7 @@ TransferOutcome dayTransfer(AppContext& ctx)
                                          "bnote, invoice_qty) values (?date, ?cnt, ?cust, ?site, ?prod, ?qty, ?note, ?qty)"),
                           v) != sql::Done) {
                 failed = Stage::Worksheet;
-                lines = driverLines(c);
+                lines = c.driverLines();
                 return int(sql::Failed);
             }
             if (c.execute(QStringLiteral("insert into invoice (work_date, work_cnt, invoice_cnt, cust_cd, site_cd, prod_cd, "
@@ -165,7 +153,7 @@ TransferOutcome dayTransfer(AppContext& ctx)
                                          "?truck, ?panel, ?resolve, ?manager, ?truck_qty, ?temp)"),
                           v) != sql::Done) {
                 failed = Stage::Invoice;
-                lines = driverLines(c);
+                lines = c.driverLines();
                 return int(sql::Failed);
             }
         }

@@ -1,5 +1,9 @@
 #include "waybill/LayoutUpkeep.h"
 
+#include "shell/LocalTables.h"
+#include "shell/StateLookup.h"
+#include "shipment/PlanRecompute.h"
+
 #include "context/AppContext.h"
 #include "platform/report/LayoutDocument.h"
 #include "platform/report/LayoutEditor.h"
@@ -48,17 +52,43 @@ bool writeCopy(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-// Opens a layout in the editor; a layout that cannot be opened gives a box.
-void edit(AppContext& ctx, const QString& name, const QString& title)
-{
-    const report::RunModal run = [&ctx](QObject& w, const QString& n) { return ctx.runModal(w, n); };
-    const report::EditResult r = report::editLayout(report::Reports(ctx.folder), name, ctx.prompter(), run);
-    if (!r.ok) ctx.prompter().tell(title, r.error, prompt::Icon::Stop);
-}
+void edit(AppContext& ctx, const QString& name, const QString& title) { editWaybillLayout(ctx, name, title); }
 
 QString right3(int n) { return QString::number(n).rightJustified(3, u' '); }
 
 }  // namespace
+
+std::unique_ptr<tables::MemoryCursor> waybillLayoutSample(const ProgramState& state)
+{
+    // The unit-2 buffer holds every field of the others and the registration text.
+    const shell::LocalTableDef* def = shell::localTable(QStringLiteral("SODBF\\SONG2_PRT"));
+    const tables::Structure structure = def ? def->structure : tables::Structure{};
+    QVariantList row;
+    for (const tables::Field& f : structure) {
+        switch (f.type) {
+        case tables::FieldType::Character: row << f.name; break;
+        case tables::FieldType::Numeric:
+        case tables::FieldType::Float: row << (f.width - f.decimals > 2 ? 12 : 1); break;
+        case tables::FieldType::Date: row << shipment::workingDate(state); break;
+        default: row << QVariant(); break;
+        }
+    }
+    auto sample = std::make_unique<tables::MemoryCursor>(structure);
+    sample->appendRow(row);
+    sample->goTop();
+    return sample;
+}
+
+void editWaybillLayout(AppContext& ctx, const QString& name, const QString& title)
+{
+    const report::RunModal run = [&ctx](QObject& w, const QString& n) { return ctx.runModal(w, n); };
+    const std::unique_ptr<tables::MemoryCursor> sample = waybillLayoutSample(ctx.state);
+    report::EditRequest request;
+    request.sample = sample.get();
+    request.values = [&ctx](const QString& n) { return shell::stateValue(ctx.state, n); };
+    const report::EditResult r = report::editLayout(report::Reports(ctx.folder), name, ctx.prompter(), run, request);
+    if (!r.ok) ctx.prompter().tell(title, r.error, prompt::Icon::Stop);
+}
 
 bool copyLayout(AppContext& ctx, const QString& from, const QString& to, QString* error)
 {

@@ -2,8 +2,13 @@
 // Upkeep of the waybill layouts in the working folder's PRINT: the first-print
 // layouts are copied from the reprint layouts and opened in the layout editor, and
 // the tools rewrite the field expressions of such a copy.
+#include "common/ProgramState.h"
+#include "platform/tables/Cursor.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class AppContext;
 
@@ -14,6 +19,12 @@ namespace waybill {
 // file of the same base name beside the source goes along under the target's base
 // name. An existing target is overwritten. False and the message when it fails.
 bool copyLayout(AppContext& ctx, const QString& from, const QString& to, QString* error);
+
+// A waybill layout in the editor, previewed over a sample record of the print
+// buffers' structure (texts their field names, numbers 12, the working date) and the
+// program values; a layout that cannot be opened gives a box titled `title`.
+void editWaybillLayout(AppContext& ctx, const QString& name, const QString& title);
+std::unique_ptr<tables::MemoryCursor> waybillLayoutSample(const ProgramState& state);
 
 // The right-click on the manual-issue page's "송장 인쇄": the warning, then for the
 // ordinary, recycled and cold-recycled waybills the reprint layout in the editor,

@@ -590,47 +590,38 @@ Correction storeCorrection(AppContext& ctx, tables::Cursor& buffer, std::optiona
         if (kindOne) put("temp", buffer.integer(u"temp"));
         if (code != key->code) put("code", code);
 
-        int stored = 0;
-        if (dayFiles) {
-            QString error;
-            stored = storeDayWaybill(ctx, *key, fields, &error);
-            if (stored < 0) return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + error);
-        } else {
-            sql::Connection* db = ctx.sql().connection(s.nhnd1);
-            if (!db) return failed(ctx.sql().lastError(s.nhnd1));
-            if (db->execute(QStringLiteral("update songjang set ") + set.join(QStringLiteral(", ")) + kWaybillKeyCondition,
-                            v) != sql::Done)
-                return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + db->lastError());
-            stored = db->rowsAffected();
-        }
-        if (stored == 0) {
+        // The stored status decides (a waybill deleted or moved meanwhile is refused);
+        // the values and the recompute of its plans are one transaction (on the day
+        // files: one locked step, nothing written on a refusal).
+        const QString statement = QStringLiteral("update songjang set ") + set.join(QStringLiteral(", ")) + kWaybillKeyCondition;
+        const WaybillChange change =
+            dayFiles ? changeDayWaybill(ctx, *key, WaybillAction::Correct, fields, nullptr, {code})
+                     : changeWaybill(
+                           ctx, *key, WaybillAction::Correct,
+                           [&](sql::Connection& c, const tables::Cursor&) {
+                               const int r = c.execute(statement, v);
+                               return r == sql::Done && c.rowsAffected() == 0 ? c.fail(kNoWaybill) : r;
+                           },
+                           nullptr, {code});
+        if (change.outcome == WaybillChange::NotFound) {
             ctx.prompter().tell(QString(), kNoWaybill);
             out.status = Corrected::NoWaybill;
             return out;
         }
+        if (change.outcome == WaybillChange::Refused) {
+            ctx.prompter().tell(QString(), change.message, prompt::Icon::Exclamation);
+            out.status = Corrected::Refused;
+            return out;
+        }
+        if (change.outcome != WaybillChange::Done) return failed(QStringLiteral("송장을 수정할 수 없습니다.\n") + change.message);
 
         const int from = key->code;
         key->code = code;
         out.status = Corrected::Stored;
         out.plan = code;
         out.moved = code != from;
-        if (dayFiles) {
-            tables::Cursor& w = *ctx.data().table(4);
-            tables::Cursor& p = *ctx.data().table(10);
-            for (int plan : out.moved ? QList<int>{from, code} : QList<int>{from})
-                if (!recomputeDayPlan(w, p, plan))
-                    ctx.prompter().tell(QString(), QStringLiteral("예정 %1 번이 금일 예정 자료에 없습니다.").arg(plan),
-                                        prompt::Icon::Stop);
-        } else {
-            const int r =
-                out.moved ? shipment::yejung1_apply(ctx, from, code, owner) : shipment::Yejung_Apply(ctx, from, owner);
-            if (r != sql::Done) ctx.prompter().tell(QString(), ctx.sql().lastError(s.nhnd1), prompt::Icon::Stop);
-        }
-        if (!out.moved) {  // yejung1_apply has re-read both views itself
-            shell::requery(ctx, QStringLiteral("chul_song"));
-            shell::requery(ctx, QStringLiteral("chul_yejung"));
-        }
-        if (ctx.rodod) ctx.rodod->tot_yejung();
+        shell::requery(ctx, QStringLiteral("chul_song"));
+        shell::requery(ctx, QStringLiteral("chul_yejung"));
         s.수정발행 = 0;
         s.임의발행 = 0;
         return out;

@@ -106,7 +106,7 @@ Renumbered renumberWaybill(AppContext& ctx, std::optional<WaybillRowKey>& key, i
 
 // ---- corrected store and print
 
-enum class Corrected { Stored, NoPlan, NoWaybill, Failed };
+enum class Corrected { Stored, NoPlan, NoWaybill, Refused, Failed };
 struct Correction {
     Corrected status = Corrected::Failed;
     int plan = 0;        // the plan the stored waybill now belongs to

@@ -5,6 +5,7 @@
 #include "context/AppContext.h"
 #include "platform/devices/LinePrinter.h"
 #include "platform/tables/DataSession.h"
+#include "waybill/WaybillRow.h"
 
 #include <QFile>
 
@@ -21,7 +22,16 @@ const QString kBoxTitle = QStringLiteral("송장 인쇄");
 
 QByteArray blanks(int n) { return QByteArray(n > 0 ? n : 0, ' '); }
 QByteArray wide(const QByteArray& text) { return kWideOn + text + kWideOff; }
-QByteArray enc(QStringView text) { return cp949::encode(text); }
+// A stored control character (a line feed, an escape) would be a printer command:
+// it prints as a blank.
+QString printable(QString text)
+{
+    for (QChar& ch : text)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) ch = u' ';
+    return text;
+}
+
+QByteArray enc(QStringView text) { return cp949::encode(printable(text.toString())); }
 
 // Start offsets of the characters of code-page-949 bytes (a byte from 0x80 leads a pair),
 // with the end as the last entry.
@@ -69,7 +79,7 @@ QByteArray tail(const QByteArray& bytes, int n)
 QByteArray stored(const tables::Cursor& c, QStringView name)
 {
     const tables::Field& f = c.structure()[c.field(name)];
-    const QString text = c.text(name);
+    const QString text = printable(c.text(name));
     return f.type == tables::FieldType::Character ? cp949::fit(text, f.width) : enc(text);
 }
 
@@ -149,6 +159,7 @@ QByteArray plainTextWaybill(const tables::Cursor& c, const tables::Cursor& plant
 
     const QByteArray tel = c.trimmed(u"h_tel").isEmpty() ? stored(c, u"s_tel") : stored(c, u"h_tel");
     line[36] = blanks(3) + enc(u"(A밧차") + stored(c, u"f_carno") + enc(u"호 다음)   ") + tel;
+    if (isGenerated(c)) line[37] = blanks(3) + enc(kGeneratedLine);
 
     QByteArray page;
     for (int i = 1; i <= kLines; ++i) page += kWideOff + line[i] + '\n';

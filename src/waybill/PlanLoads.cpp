@@ -174,11 +174,21 @@ bool rebuildPlanLoads(AppContext& ctx, PlanLoads& loads, QString* error)
         return failed(QStringLiteral("예정 자료를 읽을 수 없습니다.\n%1").arg(ctx.sql().lastError(s.nhnd1)));
     loads.planFound = !plans->eof();
     loads.owner = {};
-    if (loads.planFound) {
+    // The plan row the list was opened on names its entity and plant; without one, the
+    // build's own entity first where several have the number.
+    const std::optional<PlanRowKey>& chosen = ctx.dialogs.loadsPlan;
+    const bool handed = chosen && chosen->code == loads.code && chosen->hon == loads.hon && chosen->date == loads.date;
+    if (handed) {
+        loads.owner = {chosen->법인코드, chosen->공장코드, loads.hon};
         plans->goTop();
-        loads.owner = {plans->trimmed(u"법인코드"), plans->trimmed(u"공장코드")};
+        loads.planFound = plans->locate([&](const tables::Cursor& p) {
+            return p.trimmed(u"법인코드") == chosen->법인코드 && p.trimmed(u"공장코드") == chosen->공장코드;
+        });
+    } else if (loads.planFound) {
+        plans->goTop();
+        loads.owner = {plans->trimmed(u"법인코드"), plans->trimmed(u"공장코드"), loads.hon};
         if (plans->locate([&](const tables::Cursor& p) { return p.trimmed(u"법인코드") == s._법인코드.trimmed(); }))
-            loads.owner = {plans->trimmed(u"법인코드"), plans->trimmed(u"공장코드")};
+            loads.owner = {plans->trimmed(u"법인코드"), plans->trimmed(u"공장코드"), loads.hon};
     }
 
     if (shell::requery(ctx, QStringLiteral("chul_song")) != sql::Done)
@@ -199,7 +209,7 @@ bool rebuildPlanLoads(AppContext& ctx, PlanLoads& loads, QString* error)
         for (const tables::Field& f : st) from.push_back(view->fieldIndex(f.name));
         view->scan([&](tables::Cursor& w) {
             if (w.integer(u"code") != loads.code || w.integer(u"hon") != loads.hon || w.integer(u"chek") == 1) return;
-            if (loads.planFound &&
+            if ((loads.planFound || handed) &&
                 (w.trimmed(u"법인코드") != loads.owner.법인코드 || w.trimmed(u"공장코드") != loads.owner.공장코드))
                 return;
             Row r;
@@ -237,7 +247,8 @@ bool rebuildPlanLoads(AppContext& ctx, PlanLoads& loads, QString* error)
     loads.count = no;
     loads.total = loads.total.rounded(2);
     list->goTop();
-    if (!loads.planFound && !list->eof()) loads.owner = {list->trimmed(u"법인코드"), list->trimmed(u"공장코드")};
+    if (!loads.planFound && !handed && !list->eof())
+        loads.owner = {list->trimmed(u"법인코드"), list->trimmed(u"공장코드"), loads.hon};
     loads.scode = list->eof() ? QString() : list->trimmed(u"scode");
     loads.saho = list->eof() ? QString() : list->trimmed(u"saho");
     loads.hcode = list->eof() ? QString() : list->trimmed(u"hcode");
@@ -480,66 +491,28 @@ RangeReissue reissueRange(AppContext& ctx, PlanLoads& loads, int from, int to)
     for (int row = std::max(from, 1); row <= last; ++row) keys << keyOfRow(loads, row);
 
     for (const WaybillRowKey& key : keys) {
-        const QVariantMap kv = waybillKeyValues(key);
-        std::unique_ptr<tables::MemoryCursor> w;
-        if (c->select(QStringLiteral("select * from songjang") + kWaybillKeyCondition, kv, w) != sql::Done) {
-            p.tell(kConfirmTitle, c->lastError(), prompt::Icon::Stop);
+        // A live load becomes 재발 (its status read in the store's own transaction); a
+        // moved one is reprinted as it stands; a deleted or vanished one is left out. The
+        // reprint reads the shipment database, so the mark goes there too.
+        const WaybillChange change = changeShipmentWaybill(ctx, key, WaybillAction::Reissue);
+        if (change.outcome == WaybillChange::NotFound) continue;
+        if (change.outcome != WaybillChange::Done && change.outcome != WaybillChange::Unchanged) {
+            p.tell(kConfirmTitle, change.message, prompt::Icon::Stop);
             break;
         }
-        if (w->eof()) continue;
-        w->goTop();
-        const int chek = w->integer(u"chek");
-        if (chek == 1) continue;
-        // A moved load is reprinted as it stands; its status keeps it out of the totals.
-        if (chek != 5) {
-            if (setWaybillStatus(ctx, key, 2, kWordReissued) != sql::Done) {
-                p.tell(kConfirmTitle, c->lastError(), prompt::Icon::Stop);
-                break;
-            }
-            w->replace(u"chek", 2);
-            w->replace(u"chek_cont", kWordReissued);
-        }
-
-        // The car of the plan's trip before this one.
-        QVariantMap pv = kv;
-        pv.insert(QStringLiteral("n1"), w->integer(u"nuge1"));
-        std::unique_ptr<tables::MemoryCursor> before;
-        if (c->select(QStringLiteral("select cno, nuge1 from songjang where date = ?date and code = ?code and hon = ?hon "
-                                     "and 법인코드 = ?entity and 공장코드 = ?plant and chek <> 1 and nuge1 < ?n1 "
-                                     "order by nuge1 desc, cono desc"),
-                      pv, before) != sql::Done) {
-            p.tell(kConfirmTitle, c->lastError(), prompt::Icon::Stop);
-            break;
-        }
-        QString previous;
-        before->goTop();
-        if (!before->eof()) previous = before->text(u"cno");
-
-        Vehicle car;
-        if (tables::Cursor* cars = ctx.data().area(5)) car = findVehicle(*cars, w->text(u"cno"), QString(), true);
-
-        // The product row of this waybill's own product.
-        std::unique_ptr<tables::MemoryCursor> product;
-        if (ctx.sql().select(s.nhnd, QStringLiteral("select * from tovr140 where d14_code = ?b"),
-                             QVariantMap{{QStringLiteral("b"), w->trimmed(u"bcode")}}, product) != sql::Done) {
-            p.tell(kConfirmTitle, ctx.sql().lastError(s.nhnd), prompt::Icon::Stop);
-            break;
-        }
-        product->goTop();
-        setLayoutValues(s, *product);
+        if (change.storedChek == 1) continue;
 
         try {
             tables::Cursor* b = openedReprintBuffer(ctx);
-            if (b->recordCount() == 0) b->appendBlank();
-            b->go(1);
-            for (int i = 0; i < b->fieldCount(); ++i) {
-                const int src = w->fieldIndex(b->structure()[i].name);
-                b->replace(i, src >= 0 ? w->value(src) : tables::blankValue(b->structure()[i]));
+            QString why;
+            if (!fillReprint(ctx, *b, key, {}, &why)) {
+                p.tell(kConfirmTitle, why, prompt::Icon::Stop);
+                break;
             }
-            b->replace(u"f_carno", previous);
+            Vehicle car;
+            if (tables::Cursor* cars = ctx.data().area(5)) car = findVehicle(*cars, b->text(u"cno"), QString(), true);
             b->replace(u"bincar", QVariant::fromValue(car.bincar));
             b->replace(u"chkman", car.rem);
-            ctx.dialogs.reprintKey = key;
             s.pbsangsan = false;
 
             RouteInput in;

@@ -1,9 +1,11 @@
 #include "waybill/Reroute.h"
 
+#include "context/MainScreen.h"
 #include "context/RegistryKeys.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/WriteTransaction.h"
 #include "platform/tables/DataSession.h"
+#include "shell/LocalData.h"
 #include "shipment/PlanRecompute.h"
 #include "shipment/PlanRecord.h"
 #include "waybill/PlainTextPrint.h"
@@ -19,18 +21,6 @@ constexpr int kKeyRetries = 5;
 
 const QString kPlanCondition =
     QStringLiteral(" where date = ?date and code = ?code and hon = ?hon and 법인코드 = ?entity and 공장코드 = ?plant");
-
-// Row 1 of song3_prt blanked and filled from the stored waybill's columns.
-void fillReprintBuffer(tables::Cursor& buffer, const QVariantMap& row)
-{
-    buffer.goTop();
-    if (buffer.eof()) buffer.appendBlank();
-    for (int i = 0; i < buffer.fieldCount(); ++i) buffer.replace(i, tables::blankValue(buffer.structure()[i]));
-    for (auto it = row.begin(); it != row.end(); ++it) {
-        const int f = buffer.fieldIndex(it.key());
-        if (f >= 0 && !it.value().isNull()) buffer.replace(f, it.value());
-    }
-}
 
 }  // namespace
 
@@ -95,6 +85,13 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
         }
         stored->goTop();
         target->goTop();
+        // The stored status decides: a deleted or already moved load stays where it is.
+        const StatusRule rule = statusRule(WaybillAction::Move, stored->integer(u"chek"), stored->text(u"chek_cont"));
+        if (rule.kind != StatusRule::Write) {
+            refusal = RerouteStatus::Refused;
+            error = rule.refusal;
+            return false;
+        }
         const Decimal load = stored->number(u"lube");
         const int trip = stored->integer(u"nuge1");
         prt = stored->integer(u"prt");
@@ -120,12 +117,12 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
         }
 
         // Every column of the old waybill, then the target plan's.
-        for (int i = 0; i < stored->fieldCount(); ++i) row.insert(stored->structure()[i].name, stored->value(i));
+        for (int i = 0; i < stored->fieldCount(); ++i) row.insert(stored->structure()[i].name, sql::copiedValue(*stored, i));
         row[QStringLiteral("chek")] = 0;
         row[QStringLiteral("chek_cont")] = QStringLiteral("    ");
         row[QStringLiteral("code")] = request.target;
         for (const char* f : {"scode", "saho", "hcode", "hyun", "bcode", "bhap", "s_tel", "h_tel", "s_ger", "s_hyun"})
-            row[QString::fromLatin1(f)] = target->value(QString::fromLatin1(f));
+            row[QString::fromLatin1(f)] = sql::copiedValue(*target, target->fieldIndex(QString::fromLatin1(f)));
         row[QStringLiteral("nuge1")] = nuge;
         row[QStringLiteral("nuge2")] = QVariant::fromValue(ch);
         row[QStringLiteral("time")] = res.time;
@@ -153,9 +150,18 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
         QVariantMap later = oldPlanKey;
         later.insert(QStringLiteral("trip"), trip);
         later.insert(QStringLiteral("load"), QVariant::fromValue(load));
-        return run(QStringLiteral("update songjang set nuge1 = nuge1 - 1, nuge2 = round(nuge2 - ?load, 2)") +
-                       kPlanCondition + QStringLiteral(" and nuge1 > ?trip"),
-                   later);
+        if (!run(QStringLiteral("update songjang set nuge1 = nuge1 - 1, nuge2 = round(nuge2 - ?load, 2)") +
+                     kPlanCondition + QStringLiteral(" and nuge1 > ?trip"),
+                 later))
+            return false;
+        // Both plans from their waybills, in the same transaction.
+        const shipment::PlanOwner owner = shipment::ownerOrDefault(s, ownerOf(old));
+        for (int plan : {old.code, request.target})
+            if (shipment::Yejung_Apply(*db, old.date, plan, old.hon, owner) != sql::Done) {
+                error = db->lastError();
+                return false;
+            }
+        return true;
     };
 
     // A busy database runs the whole transaction again: each attempt starts afresh.
@@ -173,24 +179,25 @@ RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request)
     });
     if (refusal == RerouteStatus::NoTarget) return stop(refusal, kNoTargetPlan);
     if (refusal == RerouteStatus::NoWaybill) return stop(refusal, kNoWaybillToMove);
+    if (refusal == RerouteStatus::Refused) return stop(refusal, error);
     if (outcome != sql::Done) {
         res.cono = 0;
         return stop(RerouteStatus::Failed, error.isEmpty() ? db->lastError() : error);
     }
     res.status = RerouteStatus::Moved;
 
-    // Both plans from their waybills; the day views are re-read there.
-    if (shipment::yejung1_apply(ctx, old.code, request.target, ownerOf(old)) != sql::Done)
-        ctx.prompter().tell(QString(), db->lastError(), prompt::Icon::Stop);
+    shell::requery(ctx, QStringLiteral("chul_song"));
+    shell::requery(ctx, QStringLiteral("chul_yejung"));
+    if (ctx.rodod) ctx.rodod->tot_yejung();
 
     try {
         tables::Cursor* buffer = ctx.data().area(kReprintArea);
         if (!buffer) throw tables::Error(kReprintBufferMissing);
-        fillReprintBuffer(*buffer, row);
         WaybillRowKey moved = old;
         moved.code = request.target;
         moved.cono = res.cono;
-        ctx.dialogs.reprintKey = moved;
+        QString why;
+        if (!fillReprint(ctx, *buffer, moved, {}, &why)) throw tables::Error(why);
 
         RouteInput in;
         in.jepum_jong = s.jepum_jong;

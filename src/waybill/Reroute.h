@@ -23,6 +23,7 @@ enum class RerouteStatus {
     Unchanged,  // the target is the load's own plan
     NoTarget,   // no plan of the day, kind, entity and plant has the target number
     NoWaybill,  // not stored under its key, or not of the working date and kind
+    Refused,    // deleted or already moved, as stored when the move ran
     Failed,
 };
 
@@ -35,8 +36,9 @@ struct RerouteResult {
 };
 
 // The move. Marking the old waybill, numbering and storing the new one, setting the
-// target plan's f_carno and lowering the later waybills run in one write transaction;
-// then both plans are recomputed and the day views re-read. The new waybill goes into
+// target plan's f_carno, lowering the later waybills and recomputing both plans run
+// in one write transaction, which first reads the waybill's stored status: a deleted
+// or already moved load is refused. Then the day views and totals are re-read. The new waybill goes into
 // row 1 of song3_prt and prints when 송장인쇄 is 1. Refusals and failures are told with
 // a stop box and change nothing; asks no question.
 RerouteResult hoycarMove(AppContext& ctx, const RerouteRequest& request);

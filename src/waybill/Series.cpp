@@ -233,7 +233,7 @@ int printSeriesRange(AppContext& ctx, int from, int to)
     const QString question = QString::number(from).rightJustified(3) + QStringLiteral(" 번 부터") +
                              QString::number(to).rightJustified(3) + QStringLiteral(" 번 까지") + u'\n' +
                              QStringLiteral("발행 하시겠습니까?");
-    if (ctx.prompter().ask({kSeriesRangeTitle, question, prompt::Buttons::YesNo, prompt::Icon::None, 0}) !=
+    if (ctx.prompter().ask({kSeriesRangeTitle, question, prompt::Buttons::YesNo, prompt::Icon::Question, 0}) !=
         prompt::Answer::Yes)
         return 0;
     tables::Cursor* list = seriesList(ctx);
@@ -245,16 +245,22 @@ int printSeriesRange(AppContext& ctx, int from, int to)
         list->goTop();
         list->locate([from](const tables::Cursor& r) { return r.integer(u"nuge1") == from; });
         while (!list->eof() && list->recno() >= from && list->recno() <= to) {
-            buffer->goTop();
-            if (buffer->eof()) buffer->appendBlank();
-            for (int i = 0; i < list->fieldCount(); ++i) {
-                const QString name = list->structure()[i].name;
-                if (buffer->fieldIndex(name) >= 0) buffer->replace(name, list->value(i));
+            // The previous truck is the series' own row before this one.
+            QString previous;
+            if (list->recno() > 1)
+                list->readRecord(list->recno() - 1, [&previous](const tables::Cursor& r) { previous = r.text(u"cno"); });
+            QString why;
+            if (!fillReprintFrom(ctx, *buffer, *list,
+                                 {{QStringLiteral("f_carno"), previous}, {QStringLiteral("remk"), kGeneratedLine}},
+                                 &why)) {
+                stop(ctx, why);
+                break;
             }
             ctx.state.pbsangsan = false;
             RouteInput in;
             in.송장인쇄 = ctx.state.송장인쇄;
             in.prt_use = ctx.state.prt_use;
+            // The layout variant of the series' own plan.
             in.prt = buffer->integer(u"prt") % 10;
             const Route route = printRoute(Printer::Series, in);
             if (route.output == Output::PlainText) {
@@ -305,6 +311,8 @@ SeriesStore storeSeries(AppContext& ctx)
             v[QStringLiteral("lube")] = QVariant::fromValue(r.number(u"lube"));
             v[QStringLiteral("bincar")] = QVariant::fromValue(r.number(u"bincar"));
             v[QStringLiteral("temp")] = r.integer(u"temp");
+            // No scale or thermometer gave these values: every later print says so.
+            v[QStringLiteral("remk")] = kGeneratedLine;
             rows << v;
         });
         list->goTop();

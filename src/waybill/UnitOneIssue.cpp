@@ -18,16 +18,6 @@ namespace {
 // A number stored as the table's key holds retries this often with the next one.
 constexpr int kKeyRetries = 5;
 
-// What the issue reads of a waybill already stored.
-struct Stored {
-    QString cno, time, gol, scode, hcode, bcode;
-    int chek = 0, nuge1 = 0;
-    Decimal lube;
-    bool ofPlan = false;
-};
-
-bool live(int chek) { return chek != 1 && chek != 5; }
-
 }  // namespace
 
 IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
@@ -83,9 +73,13 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
 
     QString error;
     bool duplicate = false;
+    // The print buffer the issue fills: a row it cannot hold is not stored.
+    const tables::Cursor* printBuffer = ctx.data().area(14);
+    const tables::Structure printFields = printBuffer ? printBuffer->structure() : tables::Structure{};
     std::unique_ptr<tables::MemoryCursor> plan, product;
     UnitOneValues v;
     QVariantMap row;
+    QVariantMap planChange;
     int sameBcode = 0;
     auto values = [&](QVariantMap more) {
         more.insert(QStringLiteral("d"), day);
@@ -106,57 +100,85 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
     };
     const QString planWhere =
         QStringLiteral("date = ?d and hon = ?k and code = ?code and 법인코드 = ?e and 공장코드 = ?f");
+    // The plan with what the issue needs of the day's waybills, in one read that does not
+    // grow with the day: each part is answered from an index.
+    const QString ofPlan = QStringLiteral("w.date = ?d and w.hon = ?k and w.code = ?code and w.법인코드 = ?e and w.공장코드 = ?f");
+    const QString liveW = QStringLiteral("coalesce(w.chek, 0) not in (1, 5)");
+    const QString planRead =
+        QStringLiteral("select y.*, "
+                       "(select count(*) from songjang w where %1 and w.time = ?t and %2 and ltrim(rtrim(w.cno)) in "
+                       "(?c1, ?c2, ?c3, ?c4)) as same_car_time, "
+                       "(select coalesce(sum(w.lube), 0) from songjang w where %1 and %2) as live_lube, "
+                       "(select max(w.cno) from songjang w where %1 and coalesce(w.chek, 0) <> 1 and w.nuge1 = "
+                       "(select max(x.nuge1) from songjang x where x.date = ?d and x.hon = ?k and x.code = ?code and "
+                       "x.법인코드 = ?e and x.공장코드 = ?f and coalesce(x.chek, 0) <> 1 and x.nuge1 <= "
+                       "(select p.nuge from yejung p where p.date = ?d and p.hon = ?k and p.code = ?code and "
+                       "p.법인코드 = ?e and p.공장코드 = ?f))) as previous_car, "
+                       "(select max(w.cono) from songjang w where w.date = ?d and w.hon = ?k) as top_cono, "
+                       "(select count(*) from songjang w where w.date = ?d and w.hon = ?k and w.bcode = y.bcode) as same_bcode, "
+                       "(select coalesce(sum(cast(coalesce(nullif(ltrim(rtrim(w.gol)), ''), '0') as decimal(14, 2))), 0) "
+                       "from songjang w where w.date = ?d and w.hon = ?k and w.scode = ?scode and w.hcode = ?site and "
+                       "w.bcode = ?bcode and %2) as collected "
+                       "from yejung y where %3")
+            .arg(ofPlan, liveW, planWhere);
+    // The forms a stored car number of the same value may take ("123", "0123").
+    QVariantMap readValues{{QStringLiteral("t"), time}, {QStringLiteral("scode"), q.scode},
+                           {QStringLiteral("site"), site}, {QStringLiteral("bcode"), q.bcode}};
+    {
+        const QStringList forms = masterdata::sameCarForms(cno);
+        for (int i = 0; i < 4; ++i) readValues.insert(QStringLiteral("c%1").arg(i + 1), forms.value(i, forms.value(0)));
+    }
 
     auto keyConflict = [&] { return db->lastFailure() == sql::Connection::Failure::UniqueKey; };
+    // A load on another entity's plan goes to the plan made for it on this day.
+    QString foreignMark;
+    if (request.plan && key.code == 0 && request.plan->code > 0) {
+        const shipment::PlanKey& c = *request.plan;
+        foreignMark = QStringLiteral("타법인예정 %1-%2-%3").arg(c.법인코드.trimmed(), c.공장코드.trimmed()).arg(c.code);
+    }
     const int chosenCode = key.code;
     auto body = [&]() -> bool {
-        // The plan's waybills, and those whose collected amounts the plan sums.
-        std::unique_ptr<tables::MemoryCursor> found;
-        if (!read(QStringLiteral("select code, 법인코드, 공장코드, cno, time, chek, lube, nuge1, gol, scode, hcode, bcode "
-                                 "from songjang where date = ?d and hon = ?k and ((code = ?code and 법인코드 = ?e and "
-                                 "공장코드 = ?f) or (scode = ?scode and hcode = ?site and bcode = ?bcode))"),
-                  values({{QStringLiteral("code"), key.code}, {QStringLiteral("scode"), q.scode},
-                          {QStringLiteral("site"), site}, {QStringLiteral("bcode"), q.bcode}}),
-                  found))
-            return false;
-        std::vector<Stored> stored;
-        Decimal collected;
-        found->scan([&](tables::Cursor& c) {
-            Stored w;
-            w.cno = c.text(u"cno");
-            w.time = c.trimmed(u"time");
-            w.chek = c.integer(u"chek");
-            w.nuge1 = c.integer(u"nuge1");
-            w.lube = c.number(u"lube");
-            w.ofPlan = key.code > 0 && c.integer(u"code") == key.code && c.trimmed(u"법인코드") == entity &&
-                       c.trimmed(u"공장코드") == plant;
-            if (live(w.chek) && c.trimmed(u"scode") == q.scode && c.trimmed(u"hcode") == site.trimmed() &&
-                c.trimmed(u"bcode") == q.bcode)
-                collected += Decimal::leading(c.trimmed(u"gol"));
-            if (w.ofPlan) stored.push_back(w);
-        });
-        for (const Stored& w : stored)
-            if (live(w.chek) && masterdata::sameCarNumber(w.cno, cno) && w.time == time) {
-                duplicate = true;
+        if (!foreignMark.isEmpty()) {
+            std::unique_ptr<tables::MemoryCursor> made;
+            if (!read(QStringLiteral("select min(code) as code from yejung where date = ?d and hon = ?k and 법인코드 = ?e "
+                                     "and 공장코드 = ?f and remk = ?mark"),
+                      values({{QStringLiteral("mark"), foreignMark}}), made))
                 return false;
-            }
-
+            key.code = made->eof() ? 0 : made->integer(u"code");
+        }
         // Count the load on the plan; a plan that is not there is created.
+        Decimal collected;
         if (key.code > 0) {
-            QString set = QStringLiteral("nuge = nuge + 1, ch = round(ch + ?load, 2), jan = round(ye - (ch + ?load), 2), "
-                                         "f_time = ?t, f_carno = ?c");
-            if (request.writePlanGol) set += QStringLiteral(", gol = ?gol");
-            const QVariantMap vals = values({{QStringLiteral("code"), key.code},
-                                             {QStringLiteral("load"), QVariant::fromValue(load)},
-                                             {QStringLiteral("t"), time},
-                                             {QStringLiteral("c"), cno},
-                                             {QStringLiteral("gol"), rightNumber(collected + s.수금금액)}});
-            if (!run(QStringLiteral("update yejung set %1 where %2").arg(set, planWhere), vals)) return false;
-            if (!read(QStringLiteral("select * from yejung where %1").arg(planWhere), vals, plan)) return false;
+            QVariantMap vals = values(readValues);
+            vals.insert(QStringLiteral("code"), key.code);
+            if (!read(planRead, vals, plan)) return false;
+            if (!plan->eof()) {
+                if (plan->integer(u"same_car_time") > 0) {
+                    duplicate = true;
+                    return false;
+                }
+                collected = plan->number(u"collected").rounded(2);
+                QString set = QStringLiteral("nuge = nuge + 1, ch = round(ch + ?load, 2), jan = round(ye - (ch + ?load), 2), "
+                                             "f_time = ?t, f_carno = ?c");
+                if (request.writePlanGol) set += QStringLiteral(", gol = ?gol");
+                const QString gol = rightNumber(collected + s.수금금액);
+                vals.insert(QStringLiteral("load"), QVariant::fromValue(load));
+                vals.insert(QStringLiteral("c"), cno);
+                vals.insert(QStringLiteral("gol"), gol);
+                if (!run(QStringLiteral("update yejung set %1 where %2").arg(set, planWhere), vals)) return false;
+                // The plan as the update left it, without reading it again.
+                const Decimal ch = (plan->number(u"ch") + load).rounded(2);
+                planChange = {{QStringLiteral("nuge"), plan->integer(u"nuge") + 1},
+                              {QStringLiteral("ch"), QVariant::fromValue(ch)},
+                              {QStringLiteral("jan"), QVariant::fromValue((plan->number(u"ye") - ch).rounded(2))},
+                              {QStringLiteral("f_time"), time},
+                              {QStringLiteral("f_carno"), cno}};
+                if (request.writePlanGol) planChange.insert(QStringLiteral("gol"), gol);
+                for (auto it = planChange.begin(); it != planChange.end(); ++it) plan->replace(it.key(), it.value());
+            }
         }
         if (!plan || plan->eof()) {
             res.planCreated = true;
-            stored.clear();
             std::unique_ptr<tables::MemoryCursor> top;
             if (!read(QStringLiteral("select max(code) as top from yejung where date = ?d and hon = ?k"), values({}), top))
                 return false;
@@ -176,9 +198,14 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
                                 {QStringLiteral("f_time"), time},
                                 {QStringLiteral("f_carno"), cno},
                                 {QStringLiteral("nuge"), 1}};
+            if (!foreignMark.isEmpty()) newPlan.insert(QStringLiteral("remk"), foreignMark);
             bool stored_ = false;
             for (int attempt = 1; attempt <= kKeyRetries && !stored_; ++attempt) {
                 key.code = highest + attempt;
+                if (key.code > shipment::kHighestPlanNumber) {
+                    error = shipment::kPlanNumbersFull;
+                    return false;
+                }
                 newPlan[QStringLiteral("code")] = key.code;
                 QVariantMap vals;
                 const QString stmt = insertStatement(QStringLiteral("yejung"), newPlan, vals);
@@ -186,13 +213,14 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
                 if (!stored_ && !keyConflict()) return false;
             }
             if (!stored_) return false;
-            if (!read(QStringLiteral("select * from yejung where %1").arg(planWhere),
-                      values({{QStringLiteral("code"), key.code}}), plan))
-                return false;
+            QVariantMap vals = values(readValues);
+            vals.insert(QStringLiteral("code"), key.code);
+            if (!read(planRead, vals, plan)) return false;
             if (plan->eof()) {
                 error = QStringLiteral("예정 %1 번을 다시 읽을 수 없습니다.").arg(key.code);
                 return false;
             }
+            planChange.clear();
         }
 
         // The product row, from the sales database.
@@ -202,19 +230,29 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
             return false;
         }
 
-        fillUnitOneValues(v, s, day, time, load, plan->integer(u"nuge"), entity, stored);
+        v.jepum_jong = s.jepum_jong;
+        v.date = day;
+        v.time = time;
+        v.load = load;
+        v.nuge1 = plan->integer(u"nuge");
+        // A plan made now has no loads before this one.
+        v.nuge2 = (res.planCreated ? load : plan->number(u"live_lube") + load).rounded(2);
+        v.f_carno = res.planCreated ? QString() : plan->text(u"previous_car");
+        v.법인코드 = entity;
+        v.수금금액 = s.수금금액;
+        v.운반비 = s.운반비;
+        v.구분 = s.구분;
 
         // The number: one more than the highest of the date and kind, every status and entity.
-        std::unique_ptr<tables::MemoryCursor> top;
-        if (!read(QStringLiteral("select max(cono) as top, sum(case when bcode = ?b then 1 else 0 end) as same "
-                                 "from songjang where date = ?d and hon = ?k"),
-                  values({{QStringLiteral("b"), plan->trimmed(u"bcode")}}), top))
-            return false;
-        const int highest = top->integer(u"top");
-        sameBcode = top->integer(u"same") + 1;
+        const int highest = plan->integer(u"top_cono");
+        sameBcode = plan->integer(u"same_bcode") + 1;
         for (int attempt = 1; attempt <= kKeyRetries; ++attempt) {
             v.cono = highest + attempt;
             row = unitOneWaybill(v, q, *plan, car, *product, hoching);
+            if (const QString unfit = unfitForPrint(printFields, row); !unfit.isEmpty()) {
+                error = unfit;
+                return false;
+            }
             QVariantMap vals;
             const QString stmt = insertStatement(QStringLiteral("songjang"), row, vals);
             if (run(stmt, vals)) return true;
@@ -258,6 +296,7 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
         plan.reset();
         product.reset();
         row.clear();
+        planChange.clear();
         try {
             return body() ? sql::Done : sql::Failed;
         } catch (const tables::Error& e) {
@@ -279,8 +318,25 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
     s.same_bcode = sameBcode;
     if (s.company_jong == 0) s.company_jong = 1;
     if (!dayFiles) {
-        shell::requery(ctx, QStringLiteral("chul_song"));
-        shell::requery(ctx, QStringLiteral("chul_yejung"));
+        // The day views take the rows that changed: the new waybill and its plan.
+        const QStringList waybillKey{QStringLiteral("date"), QStringLiteral("hon"), QStringLiteral("cono"),
+                                     QStringLiteral("법인코드"), QStringLiteral("공장코드")};
+        const QStringList planKey{QStringLiteral("date"), QStringLiteral("hon"), QStringLiteral("code"),
+                                  QStringLiteral("법인코드"), QStringLiteral("공장코드")};
+        // Another station's writes since the last look: the views are read whole instead.
+        if (db->changedElsewhere()) {
+            shell::requery(ctx, QStringLiteral("chul_song"));
+            shell::requery(ctx, QStringLiteral("chul_yejung"));
+        } else {
+            shell::putViewRow(ctx, QStringLiteral("chul_song"), waybillKey, row, day, true);
+            if (res.planCreated) {
+                shell::requery(ctx, QStringLiteral("chul_yejung"));
+            } else {
+                planChange.insert({{QStringLiteral("date"), day}, {QStringLiteral("hon"), hon}, {QStringLiteral("code"), key.code},
+                                   {QStringLiteral("법인코드"), entity}, {QStringLiteral("공장코드"), plant}});
+                shell::putViewRow(ctx, QStringLiteral("chul_yejung"), planKey, planChange, day);
+            }
+        }
     }
     setLayoutValues(s, *product);
 
@@ -300,15 +356,19 @@ IssueResult SONG_PRT(AppContext& ctx, const IssueRequest& request)
         in.variant = layoutVariant(s.V_혼합물종류);
         const Route route = printRoute(Printer::UnitOneIssue, in);
         if (route.output == Output::Print || route.output == Output::Preview) {
-            if (ctx.printReport)
-                res.printed = ctx.printReport(ctx, route.layout, *buffer, route.output == Output::Preview);
-            else
-                ctx.prompter().tell(QString(), QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout),
-                                    prompt::Icon::Stop);
+            if (!ctx.printReport) throw tables::Error(QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout));
+            res.printed = ctx.printReport(ctx, route.layout, *buffer, route.output == Output::Preview);
+            if (!res.printed) res.printFailed = true;
         }
     } catch (const tables::Error& e) {
-        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+        res.printFailed = true;
+        res.error = e.message();
     }
+    // The load is counted and its waybill stored; only the paper is missing.
+    if (res.printFailed)
+        ctx.prompter().tell(QString(),
+                            kStoredNotPrinted.arg(v.cono) + (res.error.isEmpty() ? QString() : u'\n' + res.error),
+                            prompt::Icon::Stop);
 
     try {
         tables::Table& h = ctx.data().openTable(9, QStringLiteral("hoching"), ctx.folder.resolve(u"MADBF\\HOCHING.DBF"),

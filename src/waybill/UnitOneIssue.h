@@ -13,6 +13,8 @@
 namespace waybill {
 
 inline const QString kSameCarAndTime = QStringLiteral("차번호와 시간이 동일 하면 안됩니다!");
+inline const QString kStoredNotPrinted =
+    QStringLiteral("송장 %1 번은 저장되었으나 인쇄하지 못했습니다. 재발행으로 다시 인쇄하십시오.");
 
 struct IssueRequest {
     // The plan chosen in the console. Without it the queue row's plan number
@@ -31,6 +33,7 @@ struct IssueResult {
     shipment::PlanKey plan;    // the plan the load was counted on
     bool planCreated = false;
     bool printed = false;      // printed or previewed
+    bool printFailed = false;  // stored, but the buffer fill or the print failed (the operator is told)
     QString error;             // the message shown on failure
 };
 

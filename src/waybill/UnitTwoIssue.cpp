@@ -9,6 +9,7 @@
 #include "shell/DayLog.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/PrintRoute.h"
+#include "waybill/UnitOneIssue.h"
 #include "waybill/WaybillRow.h"
 
 #include <QDateTime>
@@ -120,6 +121,9 @@ UnitTwoResult song2_prt(AppContext& ctx)
         return r == sql::Done;
     };
 
+    // The print buffer the issue fills: a row it cannot hold is not stored.
+    const tables::Cursor* printBuffer = ctx.data().area(17);
+    const tables::Structure printFields = printBuffer ? printBuffer->structure() : tables::Structure{};
     auto body = [&]() -> int {
         error.clear();
         if (!step(db->select(QStringLiteral("select * from yejung where %1 order by hon").arg(planWhere), where, plan)))
@@ -130,19 +134,28 @@ UnitTwoResult song2_prt(AppContext& ctx)
         nuge1 = plan->integer(u"nuge") + 1;
         nuge2 = (plan->number(u"ch") + load).rounded(2);
         if (found) {
-            // Only the plan row read (the first of its kinds) takes the load.
+            // Only the plan row read (the first of its kinds) takes the load, added in
+            // the statement itself; its totals are read back from the row as written.
             QVariantMap vals = where;
             vals.insert(QStringLiteral("k"), plan->integer(u"hon"));
-            vals.insert(QStringLiteral("n"), nuge1);
-            vals.insert(QStringLiteral("ch"), QVariant::fromValue(nuge2));
-            vals.insert(QStringLiteral("jan"), QVariant::fromValue((plan->number(u"ye") - nuge2).rounded(2)));
+            vals.insert(QStringLiteral("load"), QVariant::fromValue(load));
             vals.insert(QStringLiteral("t"), time);
             vals.insert(QStringLiteral("c"), cno);
-            if (!step(db->execute(QStringLiteral("update yejung set nuge = ?n, ch = ?ch, jan = ?jan, f_time = ?t, "
-                                                 "f_carno = ?c where %1 and hon = ?k")
+            if (!step(db->execute(QStringLiteral("update yejung set nuge = nuge + 1, ch = round(ch + ?load, 2), "
+                                                 "jan = round(ye - (ch + ?load), 2), f_time = ?t, f_carno = ?c "
+                                                 "where %1 and hon = ?k")
                                       .arg(planWhere),
                                   vals)))
                 return sql::Failed;
+            std::unique_ptr<tables::MemoryCursor> written;
+            if (!step(db->select(QStringLiteral("select nuge, ch from yejung where %1 and hon = ?k").arg(planWhere), vals,
+                                 written)))
+                return sql::Failed;
+            if (!written->eof()) {
+                written->goTop();
+                nuge1 = written->integer(u"nuge");
+                nuge2 = written->number(u"ch").rounded(2);
+            }
         }
 
         // The truck ahead: the plan's live load of the highest trip number below this one.
@@ -187,6 +200,10 @@ UnitTwoResult song2_prt(AppContext& ctx)
         row[QStringLiteral("bno")] = q.bno;
         row[QStringLiteral("honhwa")] = QString();
         row[QStringLiteral("prt")] = plan->integer(u"prt");
+        if (const QString unfit = unfitForPrint(printFields, row); !unfit.isEmpty()) {
+            error = unfit;
+            return sql::Failed;
+        }
         QVariantMap vals;
         const QString insert = insertStatement(QStringLiteral("songjang"), row, vals);
         if (!step(db->execute(insert, vals))) return sql::Failed;
@@ -206,6 +223,7 @@ UnitTwoResult song2_prt(AppContext& ctx)
     res.status = UnitTwoStatus::Issued;
 
     tables::Cursor* buffer = nullptr;
+    QString fillError;
     try {
         queue->go(pos);
         queue->replace(u"cono", res.cono);
@@ -226,10 +244,11 @@ UnitTwoResult song2_prt(AppContext& ctx)
         put(QStringLiteral("carnum"), registration);
         if (pos <= s.sj2_prt.size()) s.sj2_prt[pos - 1] = true;
     } catch (const tables::Error& e) {
-        ctx.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+        fillError = e.message();
         buffer = nullptr;
     }
 
+    bool printFailed = buffer == nullptr;
     if (buffer) {
         RouteInput in;
         in.송장인쇄 = s.송장인쇄;
@@ -244,8 +263,8 @@ UnitTwoResult song2_prt(AppContext& ctx)
             if (ctx.printReport)
                 res.printed = ctx.printReport(ctx, route.layout, *buffer, route.output == Output::Preview);
             else
-                ctx.prompter().tell(QString(), QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout),
-                                    prompt::Icon::Stop);
+                fillError = QStringLiteral("송장을 출력할 수 없습니다: %1").arg(route.layout);
+            printFailed = !res.printed;
             if (route.output == Output::Print) {
                 try {
                     tables::Table& h = ctx.data().openTable(9, QStringLiteral("hoching"),
@@ -260,6 +279,11 @@ UnitTwoResult song2_prt(AppContext& ctx)
             }
         }
     }
+
+    // The load is counted and its waybill stored; only the paper is missing.
+    if (printFailed)
+        ctx.prompter().tell(QString(), kStoredNotPrinted.arg(res.cono) + (fillError.isEmpty() ? QString() : u'\n' + fillError),
+                            prompt::Icon::Stop);
 
     // The handover table, afresh.
     try {

@@ -30,16 +30,7 @@ bool live(int chek) { return chek != 1 && chek != 5; }
 
 QString number10(int n) { return QString::number(n).rightJustified(10, u' '); }
 
-// The fields of the waybill the reissue puts into the reprint buffer.
-const char* const kReissueFields[] = {"code", "cono", "date", "scode", "saho", "hcode", "hyun", "bcode", "bhap",
-                                      "prt",  "time", "cno",  "name",  "lube", "nuge2", "nuge1", "gol", "temp"};
-
-void edit(AppContext& ctx, const QString& name, const QString& title)
-{
-    const report::RunModal run = [&ctx](QObject& w, const QString& n) { return ctx.runModal(w, n); };
-    const report::EditResult r = report::editLayout(report::Reports(ctx.folder), name, ctx.prompter(), run);
-    if (!r.ok) ctx.prompter().tell(title, r.error, prompt::Icon::Stop);
-}
+void edit(AppContext& ctx, const QString& name, const QString& title) { editWaybillLayout(ctx, name, title); }
 
 }  // namespace
 
@@ -161,55 +152,8 @@ bool WaybillList::goTo(const WaybillRowKey& key)
 {
     tables::Cursor* c = rows();
     if (!c) return false;
+    c->goTop();  // the key of a row read at EOF is blank
     return c->locate([&key](const tables::Cursor& r) { return waybillKeyOf(r) == key; });
-}
-
-// The day plan file's recompute (OlderWaybillList.h, whose names clash with this file's).
-bool recomputeDayPlan(const tables::Cursor& waybills, tables::Cursor& plans, int code);
-
-void WaybillList::recompute(const WaybillRowKey& key)
-{
-    // Ready-mix edition: the plan in the day plan file, from the day file's live waybills.
-    if (keepsDayFiles(ctx_)) {
-        if (!recomputeDayPlan(*ctx_.data().table(4), *ctx_.data().table(10), key.code))
-            ctx_.prompter().tell(QString(), QStringLiteral("예정 %1 번이 금일 예정 자료에 없습니다.").arg(key.code),
-                                 prompt::Icon::Stop);
-        return;
-    }
-    if (shipment::Yejung_Apply(ctx_, key.code, ownerOf(key)) != sql::Done)
-        ctx_.prompter().tell(QString(),
-                             QStringLiteral("예정 %1 번의 출하 누계를 다시 계산할 수 없습니다.\n%2")
-                                 .arg(key.code)
-                                 .arg(ctx_.sql().lastError(ctx_.state.nhnd1)),
-                             prompt::Icon::Stop);
-}
-
-bool WaybillList::store(const WaybillRowKey& key, int chek, const QString& word, const QString* remark)
-{
-    if (keepsDayFiles(ctx_)) {
-        QList<std::pair<QString, QVariant>> values{{QStringLiteral("chek"), chek}, {QStringLiteral("chek_cont"), word}};
-        if (remark) values.append({QStringLiteral("remk"), *remark});
-        QString error;
-        const int changed = storeDayWaybill(ctx_, key, values, &error);
-        if (changed < 0) ctx_.prompter().tell(QString(), error, prompt::Icon::Stop);
-        return changed > 0;
-    }
-    sql::Connection* db = ctx_.sql().connection(ctx_.state.nhnd1);
-    if (!db) return false;
-    int changed = 0;
-    const int r = sql::withWriteTransaction(*db, [&]() -> int {
-        changed = 0;
-        if (!remark) return setWaybillStatus(ctx_, key, chek, word, &changed);
-        QVariantMap v = waybillKeyValues(key);
-        v.insert(QStringLiteral("chek"), chek);
-        v.insert(QStringLiteral("word"), word);
-        v.insert(QStringLiteral("remk"), *remark);
-        const int done = db->execute(
-            QStringLiteral("update songjang set chek = ?chek, chek_cont = ?word, remk = ?remk") + kWaybillKeyCondition, v);
-        if (done == sql::Done) changed = db->rowsAffected();
-        return done;
-    });
-    return r == sql::Done && changed > 0;
 }
 
 ListOutcome WaybillList::del_input(int key, const QString& reason)
@@ -249,11 +193,14 @@ ListOutcome WaybillList::deleteCurrent()
 {
     WaybillRowKey key;
     if (!current(key)) return ListOutcome::NoRow;
-    if (!ctx_.prompter().confirm(kAskTitle, QStringLiteral("삭제 하시겠습니까?"))) return ListOutcome::Cancelled;
+    prompt::Box ask{kAskTitle, QStringLiteral("삭제 하시겠습니까?"), prompt::Buttons::YesNo, prompt::Icon::Question, 0};
+    ask.defaultNo = true;
+    if (ctx_.prompter().ask(ask) != prompt::Answer::Yes) return ListOutcome::Cancelled;
     tables::Cursor& c = *rows();
     ctx_.state.so_pos = c.recno();
+    // Listed as deleted: nothing to do. Otherwise the stored status decides.
     if (c.integer(u"chek") == 1) return ListOutcome::Unchanged;
-    return markDead(key, c, kWordDeleted, nullptr, kDeleteFailed);
+    return markDead(key, c, WaybillAction::Delete, nullptr, kDeleteFailed);
 }
 
 ListOutcome WaybillList::restoreCurrent()
@@ -261,19 +208,15 @@ ListOutcome WaybillList::restoreCurrent()
     WaybillRowKey key;
     if (!current(key)) return ListOutcome::NoRow;
     tables::Cursor& c = *rows();
-    if (c.integer(u"chek") == 5 && c.trimmed(u"chek_cont") == kWordMoved) {
+    if (isMoved(c.integer(u"chek"), c.text(u"chek_cont"))) {
         ctx_.prompter().tell(QString(), kMovedNotRestored, prompt::Icon::Stop);
         return ListOutcome::Refused;
     }
     if (!ctx_.prompter().confirm(kAskTitle, QStringLiteral("복구 하시겠습니까?"))) return ListOutcome::Cancelled;
     ctx_.state.so_pos = c.recno();
-    if (!store(key, 0, kWordRestored)) {
-        ctx_.prompter().tell(QString(), kRestoreFailed, prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
-    recompute(key);
+    const ListOutcome r = apply(key, WaybillAction::Restore, nullptr, kRestoreFailed);
     reread(&key);
-    return ListOutcome::Done;
+    return r;
 }
 
 ListOutcome WaybillList::reissueCurrent()
@@ -287,19 +230,13 @@ ListOutcome WaybillList::reissueCurrent()
     tables::Cursor* c = rows();
     s.so_pos = c->recno();
     // A deleted or moved waybill is reprinted as it stands.
-    if (live(c->integer(u"chek")) && !store(key, 2, kWordReissued)) {
-        ctx_.prompter().tell(QString(), QStringLiteral("재발행 표시를 저장할 수 없습니다.\n%1")
-                                            .arg(ctx_.sql().lastError(s.nhnd1)),
-                             prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
+    const ListOutcome marked = apply(key, WaybillAction::Reissue, nullptr, QStringLiteral("재발행 표시를 저장할 수 없습니다."));
+    if (marked != ListOutcome::Done && marked != ListOutcome::Unchanged) return marked;
     reread(&key);
     c = rows();
     if (!c || !goTo(key)) return ListOutcome::Failed;
 
     QVariantMap take;
-    for (const char* f : kReissueFields) take.insert(QString::fromLatin1(f), c->value(QString::fromLatin1(f)));
-    take.insert(QStringLiteral("bincar"), c->value(u"bincar"));
     const QString scode = c->trimmed(u"scode"), hcode = c->trimmed(u"hcode"), bcode = c->trimmed(u"bcode");
     const int nuge1 = c->integer(u"nuge1");
     const QString cno = c->text(u"cno"), driver = c->trimmed(u"name");
@@ -328,13 +265,9 @@ ListOutcome WaybillList::reissueCurrent()
         take.insert(QStringLiteral("chulman"), shipper);
     }
 
-    try {
-        buffer->go(1);
-        if (buffer->eof()) buffer->appendBlank();
-        for (auto it = take.begin(); it != take.end(); ++it)
-            if (buffer->fieldIndex(it.key()) >= 0) buffer->replace(it.key(), it.value());
-    } catch (const tables::Error& e) {
-        ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    QString why;
+    if (!fillReprint(ctx_, *buffer, key, take, &why)) {
+        ctx_.prompter().tell(QString(), why, prompt::Icon::Stop);
         return ListOutcome::Failed;
     }
     s.pbsangsan = false;
@@ -374,27 +307,17 @@ ListOutcome WaybillList::correctCurrent()
     tables::Cursor* buffer = reprintBuffer(ctx_);
     if (!buffer) return ListOutcome::Failed;
     s.so_pos = rows()->recno();
-    if (!store(key, 3, kWordCorrected)) {
-        ctx_.prompter().tell(QString(), QStringLiteral("수정발행 표시를 저장할 수 없습니다.\n%1")
-                                            .arg(ctx_.sql().lastError(s.nhnd1)),
-                             prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
+    const ListOutcome marked =
+        apply(key, WaybillAction::MarkCorrected, nullptr, QStringLiteral("수정발행 표시를 저장할 수 없습니다."));
     reread(&key);
+    if (marked != ListOutcome::Done) return marked;
     tables::Cursor* c = rows();
     if (!c || !goTo(key)) return ListOutcome::Failed;
-    try {
-        buffer->go(1);
-        if (buffer->eof()) buffer->appendBlank();
-        for (int f = 0; f < c->fieldCount(); ++f) {
-            const QString name = c->structure()[f].name;
-            if (buffer->fieldIndex(name) >= 0) buffer->replace(name, c->value(f));
-        }
-    } catch (const tables::Error& e) {
-        ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
+    QString why;
+    if (!fillReprint(ctx_, *buffer, key, {}, &why)) {
+        ctx_.prompter().tell(QString(), why, prompt::Icon::Stop);
         return ListOutcome::Failed;
     }
-    ctx_.dialogs.reprintKey = key;
     s.수정발행 = 1;
     s.임의발행 = 0;
     ctx_.screens.open(keys::singleWaybill, ctx_);
@@ -411,23 +334,37 @@ ListOutcome WaybillList::returnLoad(const QString& reason)
     tables::Cursor& c = *rows();
     ctx_.state.so_pos = c.recno();
     const QString remark = reason.trimmed();
-    return markDead(key, c, kWordMoved, &remark, QStringLiteral("회차 실패!"));
+    return markDead(key, c, WaybillAction::Return, &remark, QStringLiteral("회차 실패!"));
 }
 
-ListOutcome WaybillList::markDead(const WaybillRowKey& key, tables::Cursor& c, const QString& word, const QString* remark,
-                                  const QString& failure)
+ListOutcome WaybillList::markDead(const WaybillRowKey& key, tables::Cursor& c, WaybillAction action,
+                                  const QString* remark, const QString& failure)
 {
     // While dead rows are hidden the pointer moves on to the next listed waybill.
     const std::optional<WaybillRowKey> next = ctx_.state.삭제표시 == 1 ? std::optional(key) : neighbour(c);
-    if (!store(key, 1, word, remark)) {
-        ctx_.prompter().tell(QString(), failure, prompt::Icon::Stop);
-        return ListOutcome::Failed;
-    }
-    recompute(key);
+    const ListOutcome r = apply(key, action, remark, failure);
+    if (r != ListOutcome::Done) return r;
     reread(next ? &*next : nullptr);
     if (!next)
-        if (tables::Cursor* r = rows()) r->goBottom();
+        if (tables::Cursor* rs = rows()) rs->goBottom();
     return ListOutcome::Done;
+}
+
+ListOutcome WaybillList::apply(const WaybillRowKey& key, WaybillAction action, const QString* remark,
+                               const QString& failure)
+{
+    const WaybillChange change = changeWaybill(ctx_, key, action, {}, remark);
+    switch (change.outcome) {
+    case WaybillChange::Done: return ListOutcome::Done;
+    case WaybillChange::Unchanged: return ListOutcome::Unchanged;
+    case WaybillChange::Refused:
+        ctx_.prompter().tell(QString(), change.message, prompt::Icon::Stop);
+        return ListOutcome::Refused;
+    case WaybillChange::NotFound: ctx_.prompter().tell(QString(), failure, prompt::Icon::Stop); return ListOutcome::Failed;
+    case WaybillChange::Failed: break;
+    }
+    ctx_.prompter().tell(QString(), failure + u'\n' + change.message, prompt::Icon::Stop);
+    return ListOutcome::Failed;
 }
 
 void WaybillList::upkeepLayouts()

@@ -4,6 +4,7 @@
 // delete, restore, reissue, corrected issue and a load returned from the site.
 // Every store is keyed on the waybill's full key and the view is re-read after it.
 #include "context/AppContext.h"
+#include "waybill/WaybillKey.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ enum class ListOutcome {
     NoRow,      // the list is empty
     Done,
     Unchanged,  // nothing to do (a delete of a deleted waybill, an unused key)
-    Refused,    // a restore of a moved waybill
+    Refused,    // what the waybill's stored status forbids (a restore of a moved one)
     Failed,     // the store failed; nothing recomputed
 };
 
@@ -86,13 +87,12 @@ private:
     void applyOrder();
     bool current(WaybillRowKey& key) const;
     bool goTo(const WaybillRowKey& key);
-    void recompute(const WaybillRowKey& key);
-    // The status statement in a write transaction; false when it failed or found no row.
-    bool store(const WaybillRowKey& key, int chek, const QString& word, const QString* remark = nullptr);
+    // The action through changeWaybill (the stored status decides, the plan is
+    // recomputed with it); a refusal is told, and `failure` when the store failed.
+    ListOutcome apply(const WaybillRowKey& key, WaybillAction action, const QString* remark, const QString& failure);
     bool print();
-    // Marks the waybill at `key` (the row at `c`) chek 1 with `word`, recomputes its
-    // plan and re-reads the list; `failure` is told when the store failed.
-    ListOutcome markDead(const WaybillRowKey& key, tables::Cursor& c, const QString& word, const QString* remark,
+    // Deletes or returns the waybill at `key` (the row at `c`) and re-reads the list.
+    ListOutcome markDead(const WaybillRowKey& key, tables::Cursor& c, WaybillAction action, const QString* remark,
                          const QString& failure);
 
     AppContext& ctx_;

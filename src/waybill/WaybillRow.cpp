@@ -4,7 +4,9 @@
 #include "context/AppContext.h"
 #include "platform/tables/DataSession.h"
 #include "masterdata/CarNumber.h"
+#include "platform/sql/Connections.h"
 #include "platform/tables/Cursor.h"
+#include "waybill/WaybillKey.h"
 #include "shipment/PlanRecord.h"
 
 namespace waybill {
@@ -163,34 +165,173 @@ void fillSongPrt(tables::Cursor& buffer, const UnitOneValues& v, const QVariantM
     }
 }
 
+QString unfitForPrint(const tables::Structure& buffer, const QVariantMap& row)
+{
+    for (const tables::Field& f : buffer) {
+        if (f.type != tables::FieldType::Numeric && f.type != tables::FieldType::Float) continue;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            if (it.key().compare(f.name, Qt::CaseInsensitive) != 0) continue;
+            // The number as the field holds it: its places, the point and the sign.
+            QString shown;
+            bool fits = true;
+            try {
+                const QVariant v = tables::coerce(f, it.value());
+                const Decimal d = v.value<Decimal>();
+                shown = d.toString(f.decimals);
+                fits = shown.size() <= f.width;
+            } catch (const tables::Error&) {
+                shown = it.value().toString();
+                fits = false;
+            }
+            if (!fits)
+                return QStringLiteral("%1 값 %2 은(는) 송장에 인쇄할 수 없습니다 (%3자리). 송장을 저장하지 않았습니다.")
+                    .arg(it.key(), shown)
+                    .arg(f.width);
+        }
+    }
+    return {};
+}
+
+bool isGenerated(const tables::Cursor& w)
+{
+    return w.fieldIndex(u"remk") >= 0 && !w.eof() && w.trimmed(u"remk") == kGeneratedLine;
+}
+
+namespace {
+
+bool failWith(QString* error, const QString& why)
+{
+    if (error) *error = why;
+    return false;
+}
+
+// Nothing of the last print stays, whatever goes wrong after it.
+void blankReprint(ProgramState& s, tables::Cursor& buffer)
+{
+    buffer.goTop();
+    if (buffer.eof()) buffer.appendBlank();
+    buffer.go(1);
+    for (int i = 0; i < buffer.fieldCount(); ++i) buffer.replace(i, tables::blankValue(buffer.structure()[i]));
+    const tables::MemoryCursor none{tables::Structure{}};
+    setLayoutValues(s, none);
+}
+
+bool fillFromRow(AppContext& ctx, tables::Cursor& buffer, const tables::Cursor* w, const QVariantMap& overrides,
+                 QString* error)
+{
+    ProgramState& s = ctx.state;
+    auto fail = [&](const QString& why) { return failWith(error, why); };
+    sql::Connection* c = ctx.sql().connection(s.nhnd1);
+    if (!c) return fail(ctx.sql().lastError(s.nhnd1));
+    const QVariantMap kv = waybillKeyValues(waybillKeyOf(*w));
+    std::unique_ptr<tables::MemoryCursor> before, plan, product;
+    const QString planCondition =
+        QStringLiteral(" where date = ?date and code = ?code and hon = ?hon and 법인코드 = ?entity and 공장코드 = ?plant");
+    QVariantMap pv = kv;
+    pv.insert(QStringLiteral("n1"), w->integer(u"nuge1"));
+    if (c->select(QStringLiteral("select cno, nuge1 from songjang") + planCondition +
+                      QStringLiteral(" and chek <> 1 and chek <> 5 and nuge1 < ?n1 order by nuge1 desc, cono desc"),
+                  pv, before) != sql::Done)
+        return fail(c->lastError());
+    if (c->select(QStringLiteral("select * from yejung") + planCondition, kv, plan) != sql::Done)
+        return fail(c->lastError());
+    if (ctx.sql().select(s.nhnd, QStringLiteral("select * from tovr140 where d14_code = ?b"),
+                         QVariantMap{{QStringLiteral("b"), w->trimmed(u"bcode")}}, product) != sql::Done)
+        return fail(ctx.sql().lastError(s.nhnd));
+    before->goTop();
+    plan->goTop();
+    product->goTop();
+
+    // The waybill's own fields; those it lacks (a generated row's layout variant) from its plan.
+    for (int i = 0; i < buffer.fieldCount(); ++i) {
+        const QString name = buffer.structure()[i].name;
+        if (name.compare(u"remk", Qt::CaseInsensitive) == 0) continue;
+        QVariant v;
+        if (const int from = w->fieldIndex(name); from >= 0)
+            v = w->value(from);
+        else if (const int fromPlan = plan->fieldIndex(name); fromPlan >= 0 && !plan->eof())
+            v = plan->value(fromPlan);
+        if (!v.isNull()) buffer.replace(i, v);
+    }
+    for (const char* f : {"s_tel", "h_tel", "s_ger", "s_hyun"}) {
+        const QString name = QString::fromLatin1(f);
+        if (buffer.fieldIndex(name) < 0 || !buffer.trimmed(name).isEmpty() || plan->eof()) continue;
+        buffer.replace(name, plan->trimmed(name));
+    }
+    if (buffer.fieldIndex(u"f_carno") >= 0) buffer.replace(u"f_carno", before->eof() ? QString() : before->text(u"cno"));
+    if (buffer.fieldIndex(u"remk") >= 0) buffer.replace(u"remk", isGenerated(*w) ? kGeneratedLine : QString());
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        if (buffer.fieldIndex(it.key()) >= 0) buffer.replace(it.key(), it.value());
+    setLayoutValues(s, *product);
+    return true;
+}
+
+}  // namespace
+
+bool fillReprint(AppContext& ctx, tables::Cursor& buffer, const WaybillRowKey& key, const QVariantMap& overrides,
+                 QString* error)
+{
+    try {
+        blankReprint(ctx.state, buffer);
+        sql::Connection* c = ctx.sql().connection(ctx.state.nhnd1);
+        if (!c) return failWith(error, ctx.sql().lastError(ctx.state.nhnd1));
+        std::unique_ptr<tables::MemoryCursor> w;
+        if (c->select(QStringLiteral("select * from songjang") + kWaybillKeyCondition, waybillKeyValues(key), w) !=
+            sql::Done)
+            return failWith(error, c->lastError());
+        if (w->eof()) return failWith(error, kWaybillGone);
+        w->goTop();
+        if (!fillFromRow(ctx, buffer, w.get(), overrides, error)) return false;
+        ctx.dialogs.reprintKey = key;
+        return true;
+    } catch (const tables::Error& e) {
+        return failWith(error, e.message());
+    }
+}
+
+bool fillReprintFrom(AppContext& ctx, tables::Cursor& buffer, const tables::Cursor& waybill,
+                     const QVariantMap& overrides, QString* error)
+{
+    try {
+        blankReprint(ctx.state, buffer);
+        return fillFromRow(ctx, buffer, &waybill, overrides, error);
+    } catch (const tables::Error& e) {
+        return failWith(error, e.message());
+    }
+}
+
 void setLayoutValues(ProgramState& s, const tables::Cursor& p)
 {
-    s.v_d14name = p.trimmed(u"d14_name");
-    s.v_msize = p.trimmed(u"misize");
-    s.v_mimate = p.trimmed(u"mimate");
-    s.hhonhwa = p.trimmed(u"honhwa");
-    s.V_순환골재 = p.trimmed(u"비고1");
-    s.V_혼합물종류 = p.trimmed(u"혼합물종류");
-    s.V_박리방지제 = p.trimmed(u"박리방지제");
-    s.V_구제ASP = p.trimmed(u"구제asp");
-    s.V_신제ASP = p.trimmed(u"신제asp");
-    s.V_재생첨가제 = p.trimmed(u"재생첨가제");
-    s.V_순환사용1 = p.trimmed(u"순환사용1");
-    s.V_순환사용2 = p.trimmed(u"순환사용2");
-    s.v_g1 = numberText(p, u"g1");
-    s.v_g2 = numberText(p, u"g2");
-    s.v_g3 = numberText(p, u"g3");
-    s.v_g4 = numberText(p, u"g4");
-    s.v_g5 = numberText(p, u"g5");
-    s.v_s1 = numberText(p, u"s1");
-    s.v_s2 = numberText(p, u"s2");
-    s.v_c1 = numberText(p, u"c1");
-    s.v_c2 = numberText(p, u"c2");
-    s.V_채움 = numberText(p, u"채움");
-    s.v_asp = numberText(p, u"asp");
-    s.V_박리 = numberText(p, u"박리");
-    s.V_재생 = numberText(p, u"재생");
-    s.V_KS구분 = p.eof() ? 0 : p.integer(u"ks구분");
+    // A missing product (EOF, or a cursor without the fields) blanks them all.
+    const bool none = p.eof() || p.fieldIndex(u"d14_name") < 0;
+    auto t = [&](QStringView f) { return none || p.fieldIndex(f) < 0 ? QString() : p.trimmed(f); };
+    auto n = [&](QStringView f) { return none || p.fieldIndex(f) < 0 ? QString() : numberText(p, f); };
+    s.v_d14name = t(u"d14_name");
+    s.v_msize = t(u"misize");
+    s.v_mimate = t(u"mimate");
+    s.hhonhwa = t(u"honhwa");
+    s.V_순환골재 = t(u"비고1");
+    s.V_혼합물종류 = t(u"혼합물종류");
+    s.V_박리방지제 = t(u"박리방지제");
+    s.V_구제ASP = t(u"구제asp");
+    s.V_신제ASP = t(u"신제asp");
+    s.V_재생첨가제 = t(u"재생첨가제");
+    s.V_순환사용1 = t(u"순환사용1");
+    s.V_순환사용2 = t(u"순환사용2");
+    s.v_g1 = n(u"g1");
+    s.v_g2 = n(u"g2");
+    s.v_g3 = n(u"g3");
+    s.v_g4 = n(u"g4");
+    s.v_g5 = n(u"g5");
+    s.v_s1 = n(u"s1");
+    s.v_s2 = n(u"s2");
+    s.v_c1 = n(u"c1");
+    s.v_c2 = n(u"c2");
+    s.V_채움 = n(u"채움");
+    s.v_asp = n(u"asp");
+    s.V_박리 = n(u"박리");
+    s.V_재생 = n(u"재생");
+    s.V_KS구분 = none || p.fieldIndex(u"ks구분") < 0 ? 0 : p.integer(u"ks구분");
 }
 
 tables::Cursor* reprintBuffer(AppContext& ctx)

@@ -3,13 +3,14 @@
 // song_prt it fills, and the product values the layouts read.
 #include "common/Decimal.h"
 #include "common/ProgramState.h"
+#include "context/DialogValues.h"
+#include "platform/tables/Cursor.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
 
 class AppContext;
-namespace tables { class Cursor; }
 
 namespace waybill {
 
@@ -102,6 +103,31 @@ QVariantMap unitOneWaybill(const UnitOneValues& v, const QueueLoad& q, const tab
 // Blanks record 1 of the buffer and fills the fields the unit-1 issue prints.
 void fillSongPrt(tables::Cursor& buffer, const UnitOneValues& v, const QVariantMap& row, const QueueLoad& q,
                  const Vehicle& car);
+
+// Whether the values of `row` that go into a print buffer of this structure fit its
+// fields (a 1000th trip does not fit `nuge1` N3): the operator's message for the
+// first that does not, else empty. Checked before an issue stores its waybill.
+QString unfitForPrint(const tables::Structure& buffer, const QVariantMap& row);
+
+// The mark a generated waybill's stored row holds in remk, and the line every print of
+// it carries in the layout's note area (the buffer's remk).
+inline const QString kGeneratedLine = QStringLiteral("생성 송장 (계량값 아님)");
+bool isGenerated(const tables::Cursor& waybill);
+
+// The one fill of the reprint buffer from a stored waybill, used by every reprint:
+// record 1 and the product values are blanked, then filled from the waybill at `key`
+// as it is stored now: its columns; phones and notes left blank on it from its plan;
+// the previous truck (f_carno) from its plan's earlier live load; remk only with the
+// generated line; the product values from its own product row. `overrides` (a
+// vehicle's tare, the registration text) go in last. Leaves the key in
+// ctx.dialogs.reprintKey. False with `error` set when a read failed or the waybill is
+// gone; the buffer is then blank.
+bool fillReprint(AppContext& ctx, tables::Cursor& buffer, const WaybillRowKey& key, const QVariantMap& overrides = {},
+                 QString* error = nullptr);
+// The same fill from a waybill row not (yet) stored, at the cursor's current record
+// (the generated series' list); the reprint key is left as it was.
+bool fillReprintFrom(AppContext& ctx, tables::Cursor& buffer, const tables::Cursor& waybill,
+                     const QVariantMap& overrides = {}, QString* error = nullptr);
 
 // Sets the program-wide product values of the layouts from the product row; at
 // EOF (a missing product) they are all blank.

@@ -78,6 +78,36 @@ private slots:
         QCOMPARE(l.total.toString(2), QString("50.00"));
     }
 
+    // Plan 1 of entity 180 beside plan 1 of entity 179 (the station's own): the list
+    // handed the chosen row's key lists and recomputes that entity's plan only.
+    void listOfTheChosenEntity_data()
+    {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QList<int>>("listed");
+        QTest::newRow("entity 179") << "179" << QList<int>{11, 12};
+        QTest::newRow("entity 180") << "180" << QList<int>{21};
+    }
+    void listOfTheChosenEntity()
+    {
+        QFETCH(QString, entity);
+        QFETCH(QList<int>, listed);
+        LoadsStation st;
+        st.ctx->state._법인코드 = QStringLiteral("179");
+        st.plan(1, {{"nuge", 9}, {"ch", "99"}});
+        st.plan(1, {{"법인코드", "180"}, {"nuge", 9}, {"ch", "99"}});
+        st.loads({"11 0900 1 10.00 0 1001", "12 1000 2 5.00 0 1002"});
+        st.loads({"21 0930 1 7.00 0 2001"}, 1, {{"법인코드", "180"}});
+        st.ctx->dialogs.loadsPlan = PlanRowKey{st.day, 1, 0, entity, "001"};
+        PlanLoads l;
+        QVERIFY(rebuildPlanLoads(*st.ctx, l));
+        QCOMPARE(::listed(l), listed);
+        QCOMPARE(l.owner.법인코드, entity);
+        QCOMPARE(closePlanLoads(*st.ctx, l), 1);
+        const QString own = entity == u"179" ? "2|15.00" : "1|7.00";
+        QCOMPARE(st.value("select nuge, ch from yejung where 법인코드 = ?e", {{"e", entity}}), own);
+        QCOMPARE(st.value("select nuge, ch from yejung where 법인코드 <> ?e", {{"e", entity}}), QString("9|99.00"));
+    }
+
     void emptyPlan()
     {
         LoadsStation st;

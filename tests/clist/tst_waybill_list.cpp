@@ -223,7 +223,7 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("a bad box") << "1" << "25:00" << true << QStringList{"시간 의 값이 올바르지 않습니다."};
         QTest::newRow("No") << "1" << "0905" << false << QStringList{"수정 합니까?"};
-        QTest::newRow("plan number typed over") << "2" << "0905" << true << QStringList{"수정 합니까?", "수정 실패!"};
+        QTest::newRow("plan number typed over") << "2" << "0905" << true << QStringList{"예정번호는 수정할 수 없습니다."};
     }
     void correctionRefused()
     {
@@ -239,7 +239,7 @@ private slots:
         b.예정번호 = planBox;
         b.시간 = timeBox;
         b.출하량 = "3";
-        if (timeBox == u"0905") answer ? st.prompter.yes() : st.prompter.no();
+        if (timeBox == u"0905" && planBox == u"1") answer ? st.prompter.yes() : st.prompter.no();
         QVERIFY(correctWaybill(*st.ctx, b) != CorrectionOutcome::Updated);
         QCOMPARE(st.prompter.texts(), shown);
         if (timeBox != u"0905") QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
@@ -257,7 +257,8 @@ private slots:
         QTest::addColumn<QString>("plan");  // nuge|ch of own plan 1 afterwards
         QTest::addColumn<QString>("message");
         QTest::newRow("delete a live one") << 7 << 1 << true << "1|삭제" << "0|0.00" << "";
-        QTest::newRow("delete a moved one") << 7 << 3 << true << "1|삭제" << "1|10.00" << "";
+        QTest::newRow("delete a moved one: refused, it counts on its new plan")
+            << 7 << 3 << true << "5|회차" << "99|0.00" << "회차된 송장은 삭제할 수 없습니다.";
         QTest::newRow("delete one already deleted: recomputed all the same") << 7 << 2 << true << "1|삭제" << "1|10.00" << "";
         QTest::newRow("delete, No") << 7 << 1 << false << "0|" << "99|0.00" << "";
         QTest::newRow("restore a deleted one") << 22 << 2 << true << "0|복구" << "2|22.00" << "";
@@ -323,10 +324,13 @@ private slots:
     {
         ListStation st;
         fillWaybillList(*st.ctx);
-        st.select(3);
+        st.select(1);
         st.prompter.yes();
         del_input(*st.ctx, 7);
-        QCOMPARE(st.listed(), (QStringList{"0/179/1", "0/179/5"}));
+        QCOMPARE(st.listed(), (QStringList{"0/179/3", "0/179/5"}));
+        // The pointer is on the waybill that followed it, and the question said 아니오 first.
+        QCOMPARE(st.list().integer(u"cono"), 3);
+        QVERIFY(st.prompter.shown().at(0).defaultNo);
     }
 
     void reissue_data()
@@ -425,7 +429,8 @@ private slots:
         QVERIFY(st.prompter.last().text.contains("read-only"));
         QCOMPARE(st.status(1), QString("0|"));
         QCOMPARE(st.listed(), (QStringList{"0/179/1", "0/179/3", "0/179/5"}));
-        QCOMPARE(st.planTotals(1), QString("1|10.00"));
+        // The status and the recompute are one transaction: neither is written.
+        QCOMPARE(st.planTotals(1), QString("99|0.00"));
     }
 
     // Without the reprint buffer nothing is changed or printed.

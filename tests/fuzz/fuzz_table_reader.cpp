@@ -47,7 +47,8 @@ QByteArray plainNumber(const QByteArray& raw)
     qsizetype i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
     t = t.mid(i);
-    static const QRegularExpression plain(QStringLiteral(R"(^[-+]?(\d+\.?\d*|\.\d+)$)"));
+    // \z, not $: "$" also matches before a final line break, and "3.4\n" is no plain number.
+    static const QRegularExpression plain(QStringLiteral(R"(^[-+]?(\d+\.?\d*|\.\d+)\z)"));
     return plain.match(QString::fromLatin1(t)).hasMatch() ? t : QByteArray();
 }
 

@@ -229,6 +229,40 @@ private slots:
         QCOMPARE(st.prints[0].buffer.value("name").toString(), QString("이기사"));
     }
 
+    // A corrected issue into a waybill another station deleted or moved meanwhile:
+    // refused with a message, nothing stored or printed, the flag kept for a retry.
+    void correctedIssueOfADeadWaybill_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << "1|삭제" << "삭제된 송장은 수정할 수 없습니다.";
+        QTest::newRow("moved") << "5|회차" << "회차된 송장은 수정할 수 없습니다.";
+    }
+    void correctedIssueOfADeadWaybill()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        ManualStation st;
+        st.masters();
+        st.dayRows();
+        st.ctx->state.수정발행 = 1;
+        st.intoBuffer(st.key());
+        st.setBuffer({{"lube", "15.50"}});
+        st.must(st.shipment("update songjang set chek = ?c, chek_cont = ?w where code = 1 and cono = 7 and hon = 0 and 법인코드 = '179'",
+                            {{"c", stored.section('|', 0, 0).toInt()}, {"w", stored.section('|', 1)}}),
+                st.ctx->state.nhnd1);
+        const QStringList waybills = st.dump("songjang"), plans = st.dump("yejung");
+        PrintRequest request;
+        request.key = &st.ctx->dialogs.reprintKey;
+        st.prompter.yes();
+        QCOMPARE(printReprint(*st.ctx, request), Printed::Refused);
+        QCOMPARE(st.prompter.last().text, message);
+        QCOMPARE(st.dump("songjang"), waybills);
+        QCOMPARE(st.dump("yejung"), plans);
+        QVERIFY(st.prints.isEmpty());
+        QCOMPARE(st.ctx->state.수정발행, 1);
+    }
+
     // The other builds: a new product moves the waybill to that plan; both plans recomputed.
     void correctedIssueMovesPlan()
     {

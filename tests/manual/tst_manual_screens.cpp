@@ -10,9 +10,13 @@
 #include "shipment/screens/ShipmentConsole.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/screens/ManualIssuePage.h"
+#include "waybill/screens/PlanLoadsScreen.h"
 #include "waybill/screens/SingleWaybillForm.h"
 
+#include "platform/ui/CursorTableModel.h"
+
 #include <QGroupBox>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,22 +74,51 @@ class ManualScreensTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The page sits in the console's container 4; typed boxes write the buffer, the
-    // load moves the running total, and the corrected issue prints to PDF.
+    // The corrected issue from the console: 온도 right-click on the plan opens its loads
+    // list, whose reissue puts the load into the buffer; the page in the console's
+    // container 4 shows it; typed boxes write the buffer, the load moves the running
+    // total, and the print stores the correction and prints it to PDF.
     void pageInConsole()
     {
         ScreenStation st;
         QTemporaryDir pdfs;
         testsupport::writeFile(st.ctx->folder.resolve(u"devices.ini"),
                                QStringLiteral("[printer]\nreports=%1\n").arg(pdfs.path()).toUtf8());
+        // Nothing in the buffer yet: the loads list fills it.
+        tables::Cursor* buffer = st.ctx->data().area(18);
+        buffer->goTop();
+        for (int i = 0; i < buffer->fieldCount(); ++i) buffer->replace(i, tables::blankValue(buffer->structure()[i]));
+        st.ctx->dialogs.reprintKey.reset();
+        QCOMPARE(st.shipment("update yejung set ch = 12, nuge = 1, jan = 88"), 1);
         shipment::registerShipmentScreens(st.ctx->screens);
         waybill::registerManualIssueScreens(st.ctx->screens);
+        waybill::registerPlanLoadsScreen(st.ctx->screens);
+        st.modals.on(waybill::kLoadsInstance, [&](QObject& w) {
+            auto* loads = qobject_cast<waybill::PlanLoadsDialog*>(&w);
+            if (!loads) return 0;
+            if (loads->box(QStringLiteral("예정코드"))->text() != u"1") return -1;
+            loads->fromBox()->setText("1");
+            loads->toBox()->setText("1");
+            st.prompter.yes();
+            loads->reissueButton()->click();
+            return 0;
+        });
         auto onConsole = [&](shipment::ShipmentConsole* c) {
             QVERIFY(c);
             auto* page = c->page(4)->findChild<ManualIssuePage*>();
             QVERIFY(page);
             st.ctx->printReport = shipment::reportPrinter();
-            st.ctx->state.수정발행 = 1;
+            // Plan 1 of the station's own entity is the current row; the right-click on 온도.
+            tables::Cursor* plans = c->planModel()->cursor();
+            QVERIFY(plans->locate([](const tables::Cursor& p) { return p.integer(u"code") == 1 && p.trimmed(u"법인코드") == u"179"; }));
+            c->planModel()->followCursor();
+            const int row = c->planModel()->cursorRow();
+            const QRect cell = c->planGrid()->visualRect(c->planModel()->index(row, shipment::ShipmentConsole::ColTemperature));
+            QTest::mouseClick(c->planGrid()->viewport(), Qt::RightButton, {}, cell.center());
+            QCOMPARE(st.ctx->state.수정발행, 1);  // kept after the loads list closed
+            QVERIFY(st.ctx->dialogs.reprintKey);
+            QCOMPARE(*st.ctx->dialogs.reprintKey, st.key());
+            c->show();  // the page reads the buffer when it is shown
             c->choosePage(4);
             QVERIFY(!c->refreshTimer()->isActive());
             QCOMPARE(page->box("saho")->text(), QString("한국건설"));
@@ -119,9 +152,10 @@ private slots:
         QCOMPARE(st.modals.pending(), 0);
         QCOMPARE(st.stored(st.key(), "lube || ' ' || nuge2"), QString("15.5 15.5"));
         QCOMPARE(st.planTotals(1), QString("1 15.5 84.5 0900"));
-        const QStringList files = QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        const QString text = testsupport::squeezed(testsupport::pdfText(QDir(pdfs.path()).filePath(files[0])));
+        // The loads list's reprint, then the corrected issue.
+        const QStringList files = QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed);
+        QCOMPARE(files.size(), 2);
+        const QString text = testsupport::squeezed(testsupport::pdfText(QDir(pdfs.path()).filePath(files[1])));
         QVERIFY2(text.contains("한국건설") && text.contains("15.5"), qPrintable(text));
     }
 

@@ -75,21 +75,48 @@ private slots:
         QCOMPARE(s.box("현장코드")->text(), QStringLiteral("001"));
     }
 
-    // The masked boxes store the text with the mask's literals, and an untouched
-    // box stores nothing.
-    void maskedBoxesStoreTheirLiterals_data()
+    // A registration whose automatic site fails is reported and the form keeps what
+    // was typed: the list is not read again as after a success.
+    void failedAutomaticSiteKeepsTheForm()
+    {
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        QCOMPARE(f.sales("create trigger no_site before insert on tovr165 begin select raise(abort, 'locked'); end"), 1);
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        s.box("거래처코드")->setText("B001");
+        s.box("거래처명")->setText("다라상사");
+        s.box("대표자명")->setText("김대표");
+        f.prompter.yes();
+        s.button("거래처등록")->click();
+        QCOMPARE(f.prompter.texts().last(), QStringLiteral("입력 실패!"));
+        QCOMPARE(s.box("거래처코드")->text(), QStringLiteral("B001"));
+        QCOMPARE(s.box("대표자명")->text(), QStringLiteral("김대표"));
+        QCOMPARE(gridcells::rows(s.clientGrid()), 1);
+    }
+
+    // The digit boxes take the digits typed with or without their hyphens; a hyphen
+    // typed in the wrong place is passed over, and an untouched box stores nothing.
+    void maskedBoxesStoreWhatIsTyped_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("business number") << "사업자번호" << "d11_cno" << "1234567890" << "123-45-67890";
-        QTest::newRow("business number untouched") << "사업자번호" << "d11_cno" << "" << "";
-        QTest::newRow("resident number") << "주민번호" << "d11_jmno" << "8001011234567" << "800101-1234567";
-        QTest::newRow("resident number untouched") << "주민번호" << "d11_jmno" << "" << "";
-        QTest::newRow("postcode untouched") << "우편번호" << "d11_post" << "" << "";
+        QTest::newRow("business, digits") << "사업자번호" << "d11_cno" << "1234567890" << "123-45-67890";
+        QTest::newRow("business, hyphens") << "사업자번호" << "d11_cno" << "123-45-67890" << "123-45-67890";
+        QTest::newRow("business, hyphen misplaced") << "사업자번호" << "d11_cno" << "1234-5-67890" << "123-45-67890";
+        QTest::newRow("business, untouched") << "사업자번호" << "d11_cno" << "" << "";
+        QTest::newRow("resident, digits") << "주민번호" << "d11_jmno" << "8001011234567" << "800101-1234567";
+        QTest::newRow("resident, hyphen") << "주민번호" << "d11_jmno" << "800101-1234567" << "800101-1234567";
+        QTest::newRow("resident, untouched") << "주민번호" << "d11_jmno" << "" << "";
+        QTest::newRow("postcode, six digits") << "우편번호" << "d11_post" << "123456" << "123-456";
+        QTest::newRow("postcode, hyphen") << "우편번호" << "d11_post" << "123-456" << "123-456";
+        QTest::newRow("postcode, five digits") << "우편번호" << "d11_post" << "04524" << "04524";
+        QTest::newRow("postcode, untouched") << "우편번호" << "d11_post" << "" << "";
     }
-    void maskedBoxesStoreTheirLiterals()
+    void maskedBoxesStoreWhatIsTyped()
     {
         QFETCH(QString, box);
         QFETCH(QString, column);
@@ -102,12 +129,51 @@ private slots:
         s.box("거래처코드")->setText("B001");
         s.box("거래처명")->setText("다라상사");
         s.box(box)->clear();
+        s.box(box)->setFocus();
         QTest::keyClicks(s.box(box), typed);
+        QVERIFY(f.prompter.texts().isEmpty());
         f.prompter.yes();
         s.button("거래처등록")->click();
         QCOMPARE(f.salesRows(QStringLiteral("select %1 from tovr110 where d11_code = 'B001'").arg(column)), QStringList{stored});
         // Shown again as stored when the client is selected.
         QCOMPARE(s.box(box)->value(), stored);
+    }
+
+    // A client loaded with a value in any stored form, saved after another box was
+    // changed, keeps that value exactly; the box shows it as stored.
+    void loadedMaskedValuesSaveUnchanged_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("postcode of five") << "우편번호" << "d11_post" << "04524";
+        QTest::newRow("postcode of six") << "우편번호" << "d11_post" << "123-456";
+        QTest::newRow("postcode, odd") << "우편번호" << "d11_post" << "045-24";
+        QTest::newRow("business, hyphens") << "사업자번호" << "d11_cno" << "123-45-67890";
+        QTest::newRow("business, digits only") << "사업자번호" << "d11_cno" << "1234567890";
+        QTest::newRow("business, damaged") << "사업자번호" << "d11_cno" << "123--4-5-678";
+        QTest::newRow("resident, hyphen") << "주민번호" << "d11_jmno" << "800101-1234567";
+        QTest::newRow("resident, digits only") << "주민번호" << "d11_jmno" << "8001011234567";
+    }
+    void loadedMaskedValuesSaveUnchanged()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        RegisterFixture f;
+        seedStaff(f);
+        addClient(f, "A001", "가나건설");
+        QCOMPARE(f.sales(QStringLiteral("update tovr110 set %1 = ?v where d11_code = 'A001'").arg(column), {{"v", stored}}), 1);
+        ClientRegisterScreen s(*f.ctx);
+        s.show();
+        QCOMPARE(s.box(box)->text(), stored);
+        s.box("대표자명")->setFocus();
+        for (const QChar ch : QStringLiteral("홍길동"))
+            QTest::sendKeyEvent(QTest::Click, s.box("대표자명"), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        f.prompter.yes();
+        s.button("거래처수정")->click();
+        QCOMPARE(f.salesRows(QStringLiteral("select %1, d11_name from tovr110 where d11_code = 'A001'").arg(column)),
+                 QStringList{stored + "|홍길동"});
     }
 
     // A picture of the register for the reviewer: a client with its masked numbers.
@@ -149,8 +215,8 @@ private slots:
         QTest::newRow("quantity, places") << "product" << "g1" << "12.345" << "12.34" << "소수는 2자리까지만 입력할 수 있습니다.";
         QTest::newRow("product name, bytes") << "product" << "규격명" << "가나다라마바사아자차카" << "가나다라마바사아자차"
                                              << "20바이트(한글 10자)까지만 입력할 수 있습니다.";
-        QTest::newRow("client name, bytes") << "client" << "거래처명" << "가나다라마바사아자차카타파하거너" << "가나다라마바사아자차카타파하거"
-                                            << "30바이트(한글 15자)까지만 입력할 수 있습니다.";
+        QTest::newRow("client name, past 15 syllables") << "client" << "거래처명" << "가나다라마바사아자차카타파하거너" << "가나다라마바사아자차카타파하거너" << "";
+        QTest::newRow("business number, letters") << "client" << "사업자번호" << "12a" << "12" << "숫자와 하이픈(-)만 입력할 수 있습니다. 예) 123-45-67890";
         QTest::newRow("client name, mixed") << "client" << "거래처명" << "(주)가나건설ABC" << "(주)가나건설ABC" << "";
         QTest::newRow("site code, four") << "client" << "현장코드" << "00012" << "0001" << "4바이트(한글 2자)까지만 입력할 수 있습니다.";
         QTest::newRow("vehicle code, letters") << "vehicle" << "Text3" << "12AB" << "12" << "숫자만 입력할 수 있습니다.";

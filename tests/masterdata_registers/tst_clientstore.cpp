@@ -70,6 +70,10 @@ private slots:
         QTest::newRow("prefix of an existing code is a new code") << "A00" << "새거래처" << "" << int(Answer::Yes);
         QTest::newRow("question timed out") << "C001" << "새거래처" << "-" << int(Answer::TimedOut);
         QTest::newRow("answered no") << "C001" << "새거래처" << "-" << int(Answer::No);
+        QTest::newRow("NUL in the name") << "C001" << QString("새") + QChar(0) + "거래처"
+                                         << "거래처 자료에 입력할 수 없는 문자(제어 문자)가 있습니다!" << int(Answer::Yes);
+        QTest::newRow("escape in the name") << "C001" << "새\x1b거래처"
+                                            << "거래처 자료에 입력할 수 없는 문자(제어 문자)가 있습니다!" << int(Answer::Yes);
     }
 
     void registrationRefusals()
@@ -105,7 +109,7 @@ private slots:
         ClientValues v;
         v.code = "C001";
         v.cname = "새거래처";
-        QVERIFY(registerClient(*f.ctx, v, nullptr));
+        QVERIFY(!registerClient(*f.ctx, v, nullptr));
         QCOMPARE(f.prompter.last().text, QStringLiteral("입력 실패!"));
         QCOMPARE(f.salesValue("select d11_cname from tovr110"), QStringLiteral("새거래처"));
         QCOMPARE(f.salesValue("select count(*) from tovr165"), QStringLiteral("0"));

@@ -11,6 +11,8 @@
 #include "platform/ui/TitleBar.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace masterdata;
@@ -51,6 +53,7 @@ private slots:
         QTest::newRow("esc does nothing") << 5 << 2 << "esc" << false << 3;
         QTest::newRow("empty: enter has no cell") << 0 << 0 << "enter" << false << 0;
         QTest::newRow("empty: close button closes") << 0 << 0 << "button" << true << 0;
+        QTest::newRow("empty: esc closes") << 0 << 0 << "esc" << true << 0;
     }
     void closingLeavesHighlightedRowCurrent()
     {
@@ -147,6 +150,27 @@ private slots:
         host.setGeometry(10, 10, 800, 600);
         openPickList(*f.ctx, "browse1", &host);
         QCOMPARE(at, QPoint(860, 290));
+    }
+
+    // The client search's list opens 850 right of its screen; where that would pass
+    // the right edge of a smaller screen, it moves left just enough to stay on it.
+    void listStaysOnTheScreen()
+    {
+        RegisterFixture f;
+        sql::placeCursor(f.ctx->data(), "im_ger", clients(2));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget host;
+        host.setGeometry(screen.left() + 240, screen.top() + 155, 1100, 560);
+        QRect at;
+        f.modals.every<PickListDialog>([&](PickListDialog& d) {
+            at = d.frameGeometry();
+            d.choose();
+        });
+        openPickList(*f.ctx, "browse1", &host);
+        QVERIFY2(screen.contains(at), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+        const QPoint fixed = host.geometry().topLeft() + QPoint(850, 280);
+        QCOMPARE(at.left(), qMin(fixed.x(), screen.right() + 1 - at.width()));
+        QCOMPARE(at.top(), qMin(fixed.y(), screen.bottom() + 1 - at.height()));
     }
 
     // Opened by name with no window given at start-up (the plan-entry pickers),

@@ -5,6 +5,7 @@
 #include "masterdata/ClientRegister.h"
 #include "masterdata/CarNumber.h"
 #include "masterdata/FieldCheck.h"
+#include "masterdata/FieldMask.h"
 #include "masterdata/PlanEntryPickers.h"
 #include "masterdata/ProductRegister.h"
 #include "masterdata/StaffRegister.h"
@@ -44,6 +45,14 @@ private slots:
         QTest::newRow("text one byte over") << ColumnRule::text(4) << "가나a" << "4바이트";
         QTest::newRow("text blanks around") << ColumnRule::text(4) << "  가나  " << "";
         QTest::newRow("text of any width") << ColumnRule::text(0) << QString(300, u'가') << "";
+        // Control characters would reach the printers; a lone surrogate is no character.
+        QTest::newRow("NUL") << ColumnRule::text(20) << QString("한국") + QChar(0) + "건설" << "제어 문자";
+        QTest::newRow("line feed") << ColumnRule::text(20) << "한국\n건설" << "제어 문자";
+        QTest::newRow("escape") << ColumnRule::text(20) << "\x1bW1한국" << "제어 문자";
+        QTest::newRow("tab at the end") << ColumnRule::text(20) << "한국\t" << "제어 문자";
+        QTest::newRow("lone high surrogate") << ColumnRule::text(20) << QString("가") + QChar(0xD83D) + "나" << "제어 문자";
+        QTest::newRow("lone low surrogate") << ColumnRule::text(20) << QString(QChar(0xDE00)) + "나" << "제어 문자";
+        QTest::newRow("a whole pair") << ColumnRule::text(20) << QString::fromUtf8("가\xF0\x9F\x98\x80") << "";
     }
     void columnRules()
     {
@@ -53,6 +62,72 @@ private slots:
         const QString got = columnProblem(rule, typed, "칸");
         if (problem.isEmpty()) QVERIFY2(got.isEmpty(), qPrintable(got));
         else QVERIFY2(got.startsWith("칸") && got.contains(problem), qPrintable(got));
+    }
+
+    // The digit forms while typing: the text shown, where the caret goes, what is refused.
+    void digitTyping_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<bool>("refused");
+        const int business = int(DigitForm::BusinessNumber), phone = int(DigitForm::Phone), post = int(DigitForm::Postcode);
+        QTest::newRow("business, fourth digit passes the hyphen") << business << "1234" << 4 << "123-4" << 5 << false;
+        QTest::newRow("business, hyphen typed at its place") << business << "123-" << 4 << "123-" << 4 << false;
+        QTest::newRow("business, second hyphen passed over") << business << "123--" << 5 << "123-" << 4 << false;
+        QTest::newRow("business, hyphen too early") << business << "12-" << 3 << "12" << 2 << false;
+        QTest::newRow("business, digit in the middle") << business << "123-4567" << 2 << "123-45-67" << 2 << false;
+        QTest::newRow("business, eleventh digit") << business << "123-45-678901" << 13 << "" << 0 << true;
+        QTest::newRow("business, letter") << business << "12a" << 3 << "" << 0 << true;
+        QTest::newRow("phone, digits stay as typed") << phone << "0101234" << 7 << "0101234" << 7 << false;
+        QTest::newRow("phone, Seoul group") << phone << "02-12" << 5 << "02-12" << 5 << false;
+        QTest::newRow("phone, double hyphen") << phone << "02--" << 4 << "" << 0 << true;
+        QTest::newRow("phone, leading hyphen") << phone << "-02" << 1 << "" << 0 << true;
+        QTest::newRow("phone, group of five") << phone << "010-12345" << 9 << "" << 0 << true;
+        QTest::newRow("phone, twelfth digit") << phone << "010123456789" << 12 << "" << 0 << true;
+        QTest::newRow("postcode, blank dropped") << post << "04 5" << 4 << "045" << 3 << false;
+        QTest::newRow("postcode, 2-group") << post << "12-3" << 4 << "" << 0 << true;
+    }
+    void digitTyping()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, typed);
+        QFETCH(int, cursor);
+        QFETCH(QString, shown);
+        QFETCH(int, caret);
+        QFETCH(bool, refused);
+        const DigitTyping t = typeDigits(DigitForm(form), typed, cursor);
+        QCOMPARE(!t.refusal.isEmpty(), refused);
+        if (refused) return;
+        QCOMPARE(t.text, shown);
+        QCOMPARE(t.cursor, caret);
+    }
+
+    // A box typed into is laid out when left; text no layout takes stays as it is.
+    void digitFinishing_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const int resident = int(DigitForm::ResidentNumber), phone = int(DigitForm::Phone), post = int(DigitForm::Postcode);
+        QTest::newRow("resident, digits") << resident << "8001011234567" << "800101-1234567";
+        QTest::newRow("resident, short") << resident << "800101-12" << "800101-12";
+        QTest::newRow("phone, trailing hyphen") << phone << "031-123-4567-" << "031-123-4567";
+        QTest::newRow("phone, hyphens a layout lacks") << phone << "0311-23-4567" << "031-123-4567";
+        QTest::newRow("phone, seven digits") << phone << "1234567" << "1234567";
+        QTest::newRow("phone, nothing") << phone << " - " << "";
+        QTest::newRow("postcode, five") << post << "04524" << "04524";
+        QTest::newRow("postcode, six") << post << "123456" << "123-456";
+        QTest::newRow("postcode, four") << post << "1234" << "1234";
+    }
+    void digitFinishing()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(finishDigits(DigitForm(form), typed), stored);
     }
 
     // A product the columns cannot hold is refused whole, with the message, and
@@ -97,23 +172,30 @@ private slots:
                  QStringList{"0001|밀입도13|50000|-5|12.50"});
     }
 
-    // A client or site name longer than the register keeps is refused, not cut.
-    void clientAndSiteNamesThatDoNotFit()
+    // A client name keeps its first 30 characters, whatever their bytes, in the row and
+    // in the cascade; a site name longer than its column is refused, not cut.
+    void clientNameCutSiteNameRefused()
     {
         RegisterFixture f;
+        f.prompter.yes();
         ClientValues c;
         c.code = "A001";
-        c.cname = QString(31, u'가');
-        QVERIFY(!registerClient(*f.ctx, c, nullptr));
-        QVERIFY(!modifyClient(*f.ctx, c));
+        c.cname = QString(25, u'가') + QStringLiteral("abcdefghijklmno");  // 40 characters, 65 bytes
+        const QString first30 = c.cname.left(30);
+        QVERIFY(registerClient(*f.ctx, c, nullptr));
+        QCOMPARE(f.salesValue("select d11_cname from tovr110 where d11_code = 'A001'"), first30);
+        QCOMPARE(f.shipment("insert into yejung (date, code, hon, scode, saho) values ('2026.12.01', 1, 1, 'A001', 'old')"), 1);
+        c.cname += QStringLiteral("더길게");
+        f.prompter.yes();
+        QVERIFY(modifyClient(*f.ctx, c));
+        QCOMPARE(f.salesValue("select d11_cname from tovr110 where d11_code = 'A001'"), first30);
+        QCOMPARE(f.shipmentRows("select saho from yejung where scode = 'A001'"), QStringList{first30});
         SiteValues s;
         s.clientCode = "A001";
         s.siteCode = "001";
         s.siteName = QString(61, u'현');
         QVERIFY(!registerSite(*f.ctx, s, "가나건설", nullptr));
-        QCOMPARE(f.prompter.texts(), (QStringList{"거래처명은(는) 30자까지 입력 하세요!", "거래처명은(는) 30자까지 입력 하세요!",
-                                                  "현장명은(는) 60자까지 입력 하세요!"}));
-        QCOMPARE(f.salesValue("select count(*) from tovr110"), QString("0"));
+        QCOMPARE(f.prompter.texts().last(), QStringLiteral("현장명은(는) 60자까지 입력 하세요!"));
     }
 
     // The operator's % and _ are letters of the name, not wildcards.

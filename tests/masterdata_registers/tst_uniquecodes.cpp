@@ -1,6 +1,7 @@
 // Two stations on one working folder storing the same register key: one row, and
 // the station that comes second is told the key is taken.
 #include "RegisterFixture.h"
+#include "platform/sql/Embedded.h"
 
 #include "masterdata/ClientRegister.h"
 #include "masterdata/ProductRegister.h"
@@ -164,6 +165,8 @@ private slots:
     void clientCodeChangeCascades()
     {
         RegisterFixture f;
+        f.ctx->state.nhnd2 = sql::connectEmbedded(f.ctx->sql(), f.ctx->folder, sql::Database::Quality);
+        const int quality = f.ctx->state.nhnd2;
         addClient(f, "C001", "가나건설");
         addClient(f, "C002", "다라건설");
         addSite(f, "C001", "001", "현장");
@@ -174,6 +177,8 @@ private slots:
         }
         for (const auto& [table, column] : clientCodeShipmentTables())
             QCOMPARE(f.shipment(QStringLiteral("insert into %1 (%2) values ('C001')").arg(table, column)), 1);
+        for (const auto& [table, column] : clientCodeQualityTables())
+            QCOMPARE(f.exec(quality, QStringLiteral("insert into %1 (%2, GUBUN) values ('C001', 0), ('C001', 1)").arg(table, column)), 1);
         auto holding = [&](const QString& code) {
             int n = 0;
             for (const auto& [table, column] : clientCodeSalesTables())
@@ -181,10 +186,13 @@ private slots:
             for (const auto& [table, column] : clientCodeShipmentTables())
                 n += f.shipmentRows(QStringLiteral("select count(*) from %1 where %2 = ?c").arg(table, column), {{"c", code}})
                          .value(0).toInt();
+            for (const auto& [table, column] : clientCodeQualityTables())
+                n += f.rows(quality, QStringLiteral("select count(*) from %1 where %2 = ?c").arg(table, column), {{"c", code}})
+                         .value(0).toInt();
             return n;
         };
         const int all = holding("C001");
-        QCOMPARE(all, int(clientCodeSalesTables().size() + clientCodeShipmentTables().size()));
+        QCOMPARE(all, int(clientCodeSalesTables().size() + clientCodeShipmentTables().size() + 2 * clientCodeQualityTables().size()));
 
         QStringList failed;
         QCOMPARE(changeClientCode(*f.ctx, "C001", "C002", &failed), CodeChange::Exists);
@@ -196,6 +204,14 @@ private slots:
         QCOMPARE(holding("C001"), 0);
         QCOMPARE(holding("C005"), all);
         QCOMPARE(f.salesRows("select d11_code from tovr110 order by d11_code"), (QStringList{"C002", "C005"}));
+
+        // A quality database that refuses the change is rolled back whole and named;
+        // the other databases keep the new code.
+        QCOMPARE(f.exec(quality, "create trigger no_move before update on ds2000000 begin select raise(abort, 'locked'); end"), 1);
+        QCOMPARE(changeClientCode(*f.ctx, "C005", "C006", &failed), CodeChange::Done);
+        QCOMPARE(failed, (QStringList{"ds1000000", "ds2000000"}));
+        QCOMPARE(f.rows(quality, "select count(*) from ds1000000 where scode = 'C005'", {}).value(0), QString("2"));
+        QCOMPARE(f.salesValue("select count(*) from tovr110 where d11_code = 'C006'"), QString("1"));
     }
 };
 

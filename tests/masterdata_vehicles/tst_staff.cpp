@@ -138,10 +138,19 @@ private slots:
         SalesStaffRegister s(*f.ctx);
         gridcells::test(s.grid());
         QCOMPARE(s.codeBox()->text(), QString("001"));  // the marked row, shown at opening
-        // The row shown selected is deleted, whatever the code box holds.
+        // A code not in the list, or only the start of one, does nothing: no question,
+        // nothing deleted, whatever row is highlighted.
         gridcells::setCurrent(s.grid(), 1, 0);
         QCOMPARE(s.codeBox()->text(), QString("002"));
-        s.codeBox()->setText("00");
+        for (const char* typed : {"00", "009", ""}) {
+            s.codeBox()->setText(typed);
+            s.button("삭제")->click();
+            QVERIFY(f.prompter.shown().isEmpty());
+            QCOMPARE(f.staff("d15_code"), (QStringList{"001", "002"}));
+        }
+        // The row of the typed code is deleted, not the highlighted one.
+        gridcells::setCurrent(s.grid(), 0, 0);
+        s.codeBox()->setText(" 002 ");
         f.prompter.yes();
         s.button("삭제")->click();
         QCOMPARE(f.prompter.shown()[0].text, QString("[002]을 삭제 합니까?"));
@@ -153,6 +162,7 @@ private slots:
         f.prompter.clear();
         QCOMPARE(f.sales("delete from tovr150"), 1);
         f.prompter.yes();
+        s.codeBox()->setText("001");
         s.button("삭제")->click();
         QCOMPARE(f.prompter.last().text, QString("삭제된 자료가 없습니다!"));
     }

@@ -1,12 +1,16 @@
 #include "support/GridCells.h"
 #include "VehicleFixture.h"
 
+#include "masterdata/screens/DriverRegisterScreen.h"
+
 #include "common/Cp949.h"
 #include "masterdata/CarNumber.h"
 #include "masterdata/screens/RegisterWidgets.h"
 #include "masterdata/screens/TextBox.h"
 #include "masterdata/screens/VehicleStaffRegister.h"
 #include "masterdata/screens/VehicleScreens.h"
+#include "platform/ui/AppLogo.h"
+#include "platform/ui/TitleBar.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -322,24 +326,72 @@ private slots:
         QCOMPARE(s.carBox(4)->text(), QString("이영희"));
     }
 
-    // The telephone box stores its dashes only when a number was typed.
-    void telephoneMaskStoresDashesOnlyWithANumber_data()
+    // The telephone box takes every length of number, typed with or without its
+    // hyphens, and stores nothing when untouched.
+    void telephoneBoxStoresWhatIsTyped_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("number") << "01012345678" << "010-1234-5678";
+        QTest::newRow("mobile, digits") << "01012345678" << "010-1234-5678";
+        QTest::newRow("mobile, hyphens") << "010-1234-5678" << "010-1234-5678";
+        QTest::newRow("old mobile, digits") << "0111234567" << "011-123-4567";
+        QTest::newRow("Seoul, digits") << "021234567" << "02-123-4567";
+        QTest::newRow("Seoul, hyphens") << "02-123-4567" << "02-123-4567";
+        QTest::newRow("Seoul, eight digits") << "0212345678" << "02-1234-5678";
+        QTest::newRow("area, hyphens") << "031-123-4567" << "031-123-4567";
+        QTest::newRow("area, digits") << "0311234567" << "031-123-4567";
+        QTest::newRow("nationwide") << "15881234" << "1588-1234";
+        QTest::newRow("letters refused") << "010a1234" << "0101234";
         QTest::newRow("untouched") << "" << "";
     }
-    void telephoneMaskStoresDashesOnlyWithANumber()
+    void telephoneBoxStoresWhatIsTyped()
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         VehicleFixture f;
         VehicleStaffRegister s(*f.ctx);
+        s.show();
+        s.carBox(7)->setFocus();
         typeCar(s, "15", "박기사", "10.50", {}, typed);
+        f.prompter.clear();
         s.command("Command2")->click();
         QCOMPARE(f.prompter.last().text, QString("입력 완료!"));
         QCOMPARE(f.rows(f.ctx->state.nhnd1, "select cellphone from car"), QStringList{stored});
+    }
+
+    // A telephone number loaded in any stored form is written back as stored when
+    // only another box was changed, in the vehicle and the driver register.
+    void loadedTelephoneSavesUnchanged_data()
+    {
+        QTest::addColumn<bool>("driverRegister");
+        QTest::addColumn<QString>("stored");
+        for (const bool driver : {false, true}) {
+            const char* where = driver ? "driver register, " : "vehicle register, ";
+            for (const char* phone : {"011-123-4567", "02-123-4567", "010-1234-5678", "0311234567", "123--4-5"})
+                QTest::newRow((QByteArray(where) + phone).constData()) << driver << QString::fromUtf8(phone);
+        }
+    }
+    void loadedTelephoneSavesUnchanged()
+    {
+        QFETCH(bool, driverRegister);
+        QFETCH(QString, stored);
+        VehicleFixture f;
+        f.addCar("  12", "홍길동");
+        QCOMPARE(f.shipment("update car set cellphone = ?p", {{"p", stored}}), 1);
+        f.prompter.yes();
+        if (driverRegister) {
+            DriverRegister s(*f.ctx);
+            QCOMPARE(s.phoneBox()->text(), stored);
+            s.tareBox()->setText("20");
+            s.button("수정")->click();
+        } else {
+            VehicleStaffRegister s(*f.ctx);
+            gridcells::setCurrent(s.carGrid(), 0, 0);
+            QCOMPARE(s.carBox(7)->text(), stored);
+            s.carBox(5)->setText("20");
+            s.command("Command4")->click();
+        }
+        QCOMPARE(f.cars("bincar, cellphone", true), QStringList{"20.00|" + stored});
     }
 
     void failedStoresAreReported()
@@ -483,8 +535,25 @@ private slots:
             gridcells::test(s.carGrid());
             gridcells::test(s.staffGrid());
             s.show();
+            // The house look: its own title bar and the logo panel.
+            QVERIFY(s.windowFlags().testFlag(Qt::FramelessWindowHint));
+            auto* bar = s.findChild<TitleBar*>(QStringLiteral("titleBar"));
+            QVERIFY(bar);
+            QCOMPARE(bar->caption(), QStringLiteral("차량 및 담당자관리"));
+            auto* logo = s.findChild<AppLogo*>(QStringLiteral("myapplogo"));
+            QVERIFY(logo);
+            QCOMPARE(logo->text(), QStringLiteral("차량및 영업담당자관리"));
             s.command("Command8")->click();
             QVERIFY(!s.isVisible());
+        }
+        {
+            // The title bar's close box closes it as 닫기 does.
+            f.ctx->state.work = 1;
+            VehicleStaffRegister s(*f.ctx);
+            s.show();
+            emit s.findChild<TitleBar*>(QStringLiteral("titleBar"))->closeRequested();
+            QVERIFY(!s.isVisible());
+            QCOMPARE(f.ctx->state.work, 0);
         }
         QCOMPARE(f.ctx->state.work, 0);
         QCOMPARE(f.ctx->state.finame, QString());

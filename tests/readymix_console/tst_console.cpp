@@ -340,6 +340,82 @@ private slots:
         QCOMPARE(so->integer(u"cono"), 7);
     }
 
+    // The stored status in the day file decides, as on the shipment database: a deleted or
+    // moved waybill is refused with the same messages and nothing is written; an allowed
+    // change counts the plan afresh in the day plan file.
+    void dayFileChangesFollowTheStatusRule_data()
+    {
+        QTest::addColumn<int>("chek");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("refusal");  // empty: allowed
+        QTest::addColumn<int>("chekAfter");
+        QTest::addColumn<QString>("planCh");
+        using A = waybill::WaybillAction;
+        const QString moved = waybill::kWordMoved, deleted = waybill::kWordDeleted;
+        QTest::newRow("moved: restore") << 5 << moved << int(A::Restore) << "회차된 송장은 복구할 수 없습니다." << 5 << "9.99";
+        QTest::newRow("moved: delete") << 5 << moved << int(A::Delete) << "회차된 송장은 삭제할 수 없습니다." << 5 << "9.99";
+        QTest::newRow("moved: correct") << 5 << moved << int(A::Correct) << "회차된 송장은 수정할 수 없습니다." << 5 << "9.99";
+        QTest::newRow("deleted: correct") << 1 << deleted << int(A::Correct) << "삭제된 송장은 수정할 수 없습니다." << 1 << "9.99";
+        QTest::newRow("deleted: mark corrected")
+            << 1 << deleted << int(A::MarkCorrected) << "삭제된 송장은 수정발행할 수 없습니다." << 1 << "9.99";
+        QTest::newRow("deleted: return") << 1 << deleted << int(A::Return) << "삭제된 송장입니다." << 1 << "9.99";
+        QTest::newRow("deleted: restore") << 1 << deleted << int(A::Restore) << "" << 0 << "6.00";
+        QTest::newRow("live: delete") << 0 << QString() << int(A::Delete) << "" << 1 << "0.00";
+        QTest::newRow("live: correct") << 0 << QString() << int(A::Correct) << "" << 0 << "4.50";
+    }
+    void dayFileChangesFollowTheStatusRule()
+    {
+        QFETCH(int, chek);
+        QFETCH(QString, word);
+        QFETCH(int, action);
+        QFETCH(QString, refusal);
+        QFETCH(int, chekAfter);
+        QFETCH(QString, planCh);
+        ConsoleStation st;
+        st.issueOne("100001");
+        st.waybills().goTop();
+        std::optional<WaybillRowKey> key = waybill::waybillKeyOf(st.waybills());
+        readymix::adHocCopy(*st.ctx, 2);  // the correction's buffer, from the live waybill
+        tables::Cursor& buffer = *st.ctx->data().area(18);
+        buffer.go(1);
+        buffer.replace(u"lube", QStringLiteral("4.50"));
+        // The status as another station left it; the plan's figure stale.
+        st.waybills().goTop();
+        st.waybills().replace(u"chek", chek);
+        st.waybills().replace(u"chek_cont", word);
+        QVERIFY(st.plans().locate([](const tables::Cursor& p) { return p.integer(u"code") == 2; }));
+        st.plans().replace(u"ch", QStringLiteral("9.99"));
+        st.prompter.clear();
+
+        const auto a = waybill::WaybillAction(action);
+        QString message;
+        bool done = false;
+        if (a == waybill::WaybillAction::Correct) {
+            const waybill::Correction out = waybill::storeCorrection(*st.ctx, buffer, key, 0);
+            done = out.status == waybill::Corrected::Stored;
+            if (out.status == waybill::Corrected::Refused) message = st.prompter.last().text;
+        } else {
+            const QString remark = QStringLiteral("반품");
+            const waybill::WaybillChange out =
+                waybill::changeWaybill(*st.ctx, *key, a, {}, a == waybill::WaybillAction::Return ? &remark : nullptr);
+            done = out.outcome == waybill::WaybillChange::Done;
+            message = out.message;
+            QCOMPARE(out.storedChek, chek);
+        }
+        QCOMPARE(done, refusal.isEmpty());
+        QCOMPARE(message, refusal);
+
+        auto so = tables::Table::open(st.ctx->folder.resolve(shell::waybillDayFile(st.clock.today())));
+        so->goTop();
+        QCOMPARE(so->integer(u"chek"), chekAfter);
+        const bool corrected = done && a == waybill::WaybillAction::Correct;
+        QCOMPARE(so->number(u"lube").toString(2), corrected ? QStringLiteral("4.50") : QStringLiteral("6.00"));
+        auto ye = tables::Table::open(st.ye());
+        QVERIFY(ye->locate([](const tables::Cursor& p) { return p.integer(u"code") == 2; }));
+        QCOMPARE(ye->number(u"ch").toString(2), planCh);
+    }
+
     // The day files and the queue as another program reads them (python3-dbf).
     void filesReadElsewhere()
     {

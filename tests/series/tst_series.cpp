@@ -8,6 +8,7 @@
 #include "shell/StateLookup.h"
 #include "support/TestSupport.h"
 #include "waybill/PlainTextPrint.h"
+#include "waybill/WaybillRow.h"
 
 #include <QDir>
 #include <QProcess>
@@ -322,9 +323,12 @@ private slots:
         s.setParams("30", "6", "0800", 10);
         s.ctx->random.script(QList<double>(15, 0.5));
         QVERIFY(s.generate());
+        // The layout variant is the plan's; what the last reprint left in the buffer is not.
+        s.plan(1, {{"prt", 1}});
         tables::Cursor* buffer = s.ctx->data().area(18);
         buffer->goTop();
-        buffer->replace(u"prt", 1);
+        if (buffer->eof()) buffer->appendBlank();
+        buffer->replace(u"prt", 2);
         if (from <= to) s.prompter.answer(answerYes ? prompt::Answer::Yes : prompt::Answer::No);
         QCOMPARE(printSeriesRange(*s.ctx, from, to), int(printed.size()));
         if (from > to) {
@@ -337,10 +341,12 @@ private slots:
             QCOMPARE(s.prompter.shown()[0].text, QString::number(from).rightJustified(3) + " 번 부터" +
                                                      QString::number(to).rightJustified(3) + " 번 까지\n발행 하시겠습니까?");
             QCOMPARE(s.prompter.shown()[0].buttons, prompt::Buttons::YesNo);
+            QCOMPARE(s.prompter.shown()[0].icon, prompt::Icon::Question);
         }
         QStringList times;
         for (const PrintCall& p : s.prints) {
             QCOMPARE(p.layout, QString("print\\SONG31"));
+            QCOMPARE(p.buffer.value("remk").toString(), waybill::kGeneratedLine);
             QVERIFY(!p.preview);
             QCOMPARE(p.buffer.value("cno").toString(), QString("1001"));
             QCOMPARE(p.buffer.value("name").toString(), QString("가기사"));
@@ -384,10 +390,18 @@ private slots:
             tables::Cursor* b = s.ctx->data().area(18);
             b->go(1);
             QCOMPARE(b->trimmed(u"time"), QString("0810"));
-            const QByteArray expected = plainTextWaybill(*b, *s.ctx->data().area(9));
-            QCOMPARE(testsupport::readFile(s.dir.filePath("REPORT.txt")), expected);
-            QCOMPARE(testsupport::readFile(s.dir.filePath("lpt1.out")), expected);
-            QVERIFY(expected.contains(cp949::encode(u"가기사")));
+            using testsupport::plainField, testsupport::plainLine, testsupport::plainWide;
+            const QByteArray page = testsupport::readFile(s.dir.filePath("REPORT.txt"));
+            QCOMPARE(testsupport::readFile(s.dir.filePath("lpt1.out")), page);
+            // Plan 1, trip 2; the client; the car and driver; 08 and 10 of the time.
+            QVERIFY(plainLine(page, 2).endsWith(QByteArray(38, ' ') + plainWide(" 1-  2")));
+            QCOMPARE(plainLine(page, 6), plainWide(plainField(QStringLiteral("SAHO"), 30)));
+            QCOMPARE(plainLine(page, 10), QByteArray(30, ' ') + plainWide("1001") + QByteArray(6, ' ') +
+                                              plainWide(plainField(QStringLiteral("가기사"), 10)));
+            QCOMPARE(plainLine(page, 12), QByteArray(35, ' ') + plainWide("08") + QByteArray(11, ' ') + plainWide("10"));
+            // The previous truck is the series' own first one, and the page says it is generated.
+            QVERIFY(plainLine(page, 36).startsWith(QByteArray(3, ' ') + cp949::encode(u"(A밧차1001호 다음)")));
+            QCOMPARE(plainLine(page, 37), QByteArray(3, ' ') + cp949::encode(u"생성 송장 (계량값 아님)"));
         }
     }
 

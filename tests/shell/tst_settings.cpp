@@ -2,6 +2,7 @@
 #include "common/Cp949.h"
 #include "common/Prompter.h"
 #include "common/WorkFolder.h"
+#include "platform/tables/Cursor.h"
 #include "shell/Settings.h"
 #include "support/TestSupport.h"
 
@@ -40,6 +41,21 @@ bool runReader(Reader r, ProgramState& s, const WorkFolder& f, Prompter& p)
     return false;
 }
 
+// One reader over `bytes` as its file, on the edition's start-up values.
+struct ReaderRun {
+    Reader reader;
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    ReaderRun(Reader r, const QByteArray& bytes) : reader(r)
+    {
+        const ReaderInfo ri = info(r);
+        testsupport::writeFile(dir.filePath(QString::fromLatin1(ri.file)), bytes);
+        initialize(state, ri.edition, QDate(2026, 2, 15), ri.profile);
+    }
+    bool run() { return runReader(reader, state, WorkFolder(dir.path()), prompter); }
+};
+
 // A blank file of `length` bytes with texts placed at 1-based byte positions.
 QByteArray layout(int length, const QList<QPair<int, QString>>& fields)
 {
@@ -70,6 +86,8 @@ class SettingsTests : public QObject {
 private slots:
     void readsFields_data();
     void readsFields();
+    void entityViewRefused_data();
+    void entityViewRefused();
     void missingFileKeepsDefaults_data();
     void missingFileKeepsDefaults();
     void leadingNumber_data();
@@ -104,12 +122,12 @@ void SettingsTests::readsFields_data()
                        {"def_dir", "DATA            192.168.0.5   5000\\"}, {"net_ip", ""}, {"net_port", ""}};
 
     QTest::newRow("config.chu letters for numbers, blanks")
-        << Reader::ComIni << layout(126, {{5, "X"}, {57, "A"}, {62, "g"}, {64, "x1"}})
-        << QVariantMap{{"lpt", 0}, {"company_jong", 0}, {"jepum_jong", 1}, {"t_majin", 0}, {"sha_d", "G:"},
+        << Reader::ComIni << layout(126, {{5, "X"}, {57, "2"}, {62, "g"}, {64, "x1"}})
+        << QVariantMap{{"lpt", 0}, {"company_jong", 2}, {"jepum_jong", 1}, {"t_majin", 0}, {"sha_d", "G:"},
                        {"def_dir", ""}, {"com1_use", " "}, {"ch_nolo", "    "}};
 
     QTest::newRow("config.chu Hangul folder")
-        << Reader::ComIni << layout(126, {{66, "  자료 폴더"}})
+        << Reader::ComIni << layout(126, {{57, "1"}, {66, "  자료 폴더"}})
         << QVariantMap{{"def_dir", "자료 폴더\\"}};
 
     // Bytes beyond the end read as empty; the numbers as 0.
@@ -118,17 +136,8 @@ void SettingsTests::readsFields_data()
         << QVariantMap{{"com1_use", "1"}, {"lpt", 3}, {"company_jong", 2}, {"ch_nolo", "CHU"}, {"as_re", ""},
                        {"jepum_jong", 1}, {"sha_d", "G:"}, {"t_majin", 0}, {"def_dir", ""}};
 
-    QTest::newRow("config.chu empty file")
-        << Reader::ComIni << QByteArray()
-        << QVariantMap{{"lpt", 0}, {"company_jong", 0}, {"sha_d", "G:"}, {"jepum_jong", 1}, {"com1_use", ""}};
-
-    QByteArray garbled(126, '\xFF');
-    for (int i = 0; i < garbled.size(); i += 3) garbled[i] = char(0x81 + i);
-    QTest::newRow("config.chu garbled bytes") << Reader::ComIni << garbled
-                                              << QVariantMap{{"lpt", 0}, {"company_jong", 0}, {"jepum_jong", 1}};
-
     QTest::newRow("config.chu longer file reads 126 bytes")
-        << Reader::Com1Ini << layout(200, {{66, "D:\\DATA"}, {126, "X"}, {130, "IGNORED"}})
+        << Reader::Com1Ini << layout(200, {{57, "3"}, {66, "D:\\DATA"}, {126, "X"}, {130, "IGNORED"}})
         << QVariantMap{{"def_dir", "D:\\DATA\\"}};
 
     QTest::newRow("ready-mix config.chu")
@@ -162,16 +171,48 @@ void SettingsTests::readsFields()
     QFETCH(QByteArray, bytes);
     QFETCH(QVariantMap, expected);
 
-    QTemporaryDir dir;
-    const ReaderInfo ri = info(reader);
-    testsupport::writeFile(dir.filePath(QString::fromLatin1(ri.file)), bytes);
-    ProgramState s;
-    initialize(s, ri.edition, QDate(2026, 2, 15), ri.profile);
-    ScriptedPrompter prompter;
-    QVERIFY(runReader(reader, s, WorkFolder(dir.path()), prompter));
-    QCOMPARE(prompter.shown().size(), 0);
-    const QString bad = statecheck::mismatch(s, expected);
+    ReaderRun r(reader, bytes);
+    QVERIFY(r.run());
+    QCOMPARE(r.prompter.shown().size(), 0);
+    const QString bad = statecheck::mismatch(r.state, expected);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
+// An entity view other than 1, 2 or 3 would leave the entity code empty: the reader
+// reads the other fields, keeps the start-up's view, and refuses with the byte and
+// the file named.
+void SettingsTests::entityViewRefused_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << Reader::ComIni << layout(126, {{5, "2"}, {57, "A"}}) << "'A'";
+    QTest::newRow("blank") << Reader::ComIni << layout(126, {{5, "2"}}) << "빈칸";
+    QTest::newRow("zero") << Reader::Com1Ini << layout(126, {{5, "2"}, {57, "0"}}) << "'0'";
+    QTest::newRow("four") << Reader::ComIni << layout(126, {{5, "2"}, {57, "4"}}) << "'4'";
+    QTest::newRow("file ends before it") << Reader::ComIni << layout(40, {{5, "2"}}) << "없음";
+    QByteArray garbled(126, '\xFF');
+    for (int i = 0; i < garbled.size(); i += 3) garbled[i] = char(0x81 + i);
+    garbled[4] = '2';
+    QTest::newRow("garbled") << Reader::Com1Ini << garbled << "";
+}
+
+void SettingsTests::entityViewRefused()
+{
+    QFETCH(Reader, reader);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    ReaderRun r(reader, bytes);
+    QString message;
+    try {
+        r.run();
+    } catch (const tables::Error& e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(QString::fromLatin1(info(reader).file) + " 의 57번째 바이트(법인 구분)"), qPrintable(message));
+    QVERIFY2(message.contains(shown), qPrintable(message));
+    QCOMPARE(r.state.company_jong, 1);
+    QCOMPARE(r.state.lpt, 2);  // the other fields are read
 }
 
 void SettingsTests::missingFileKeepsDefaults_data()

@@ -3,6 +3,7 @@
 #include "context/RegistryKeys.h"
 #include "common/Cp949.h"
 #include "platform/tables/DataSession.h"
+#include "platform/ui/QtPrompter.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/RibbonStatusBar.h"
 #include "platform/ui/RibbonStyle.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/StyleFile.h"
 #include "platform/ui/StyledMessageBox.h"
 #include "platform/ui/TitleBar.h"
+#include "shell/ErrorHandler.h"
 #include "shell/Frame.h"
 #include "shell/screens/DesignerTab.h"
 #include "shell/screens/FrameWindow.h"
@@ -18,6 +20,7 @@
 #include "shell/screens/SideBarMenu.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImageReader>
@@ -25,6 +28,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -586,6 +590,58 @@ private slots:
         auto* text = box.findChild<QLabel*>(QStringLiteral("messageText"));
         QVERIFY(text);
         QCOMPARE(text->text(), QStringLiteral("첫째\n둘째\n셋째\n"));
+    }
+
+    // Each edition's boxes, asked as the edition asks them: the ribbon through the
+    // style of its main window with a foreign language file loaded, the status and
+    // ready-mix editions through a prompter with no style. Every button is Korean.
+    void everyEditionAsksInKorean_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        const QStringList yesNo{"예", "아니오"};
+        QTest::newRow("rodod, error at start-up") << "rodod" << -1 << yesNo;
+        QTest::newRow("rodod, save question") << "rodod" << int(prompt::Buttons::YesNoCancel) << QStringList{"예", "아니오", "취소"};
+        QTest::newRow("anolo, error at start-up") << "anolo" << -1 << QStringList{"확인"};
+        QTest::newRow("anolo, question") << "anolo" << int(prompt::Buttons::OkCancel) << QStringList{"확인", "취소"};
+        QTest::newRow("rchul, error at start-up") << "rchul" << -1 << yesNo;
+        QTest::newRow("rchul, question") << "rchul" << int(prompt::Buttons::YesNo) << yesNo;
+    }
+    void everyEditionAsksInKorean()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, buttons);
+        QFETCH(QStringList, captions);
+        Station st;  // the ribbon's style, with an English language file loaded over it
+        const QString english = st.dir.filePath(QStringLiteral("lng/English.lng"));
+        writeFile(english, "[Text]\r\nOTH005=Cancel\r\nOTH007=Yes\r\nOTH008=No\r\nOTH009=Ok\r\n");
+        QVERIFY(st.style.captions().load(english));
+        QtPrompter prompter(nullptr, program == u"rodod" ? &st.style : nullptr);
+        QStringList seen;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&seen, poll] {
+            auto* box = qobject_cast<StyledMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll->stop();
+            for (QPushButton* b : box->findChildren<QPushButton*>()) seen << b->text();
+            box->close();
+        });
+        poll->start();
+        if (buttons < 0) {
+            // A failed start-up step, through the edition's error guard.
+            ErrorGuard asking(prompter, [] {});
+            ErrorGuard plain(prompter);
+            ErrorGuard& guard = program == u"anolo" ? plain : asking;
+            QVERIFY(!guard.run(program, QStringLiteral("madbf\\etc.dbf"),
+                               [] { throw tables::Error(QStringLiteral("madbf\\etc.dbf 파일이 없습니다.")); }));
+        } else {
+            prompter.ask({QStringLiteral("확인"), QStringLiteral("계속 하시겠습니까?"), prompt::Buttons(buttons),
+                          prompt::Icon::Question, 0});
+        }
+        delete poll;
+        QCOMPARE(seen, captions);
     }
 };
 

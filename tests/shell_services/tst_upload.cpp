@@ -57,6 +57,7 @@ private slots:
     void vehicleShowsTheResult();
     void procedureArguments();
     void planChangesAreStoredRowByRow();
+    void planKeyWithAnEmptyPart();
     void newRowsAreInsertedOnce();
     void ownProceduresAreKept();
 
@@ -183,15 +184,14 @@ void UploadTest::vehicleShowsTheResult()
     QCOMPARE(stored(ctx_->state.nhnd1, QStringLiteral("SELECT typeof(BINCAR) || ' ' || BINCAR FROM car")).toString(),
              QStringLiteral("real 12.5"));
 
+    // A failed upload shows its (negative) number and the reason in one box, and
+    // nothing goes on to the error handler.
     QCOMPARE(ctx_->sql().execute(ctx_->state.nhnd1, QStringLiteral("DROP TABLE car")), 1);
-    bool thrown = false;
-    try {
-        shell::차량입력(*ctx_);
-    } catch (const tables::Error&) {
-        thrown = true;
-    }
-    QVERIFY(thrown);
-    QCOMPARE(prompter_.last().text, QStringLiteral("-1"));  // a negative result is shown too
+    const qsizetype before = prompter_.shown().size();
+    shell::차량입력(*ctx_);
+    QCOMPARE(prompter_.shown().size(), before + 1);
+    QVERIFY2(prompter_.last().text.startsWith(QStringLiteral("-1\rcar 저장 실패: ")), qPrintable(prompter_.last().text));
+    QCOMPARE(prompter_.last().icon, prompt::Icon::Stop);
 }
 
 void UploadTest::procedureArguments()
@@ -281,6 +281,35 @@ void UploadTest::planChangesAreStoredRowByRow()
     prompter_.clear();
     shell::u_yejung(*ctx_);
     QCOMPARE(column(QStringLiteral("remk")), QStringLiteral("later|other|other|later"));
+}
+
+// A plan whose key holds a NULL part (an entity code never filled in) is found by
+// that key, NULL and empty text alike, and its edit is stored, not reported as
+// changed elsewhere.
+void UploadTest::planKeyWithAnEmptyPart()
+{
+    const int h = ctx_->state.nhnd1;
+    sql::Connections& db = ctx_->sql();
+    QCOMPARE(db.execute(h, QStringLiteral("DROP TABLE yejung")), 1);
+    QCOMPARE(db.execute(h, QStringLiteral("CREATE TABLE yejung (\"법인코드\" TEXT, \"공장코드\" TEXT, code NUMERIC(2,0),"
+                                          " hon NUMERIC(1,0), date DATE, remk TEXT)")), 1);
+    QCOMPARE(db.execute(h, QStringLiteral("INSERT INTO yejung VALUES (NULL, '001', 1, 0, '2024-03-05', 'open'),"
+                                          " ('', '001', 2, 0, '2024-03-05', 'open'), ('179', NULL, 3, 0, '2024-03-05', 'open'),"
+                                          " ('179', '001', 4, 0, '2024-03-05', 'open')")), 1);
+    std::unique_ptr<tables::MemoryCursor> read;
+    QCOMPARE(db.select(h, QStringLiteral("SELECT * FROM yejung ORDER BY code"), QVariantMap{}, read), 1);
+    ctx_->data().open(10, QStringLiteral("plans"), sql::BufferedCursor::copyOf(*read));
+    ctx_->data().select(10);
+    tables::Cursor& plans = *ctx_->data().current();
+    for (int r = 1; r <= 3; ++r) {
+        plans.go(r);
+        plans.replace(u"remk", QStringLiteral("완료"));
+    }
+    ctx_->state.ccode = QStringLiteral("1");
+    shell::u_yejung(*ctx_);
+    QVERIFY2(prompter_.shown().isEmpty(), qPrintable(prompter_.texts().join(u'\n')));
+    QCOMPARE(stored(h, QStringLiteral("SELECT group_concat(remk, '|') FROM (SELECT remk FROM yejung ORDER BY code)")).toString(),
+             QStringLiteral("완료|완료|완료|open"));
 }
 
 void UploadTest::newRowsAreInsertedOnce()

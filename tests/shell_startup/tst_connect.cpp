@@ -1,11 +1,13 @@
 // The connection routines: server choice, the failure policy, reconnecting.
 #include "OdbcSetup.h"
 
+#include "common/Cp949.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
 #include "shell/Connect.h"
 #include "shell/Frame.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -175,6 +177,43 @@ private slots:
         QVERIFY(s.prompter.shown().isEmpty());
         // The embedded files reach each other under the settings' database names.
         QCOMPARE(s.ctx->sql().execute(st.nhnd, "select count(*) from \"vext출하a_Tarnel\".songjang"), 1);
+    }
+
+    // The clear password of connection.ini: where others may read the file, the day
+    // log says so; a file only its owner reads, or one without a password, says nothing.
+    void readableSettingsAreNotedInTheDayLog_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("readable by all") << 0644 << true << true;
+        QTest::newRow("readable by the group") << 0640 << true << true;
+        QTest::newRow("owner only") << 0600 << true << false;
+        QTest::newRow("no password") << 0644 << false << false;
+    }
+    void readableSettingsAreNotedInTheDayLog()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("no file permission bits");
+#endif
+        QFETCH(int, mode);
+        QFETCH(bool, password);
+        QFETCH(bool, noted);
+        Station s;
+        initialize(s.ctx->state, Edition::Ribbon, s.clock.today(), 1);
+        const QString ini = s.dir.filePath("connection.ini");
+        testsupport::writeFile(ini, password ? "[sql_연결]\nserver=db1\nlogin=station\npassword=s3cr;et\n"
+                                             : "[sql_연결]\nserver=db1\nlogin=station\n");
+        QFile::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (mode & 040) p |= QFileDevice::ReadGroup;
+        if (mode & 004) p |= QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(ini, p));
+        QCOMPARE(noteReadableConnectionSettings(*s.ctx), noted);
+        const QString log = s.dir.filePath("SEDBF/SE260302.TXT");
+        const QString text = QFileInfo::exists(log) ? cp949::decode(testsupport::readFile(log)) : QString();
+        QCOMPARE(text.contains("connection.ini 파일을 다른 사용자도 읽을 수 있습니다."), noted);
+        QVERIFY(!text.contains("s3cr"));
+        QVERIFY(s.prompter.shown().isEmpty());
     }
 
     void brokenKeysAreToldAtStart()

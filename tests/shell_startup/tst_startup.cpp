@@ -117,6 +117,24 @@ private slots:
         QVERIFY(QFileInfo::exists(s.path("song.dat")));
     }
 
+    // An entity view that is not 1, 2 or 3 is reported as the settings step's failure,
+    // naming the byte and the file; the start-up's own entity stays in force.
+    void ribbonRefusesABadEntityView()
+    {
+        Station s;
+        QByteArray config = ribbonConfig();
+        config[56] = 'X';
+        s.write("config.chu", config);
+        s.write("test.txt", {});
+        auto up = s.startup();
+        up->rodod(1);
+        QCOMPARE(s.failures.size(), 1);
+        QVERIFY2(s.failures[0].startsWith("com_ini: ") && s.failures[0].contains("config.chu 의 57번째 바이트(법인 구분)가 'X'"),
+                 qPrintable(s.failures[0]));
+        QCOMPARE(s.ctx->state.company_jong, 1);
+        QCOMPARE(s.ctx->state.lpt, 1);
+    }
+
     void ribbonEndsEarly_data()
     {
         QTest::addColumn<QString>("cause");
@@ -295,6 +313,10 @@ private slots:
                                              << QStringLiteral(TEST_FIXTURES "/small-screen.json");
         QTest::newRow("anolo") << "anolo" << "window: 1120x800 (주) Pellan 아스콘 출하현황 시스템" << wide;
         QTest::newRow("rchul") << "rchul" << "window: 1550x950    (주) Teskar :: 아스콘 출하관리 시스템" << wide;
+        // On a 1366 x 768 screen both frames are fitted as the ribbon's main window is.
+        const QString laptop = QStringLiteral(TEST_FIXTURES "/laptop-screen.json");
+        QTest::newRow("anolo, laptop screen") << "anolo" << "window: 1120x768 (주) Pellan 아스콘 출하현황 시스템" << laptop;
+        QTest::newRow("rchul, laptop screen") << "rchul" << "window: 1366x768    (주) Teskar :: 아스콘 출하관리 시스템" << laptop;
     }
     void editionsRunForReal()
     {

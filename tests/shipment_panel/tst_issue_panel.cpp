@@ -69,7 +69,7 @@ private slots:
         enter(s.box("Text9"));
         QVERIFY(scale.command("weight 25140") && scale.command("send"));
         QTRY_COMPARE(s.panel.links().Text88(), Decimal(25140, 3));
-        QCOMPARE(s.box("Text88")->text(), QString("25.14"));
+        QCOMPARE(s.box("panelText88")->text(), QString("25.14"));
 
         enter(s.box("Text6"));
         QTest::keyClicks(s.box("Text6"), "18");
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!s.panel.Check1()->isChecked());
         QVERIFY(!s.panel.Check2()->isChecked());
         QCOMPARE(s.box("Text6")->text(), QString("0.00"));
-        QCOMPARE(s.box("Text88")->text(), QString("0.00"));
+        QCOMPARE(s.box("panelText88")->text(), QString("0.00"));
     }
 
     void printSwitchAndButtons()
@@ -215,6 +215,110 @@ private slots:
         const QString text = testsupport::pdfText(pdfs.filePath(files.first()));
         QVERIFY2(testsupport::holds(text, " 123"), qPrintable(text));
         QVERIFY2(testsupport::holds(text, "12.84"), qPrintable(text));
+    }
+
+    // What the operator types in a box stays while the scale and the thermometer stream,
+    // and the stored waybill carries it.
+    void typingSurvivesStreaming_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // lube|temp|time
+        QTest::newRow("중량") << "Text7" << "10" << "10.00|165|0900";
+        QTest::newRow("총량") << "Text6" << "30" << "17.70|165|0900";
+        QTest::newRow("공차") << "Text9" << "5" << "20.14|165|0900";
+        QTest::newRow("온도") << "Text12" << "170" << "12.84|170|0900";
+        QTest::newRow("시간") << "Text23" << "0301" << "12.84|165|0301";
+    }
+    void typingSurvivesStreaming()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Screen s;
+        SimulatorProcess scale{QStringLiteral(SCALE_SIM)}, thermometer{QStringLiteral(THERMOMETER_SIM)};
+        QVERIFY(scale.start() && thermometer.start());
+        s.useSlot(3, scale.slave());
+        s.useSlot(4, thermometer.slave());
+        s.plan(1, {{"sc", 160}});
+        s.car(" 123", QStringLiteral("김기사"), "12.30", QString());
+        s.panel.openConsole(&s.guard);
+        s.choosePlan(1);
+        QVERIFY(scale.command("weight 25140") && scale.command("rate 100"));
+        QVERIFY(thermometer.command("temp 165") && thermometer.command("rate 100"));
+        QTRY_COMPARE(s.panel.links().Text88(), Decimal(25140, 3));
+        QTRY_COMPARE(s.panel.links().Text99(), Decimal::fromInt(165));
+        s.panel.Check1()->setChecked(true);
+        s.panel.Check2()->setChecked(true);
+        enter(s.box("Text22"));
+        QTest::keyClicks(s.box("Text22"), "123");
+        QTest::keyClick(s.box("Text22"), Qt::Key_Return);
+        // The usual road: gross from the scale, net derived, temperature from the thermometer.
+        for (const char* b : {"Text6", "Text7", "Text12"}) enter(s.box(b));
+
+        QLineEdit* b = s.box(box.toUtf8().constData());
+        enter(b);
+        b->selectAll();
+        QTest::keyClicks(b, typed);
+        QTest::qWait(600);  // several frames of each device
+        QCOMPARE(b->text(), typed);
+        if (box == u"Text6" || box == u"Text9") enter(s.box("Text7"));
+        if (box == u"Text9") {
+            enter(s.box("Text6"));  // the scale's gross again, less the typed tare
+            enter(s.box("Text7"));
+        }
+        QTest::qWait(300);
+        if (box != u"Text23") {
+            enter(s.box("Text23"));
+            QCOMPARE(s.box("Text23")->text(), QString("0900"));
+        }
+        QTest::qWait(300);
+        s.prompter.yes();
+        QTest::keyClick(s.box("Text23"), Qt::Key_Return);
+        QCOMPARE(s.value("select lube, temp, time from songjang"), stored);
+        QCOMPARE(s.prints.size(), 1);
+        QCOMPARE(s.prints[0].buffer.value("lube").toString(), stored.section(u'|', 0, 0));
+    }
+
+    // A scale that stops sending gives no reading: gross keeps what was typed and the
+    // message line says so. A device that goes away is told once, with its port.
+    void staleAndLostReadings()
+    {
+        Screen s;
+        SimulatorProcess scale{QStringLiteral(SCALE_SIM)};
+        QVERIFY(scale.start());
+        s.useSlot(3, scale.slave());
+        s.panel.links().setStaleAfter(400);
+        s.panel.openConsole(&s.guard);
+        QVERIFY(scale.command("weight 25140") && scale.command("rate 100"));
+        enter(s.box("Text9"));  // out of the car box, which holds the links off
+        QTRY_COMPARE(s.panel.links().Text88(), Decimal(25140, 3));
+        s.panel.Check1()->setChecked(true);
+        enter(s.box("Text6"));
+        QCOMPARE(s.box("Text6")->text(), QString("25.14"));
+        enter(s.box("Text9"));
+
+        QVERIFY(scale.command("rate 0"));
+        QTRY_COMPARE(s.panel.links().Text88(), Decimal());
+        QCOMPARE(s.box("Text27")->text(), kNoScaleData);
+        QCOMPARE(s.box(kPanelScaleBox.toUtf8().constData())->text(), QString("0.00"));
+        enter(s.box("Text6"));
+        s.box("Text6")->selectAll();
+        QTest::keyClicks(s.box("Text6"), "18");
+        enter(s.box("Text9"));
+        enter(s.box("Text6"));
+        QCOMPARE(s.box("Text6")->text(), QString("18.00"));
+        QCOMPARE(s.box("Text27")->text(), kNoScaleData);
+
+        // The simulator ends: the link closes, the operator is told which port and why.
+        QVERIFY(scale.command("rate 100"));
+        QTRY_COMPARE(s.panel.links().Text88(), Decimal(25140, 3));
+        scale.stop();
+        QTRY_VERIFY(!s.panel.links().link(3).isOpen());
+        QCOMPARE(s.panel.links().Text88(), Decimal());
+        int told = 0;
+        for (const auto& shown : s.prompter.shown()) told += shown.text.contains(u"COM3") ? 1 : 0;
+        QCOMPARE(told, 1);
     }
 
     // Each page-5 box writes its field of hoching when it is left; a new page shows it.

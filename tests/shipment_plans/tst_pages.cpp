@@ -4,6 +4,7 @@
 #include "shipment/Summaries.h"
 #include "shipment/screens/PlanEntryPage.h"
 #include "shipment/screens/SummaryLists.h"
+#include "masterdata/screens/TextBox.h"
 #include "shipment/screens/VehiclePages.h"
 
 #include "PlansFixture.h"
@@ -98,19 +99,29 @@ private slots:
         c.waybill(1, 1, "10", 0, "0800", "  12", "이기사");
         QString chosen;
         VehiclePages pages(*c.ctx);
-        pages.onChosen = [&](const QString& cno, const QString&, const QString& tare) { chosen = cno + "/" + tare; };
+        pages.onChosen = [&] {
+            tables::Cursor* cars = c.ctx->data().area(shipment::kCarList);
+            chosen = cars->trimmed(u"cno") + "/" + cars->number(u"bincar").toString(2);
+        };
         pages.코드->setText("12");
         pages.기사명->setText("이기사");
         pages.공차중량->setText("10.50");
+        pages.연락처->setFocus();
+        QTest::keyClicks(pages.연락처, "0212345678");  // digits only: laid out as typed
         pages.Command2->click();
         QCOMPARE(c.texts(), QStringList{"입력 완료"});
+        QCOMPARE(c.shipmentRows("select cellphone from car"), QStringList{"02-1234-5678"});
         QCOMPARE(pages.list->model()->rowCount(), 1);
-        c.shipment("insert into car (cno, name, bincar) values ('   9', '가기사', 3)");
+        c.shipment("insert into car (cno, name, bincar, cellphone) values ('   9', '가기사', 3, '011-123--4567')");
         pages.Combo1->setCurrentText(kSortByName);
         QCOMPARE(pages.list->model()->index(0, 1).data().toString(), "가기사");
         pages.list->setCurrentIndex(pages.list->model()->index(1, 1));
         QCOMPARE(chosen, "12/10.50");
         QCOMPARE(pages.기사명->text(), "이기사");
+        // A stored number is shown as stored, and untouched it goes back unchanged.
+        pages.list->setCurrentIndex(pages.list->model()->index(0, 1));
+        QCOMPARE(pages.연락처->text(), "011-123--4567");
+        QCOMPARE(static_cast<masterdata::TextBox*>(pages.연락처)->value(), "011-123--4567");
 
         SummaryLists lists(*c.ctx, pages.차번호, pages.기사이름);
         lists.차량운행내역();

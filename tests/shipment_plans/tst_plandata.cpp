@@ -131,8 +131,9 @@ private slots:
         QVERIFY(t.probeFailed);
         QCOMPARE(t.redraws, 1);  // the sums are 0 after a failed probe
         // The embedded sales file reaches the others; with the shipment file gone
-        // its connection fails, and the box is shown without ending the program.
-        QCOMPARE(c.texts(), QStringList{"영업 서버에 연결할 수 없습니다."});
+        // its connection fails, and the box names the shipment server, the one that
+        // is away, without ending the program.
+        QCOMPARE(c.texts(), QStringList{"출하 서버에 연결할 수 없습니다."});
         QFile log(c.ctx->folder.resolve(u"day.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QStringList lines = cp949::decode(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
@@ -260,6 +261,21 @@ private slots:
         QCOMPARE(c.shipmentRows("select ch, STA_TIME from yejung where date = ?d", {{"d", kDay}}), QStringList{"30.00|2"});
         QCOMPARE(c.ctx->state.v_order_no, "K-9");
         QCOMPARE(c.ctx->state.work, 0);
+    }
+
+    // Empty texts of the source stay empty in the copy, never a blank.
+    void carryOverKeepsEmptyTexts()
+    {
+        Console c;
+        c.shipment("insert into yejung (법인코드, 공장코드, code, hon, date, scode, saho, ye, mg, order_no, h_tel) "
+                   "values ('179', '001', 7, 0, ?d, 'C1', '가', 10, '', '', '')",
+                   {{"d", kDay}});
+        int n = 0;
+        QCOMPARE(shipment::carryOver(*c.ctx, key(7), "2026.12.27", &n), 1);
+        QCOMPARE(c.shipmentRows("select length(mg), length(order_no), length(h_tel), length(hyun), typeof(s_ger) "
+                                "from yejung where date = ?d and code = ?n",
+                                {{"d", kDay.addDays(1)}, {"n", n}}),
+                 QStringList{"0|0|0|0|text"});
     }
 
     void carryOverToABadDate()

@@ -12,12 +12,21 @@
 #include "shipment/screens/DisplayTextsPage.h"
 #include "shipment/screens/IssuePanel.h"
 #include "shipment/screens/PlanEntryPage.h"
+#include "masterdata/screens/SearchBoxes.h"
+#include "platform/ui/ScreenFit.h"
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QCheckBox>
+#include <QScreen>
 #include "shipment/screens/ShipmentConsole.h"
+#include "shipment/Summaries.h"
+#include "shipment/screens/SummaryLists.h"
 #include "shipment/screens/VehiclePages.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
 
 #include <QAbstractItemModelTester>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -116,7 +125,9 @@ private slots:
             QVERIFY(c.issuePanelArea()->findChild<shipment::IssuePanel*>());
             QVERIFY(c.page(ShipmentConsole::EntryPage)->findChild<shipment::PlanEntryPage*>());
             QVERIFY(c.page(ShipmentConsole::DisplayPage)->findChild<shipment::DisplayTextsPage*>());
-            QVERIFY(c.page(ShipmentConsole::PlanPage)->findChild<shipment::VehiclePages*>());
+            // The vehicle frame and the summary lists stand beside the pages, whichever is shown.
+            QVERIFY(c.vehicleArea()->findChild<shipment::VehiclePages*>());
+            QVERIFY(c.summaryArea()->findChild<shipment::SummaryLists*>());
         });
         QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
         QCOMPARE(st.ctx->rodod, nullptr);
@@ -138,7 +149,7 @@ private slots:
             if (escape)
                 QTest::keyClick(&c, Qt::Key_Escape);
             else
-                c.exitButton()->click();
+                c.issuePanelArea()->findChild<shipment::IssuePanel*>()->Command12()->click();
             QVERIFY(!st.ctx->folder.exists(u"rodod.$$$"));
             QCOMPARE(st.ctx->state.work, 0);
             QCOMPARE(st.ctx->rodod, nullptr);
@@ -246,6 +257,81 @@ private slots:
             st.moveTo(c, 1, ShipmentConsole::ColTrips);
             QTest::keyClick(c.planGrid(), Qt::Key(key));
             QCOMPARE(st.opened.size(), dialog.isEmpty() || key > Qt::Key_F10 ? 0 : 1);
+        });
+    }
+
+    // After each action on a plan the current and highlighted plan, and the panel's, is
+    // the one worked on; two entities share the plan numbers 1 to 3.
+    void currentPlanKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("code");       // the plan the list ends on
+        QTest::addColumn<QString>("entity");
+        QTest::newRow("issue") << "issue" << 3 << "180";
+        QTest::newRow("대기") << "status1" << 3 << "180";
+        QTest::newRow("시작") << "status2" << 3 << "180";
+        QTest::newRow("완료") << "status0" << 3 << "180";
+        QTest::newRow("이월") << "carry" << 3 << "180";
+        QTest::newRow("modify") << "modify" << 3 << "180";
+        QTest::newRow("register") << "register" << 4 << "179";
+        QTest::newRow("삭제: the first plan") << "delete" << 1 << "179";
+        QTest::newRow("day redraw") << "redraw" << 3 << "180";
+    }
+    void currentPlanKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, code);
+        QFETCH(QString, entity);
+        ConsoleStation st;
+        for (const char* e : {"179", "180"})
+            for (int n = 1; n <= 3; ++n) st.plan(n, {{"법인코드", e}});
+        st.ctx->state._법인코드 = "179";
+        waybill::registerPrograms(*st.ctx);
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            auto* panel = c.issuePanelArea()->findChild<shipment::IssuePanel*>();
+            auto* status = c.findChild<shipment::PlanStatusGroup*>();
+            auto* entry = c.findChild<shipment::PlanEntryPage*>();
+            QCOMPARE(st.column(c, ShipmentConsole::ColNo), (QStringList{"1", "1", "2", "2", "3", "3"}));
+            st.moveTo(c, 5, ShipmentConsole::ColClient);  // plan 3 of entity 180
+            QCOMPARE(panel->control().model().plan->법인코드, QString("180"));
+            if (action == "issue") {
+                panel->control().model().Text22 = "1234";
+                st.prompter.yes();
+                QTest::keyClick(panel->box("Text23"), Qt::Key_Return);
+                // Another entity's plan: the load goes to a plan of the station's entity.
+                QCOMPARE(st.value("select code || '|' || 법인코드 from songjang"), QString("4|179"));
+            } else if (action.startsWith("status")) {
+                c.cellRightClicked(ShipmentConsole::ColNo);
+                status->Commandgroup2[action.back().digitValue()]->click();
+            } else if (action == "carry") {
+                c.cellRightClicked(ShipmentConsole::ColNo);
+                status->Commandgroup2[5]->click();
+            } else if (action == "delete") {
+                c.cellRightClicked(ShipmentConsole::ColNo);
+                st.prompter.yes();
+                status->Commandgroup2[4]->click();
+                QCOMPARE(st.value("select count(*) from yejung where code = 3 and 법인코드 = '180'"), QString("0"));
+            } else if (action == "modify" || action == "register") {
+                c.choosePage(ShipmentConsole::EntryPage);
+                st.ctx->state.work = 0;
+                entry->예정수정->click();  // loads the current plan
+                st.prompter.yes();
+                (action == "modify" ? entry->modifyButton : entry->registerButton)->click();
+                c.choosePage(ShipmentConsole::PlanPage);
+            } else {
+                c.tot_yejung();
+            }
+            const QModelIndex at = c.planGrid()->currentIndex();
+            QVERIFY(at.isValid());
+            tables::Cursor* plans = c.planModel()->cursor();
+            QCOMPARE(plans->recno(), c.planModel()->recnoOfRow(at.row()));
+            QCOMPARE(plans->integer(u"code"), code);
+            QCOMPARE(plans->trimmed(u"법인코드"), entity);
+            QCOMPARE(st.ctx->state.now_recno, plans->recno());
+            QCOMPARE(c.selection().key.code, code);
+            QCOMPARE(panel->control().model().Text8, code);
+            QCOMPARE(panel->control().model().plan->법인코드, entity);
         });
     }
 
@@ -414,7 +500,8 @@ private slots:
             }
             if (column == 9 && !opened.isEmpty()) {
                 QCOMPARE(수정발행, 1);
-                QCOMPARE(st.ctx->state.수정발행, 0);
+                // Kept for the corrected issue typed on page 4 after the list closes.
+                QCOMPARE(st.ctx->state.수정발행, 1);
                 QCOMPARE(st.ctx->state.jepum_jong, 1);
             }
             if (column == 10) QCOMPARE(c.text5()->text().trimmed(), QString("010"));
@@ -470,8 +557,193 @@ private slots:
             QCOMPARE(applied[0].label20, label20);
             QCOMPARE(applied[0].text12Mask, text12Mask);
             QCOMPARE(applied[0].text6Value, text6);
-            QCOMPARE(c.findChild<QLineEdit*>("Text88")->isVisible(), readings);
-            QCOMPARE(st.ctx->rodod->Text88(), QString("0"));
+            QCOMPARE(c.findChild<QLineEdit*>(shipment::kPanelScaleBox)->isVisible(), readings);
+            QCOMPARE(st.ctx->rodod->Text88(), QString("0.00"));
+        });
+    }
+
+    // The console opens at (vleft, vtop) fitted to its screen, small enough for
+    // 1366×768, and the calendar opens over it without growing it.
+    void placeAndFit()
+    {
+        ConsoleStation st;
+        st.ctx->state.vleft = 240 + 20;
+        st.ctx->state.vtop = 155 + 10;
+        st.plan(1);
+        st.withConsole([&](ShipmentConsole& c) {
+            const QSize least = c.minimumSizeHint();
+            QVERIFY2(least.width() <= 1366 && least.height() <= 738,
+                     qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+            c.show();
+            const QRect avail = c.screen()->availableGeometry();
+            QCOMPARE(c.frameGeometry().topLeft(),
+                     ui::fittedInto(QRect(QPoint(260, 165), c.frameGeometry().size()), avail).topLeft());
+            QCOMPARE(c.font().family(), QString("새굴림"));
+            QVERIFY(!c.findChild<QToolButton*>("exit"));
+            const QSize before = c.size();
+            c.findChild<masterdata::StartDateContainer*>()->clickButton();
+            QVERIFY(c.calendar()->isVisible());
+            QCoreApplication::processEvents();
+            QCOMPARE(c.size(), before);
+        });
+    }
+
+    // Another working date: the list and the panel follow it, and the console says so.
+    void workingDateChange()
+    {
+        ConsoleStation st;
+        st.plan(1, {{"saho", "오늘거래처"}});
+        st.plan(7, {{"date", QDate(2026, 12, 25)}, {"saho", "어제거래처"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            auto* panel = c.issuePanelArea()->findChild<shipment::IssuePanel*>();
+            QCOMPARE(panel->control().model().Text8, 1);
+            QVERIFY(!c.dateNotice()->isVisibleTo(&c));
+            auto* date = c.findChild<masterdata::StartDateContainer*>();
+            date->clickButton();
+            date->clickDay(QDate(2026, 12, 25));
+            QCOMPARE(st.column(c, ShipmentConsole::ColNo), QStringList{"7"});
+            QCOMPARE(panel->control().model().Text8, 7);
+            QCOMPARE(panel->control().model().Text19, QString("어제거래처"));
+            QCOMPARE(panel->control().model().plan->date, QDate(2026, 12, 25));
+            QVERIFY(c.dateNotice()->isVisibleTo(&c));
+            QVERIFY(c.dateNotice()->text().contains(u"2026.12.25"));
+            QVERIFY(c.windowTitle().contains(u"2026.12.25"));
+            date->clickButton();
+            date->clickDay(QDate(2026, 12, 26));
+            QVERIFY(!c.dateNotice()->isVisibleTo(&c));
+            QCOMPARE(panel->control().model().Text8, 1);
+        });
+    }
+
+    // A planned quantity typed with a group separator is stored whole.
+    void groupedQuantityStoredWhole()
+    {
+        ConsoleStation st;
+        st.ctx->state._법인코드 = "179";
+        st.withConsole([&](ShipmentConsole& c) {
+            auto* entry = c.findChild<shipment::PlanEntryPage*>();
+            c.choosePage(ShipmentConsole::EntryPage);
+            entry->거래처코드->setText("A001");
+            entry->거래처명->setText("한국건설");
+            entry->현장코드->setText("001");
+            entry->현장명->setText("시청현장");
+            entry->예정량->setFocus();
+            entry->예정량->clear();
+            QTest::keyClicks(entry->예정량, "1,000");
+            QCOMPARE(entry->예정량->text(), QString("1,000"));
+            st.prompter.yes();
+            entry->registerButton->click();
+            QCOMPARE(st.value("select ye || '|' || jan from yejung"), QString("1000|1000"));
+        });
+    }
+
+    // The three lists after a selection, an issue and a deletion; 차번호 finds a car of the day.
+    void summaryLists()
+    {
+        ConsoleStation st;
+        waybill::registerPrograms(*st.ctx);
+        st.ctx->state._법인코드 = "179";
+        st.plan(1);
+        st.plan(2);
+        st.car("1234", "김기사", "12.30", "경기12가3456");
+        const QVariantMap place{{"saho", "한국건설"}, {"hyun", "시청현장"}};
+        auto load = [&](QVariantMap v) {
+            v.insert(place);
+            st.waybill(v);
+        };
+        load({{"code", 1}, {"cono", 1}, {"cno", "1234"}, {"name", "김기사"}, {"lube", "10.00"}, {"time", "0800"}});
+        load({{"code", 1}, {"cono", 2}, {"cno", "5678"}, {"name", "이기사"}, {"lube", "12.00"}, {"time", "0810"}});
+        load({{"code", 2}, {"cono", 3}, {"cno", "1234"}, {"name", "김기사"}, {"lube", "11.00"}, {"time", "0820"}});
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            auto* lists = c.summaryArea()->findChild<shipment::SummaryLists*>();
+            auto* vehicles = c.vehicleArea()->findChild<shipment::VehiclePages*>();
+            auto rows = [](QTableView* v) {
+                QStringList out;
+                for (int r = 0; r < v->model()->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int k = 0; k < v->model()->columnCount(); ++k) cells << v->model()->index(r, k).data().toString().trimmed();
+                    out << cells.join(u'|');
+                }
+                return out;
+            };
+            // Opening selects plan 1: its loads with the running total; the vehicles of the day.
+            QCOMPARE(rows(lists->Grid1), (QStringList{"한국건설|시청현장|1|1234|08:00|10.00|10.00",
+                                                      "한국건설|시청현장|2|5678|08:10|12.00|22.00"}));
+            QCOMPARE(rows(lists->Grid2), (QStringList{"1234|김기사|08:00|21.00|2", "5678|이기사|08:10|12.00|1"}));
+            st.moveTo(c, 1, 1);
+            QCOMPARE(rows(lists->Grid1), QStringList{"한국건설|시청현장|1|1234|08:20|11.00|11.00"});
+
+            // 차번호 1234 finds the car among the day's vehicles and lists its loads.
+            // (The selection has put its first load's car there; the operator types over it.)
+            QCOMPARE(vehicles->차번호->text(), QString("1234"));
+            vehicles->차번호->clear();
+            QTest::keyClicks(vehicles->차번호, "34");
+            emit vehicles->차번호->editingFinished();
+            QCOMPARE(vehicles->차번호->text(), QString("1234"));
+            QCOMPARE(vehicles->기사이름->text(), QString("김기사"));
+            QCOMPARE(lists->Grid3->model()->rowCount(), 2);
+
+            // An issue on plan 2 shows in its list and in the vehicles of the day.
+            auto* panel = c.issuePanelArea()->findChild<shipment::IssuePanel*>();
+            panel->control().model().Text22 = "5678";
+            panel->control().model().Text7 = Decimal(900, 2);
+            st.prompter.yes();
+            QTest::keyClick(panel->box("Text23"), Qt::Key_Return);
+            QCOMPARE(lists->Grid1->model()->rowCount(), 2);
+            // Car 5678 is not registered, so the new load has no driver: a row of its own.
+            QCOMPARE(rows(lists->Grid2), (QStringList{"1234|김기사|08:00|21.00|2", "5678|이기사|08:10|12.00|1",
+                                                      "5678||09:00|9.00|1"}));
+
+            // Deleting plan 2: its list is empty, and so is 차번호.
+            c.cellRightClicked(ShipmentConsole::ColNo);
+            st.prompter.yes().yes();
+            c.findChild<shipment::PlanStatusGroup*>()->Commandgroup2[4]->click();
+            QCOMPARE(lists->Grid1->model()->rowCount(), 0);
+            QCOMPARE(vehicles->차번호->text(), QString());
+        });
+    }
+
+    // Choosing a vehicle in the list fills the panel; a driver name typed in the list is stored.
+    void vehicleList()
+    {
+        ConsoleStation st;
+        st.plan(1);
+        st.car("  12", "김기사", "12.30", "경기12가3456");
+        st.car("  34", "이기사", "10.00", "");
+        st.withConsole([&](ShipmentConsole& c) {
+            c.show();
+            auto* panel = c.issuePanelArea()->findChild<shipment::IssuePanel*>();
+            auto* vehicles = c.vehicleArea()->findChild<shipment::VehiclePages*>();
+            QAbstractItemModel* m = vehicles->list->model();
+            vehicles->list->setCurrentIndex(m->index(1, 1));
+            QCOMPARE(panel->box("Text22")->text().trimmed(), QString("34"));
+            QCOMPARE(panel->box("Text10")->text(), QString("이기사"));
+            QCOMPARE(panel->box("Text9")->text(), QString("10.00"));
+            // A six-syllable name typed over the driver is stored cut to its ten positions.
+            QVERIFY(m->setData(m->index(1, 1), QStringLiteral("가나다라마바")));
+            vehicles->list->setCurrentIndex(m->index(1, 2));
+            QCOMPARE(vehicles->기사명->text(), QString("가나다라마바"));
+            st.prompter.yes();
+            vehicles->Command4->click();
+            QCOMPARE(st.prompter.texts().last(), QString("수정 완료!"));
+            QCOMPARE(st.value("select name from car where cno = '  34'"), QString("가나다라마"));
+            QCOMPARE(st.value("select name from car where cno = '  12'"), QString("김기사"));
+        });
+    }
+
+    // The console's own readings follow the scale: the weighing dialogs read 25.14.
+    void consoleReadings()
+    {
+        ConsoleStation st;
+        st.withConsole([&](ShipmentConsole& c) {
+            auto* panel = c.issuePanelArea()->findChild<shipment::IssuePanel*>();
+            panel->links().scaleReceived(QStringLiteral("ST,GS,+0025140Kg"));
+            panel->links().thermometerReceived(QStringLiteral("\x02xx165xxxxxxx\x03"));
+            QCOMPARE(st.ctx->rodod->Text88(), QString("25.14"));
+            QCOMPARE(st.ctx->rodod->Text99(), QString("165"));
+            QCOMPARE(panel->box(shipment::kPanelScaleBox)->text(), QString("25.14"));
+            QVERIFY(c.findChild<QLineEdit*>("Text88") != panel->box(shipment::kPanelScaleBox));
         });
     }
 

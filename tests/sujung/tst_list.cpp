@@ -240,9 +240,14 @@ private slots:
             QVERIFY(st.prints.isEmpty());
             tables::Cursor* b = st.ctx->data().area(18);
             b->go(1);
-            const QByteArray page = plainTextWaybill(*b, *st.ctx->data().area(9));
-            QCOMPARE(testsupport::readFile(st.dir.filePath("REPORT.txt")), page);
+            using testsupport::plainField, testsupport::plainLine, testsupport::plainWide;
+            const QByteArray page = testsupport::readFile(st.dir.filePath("REPORT.txt"));
             QCOMPARE(testsupport::readFile(st.dir.filePath("lpt1.out")), page);
+            // Waybill 7: plan 3, trip 1, client A001, car 1111.
+            QVERIFY(plainLine(page, 2).endsWith(plainWide(" 3-  1")));
+            QCOMPARE(plainLine(page, 6), plainWide(plainField(QStringLiteral("거래처A001"), 30)));
+            QCOMPARE(plainLine(page, 10), QByteArray(30, ' ') + plainWide("1111") + QByteArray(6, ' ') +
+                                              plainWide(plainField(QStringLiteral("기사1111"), 10)));
         } else {
             QCOMPARE(st.prints.size(), 1);
             QCOMPARE(st.prints[0].layout, layout);
@@ -251,8 +256,8 @@ private slots:
         }
     }
 
-    // The buffer takes the waybill's fields and keeps the rest; same_bcode counts the
-    // listed loads of the client, site and product up to this trip.
+    // The buffer holds the waybill's own fields and nothing an earlier print left;
+    // same_bcode counts the listed loads of the client, site and product up to this trip.
     void reissueBuffer()
     {
         ListStation st;
@@ -261,6 +266,8 @@ private slots:
         b->go(1);
         b->replace(u"h_tel", "010-1111-2222");
         b->replace(u"chulman", "예전");
+        b->replace(u"f_carno", "9999");
+        b->replace(u"s_ger", "지난 비고");
         WaybillList list(*st.ctx);
         list.load();
         st.select(8);
@@ -273,8 +280,10 @@ private slots:
         QCOMPARE(p["name"].toString(), QString("기사2222"));
         QCOMPARE(p["lube"].toString(), QString("12.00"));
         QCOMPARE(p["bincar"].toString(), QString("10.00"));
-        QCOMPARE(p["h_tel"].toString(), QString("010-1111-2222"));
-        QCOMPARE(p["chulman"].toString(), QString("예전"));
+        QCOMPARE(p["h_tel"].toString(), QString());
+        QCOMPARE(p["s_ger"].toString(), QString());
+        QCOMPARE(p["chulman"].toString(), QString("출하담당"));
+        QCOMPARE(p["f_carno"].toString(), QString("1111"));  // trip 1 of its plan, before it
         QCOMPARE(st.currentRow(), QString("8/179"));
     }
 

@@ -1,5 +1,7 @@
 // The unit-1 waybill issue against the embedded databases.
 #include "IssueFixture.h"
+#include "platform/sql/Embedded.h"
+#include "shipment/PlanRecompute.h"
 
 #include "common/Cp949.h"
 #include "context/RegistryKeys.h"
@@ -396,6 +398,49 @@ private slots:
         QCOMPARE(int(SONG_PRT(*st.ctx).status), int(IssueStatus::Issued));
     }
 
+    // A waybill the print buffer cannot hold (a 1000th trip, plan 1000) is refused
+    // before it is stored; nothing changes and the load stays queued.
+    void refusesWhatThePrintCannotHold_data()
+    {
+        QTest::addColumn<int>("plan");
+        QTest::addColumn<int>("tripsBefore");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("the 1000th trip") << 1 << 999 << "nuge1";
+        QTest::newRow("plan 1000") << 1000 << 0 << "code";
+    }
+    void refusesWhatThePrintCannotHold()
+    {
+        QFETCH(int, plan);
+        QFETCH(int, tripsBefore);
+        QFETCH(QString, field);
+        IssueStation st;
+        st.plan(plan, {{"nuge", tripsBefore}, {"ch", "10"}});
+        st.load({{"code", plan}});
+        const QStringList plans = st.dump("yejung"), waybills = st.dump("songjang");
+        const IssueResult r = SONG_PRT(*st.ctx);
+        QCOMPARE(int(r.status), int(IssueStatus::Failed));
+        QVERIFY2(r.error.startsWith(field) && r.error.contains("송장을 저장하지 않았습니다"), qPrintable(r.error));
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        st.verifyUntouched(plans, waybills);
+    }
+
+    // A print that fails after the store is told as such; the waybill stays, counted.
+    void failedPrintIsNoSuccess()
+    {
+        IssueStation st;
+        st.plan(1);
+        st.load({});
+        st.ctx->printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return false; };
+        const IssueResult r = SONG_PRT(*st.ctx);
+        QCOMPARE(int(r.status), int(IssueStatus::Issued));
+        QVERIFY(r.printFailed);
+        QVERIFY(!r.printed);
+        QCOMPARE(st.prompter.last().text, kStoredNotPrinted.arg(r.cono));
+        QCOMPARE(st.prompter.last().icon, prompt::Icon::Stop);
+        QCOMPARE(st.value("select count(*) from songjang"), QString("1"));
+        QCOMPARE(st.value("select nuge from yejung where code = 1"), QString("1"));
+    }
+
     // Another station that stores the number first: the issue takes the next one.
     void keyConflictTakesNextNumber()
     {
@@ -431,6 +476,85 @@ private slots:
         QVERIFY(plans->locate([](const tables::Cursor& c) { return c.integer(u"hon") == 0; }));
         QCOMPARE(plans->integer(u"nuge"), 1);
         QCOMPARE(st.ctx->data().aliasOf(4), QString("chul_song"));
+    }
+
+    // The day views, brought up to date with the rows each issue changed, show what a
+    // full read shows: after issues on several plans and kinds, a correction that moves
+    // a plan's totals, and another station's waybill and plan.
+    void dayViewsMatchAFullRead()
+    {
+        IssueStation st;
+        st.plan(1);
+        st.plan(2);
+        st.plan(1, {{"hon", 1}});
+        st.waybill({{"cono", 9}, {"code", 1}, {"hon", 1}, {"cno", "  55"}});
+        auto same = [&](const char* alias) {
+            tables::Cursor* view = st.ctx->data().area(QString::fromUtf8(alias));
+            const shell::ViewDef* v = shell::viewByAlias(QString::fromUtf8(alias));
+            std::unique_ptr<tables::MemoryCursor> full;
+            QCOMPARE(st.ctx->sql().select(st.ctx->state.nhnd1, v->statement, shell::viewValues(st.ctx->state), full), 1);
+            QCOMPARE(view->recordCount(), full->recordCount());
+            for (int r = 1; r <= full->recordCount(); ++r) {
+                view->go(r);
+                full->go(r);
+                for (int f = 0; f < full->fieldCount(); ++f) {
+                    const tables::Field& field = view->structure()[view->fieldIndex(full->structure()[f].name)];
+                    const QVariant a = view->value(field.name), b = tables::coerce(field, full->value(f));
+                    auto text = [](const QVariant& v) {
+                        return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString();
+                    };
+                    QVERIFY2(a.metaType() == b.metaType() && text(a) == text(b),
+                             qPrintable(QStringLiteral("%1 row %2 %3: %4 / %5").arg(QString::fromUtf8(alias)).arg(r).arg(field.name, text(a), text(b))));
+                }
+            }
+        };
+        auto issue = [&](int code, const char* cno, const char* time) {
+            st.load({{"code", code}, {"cno", cno}, {"time", time}});
+            QCOMPARE(int(SONG_PRT(*st.ctx).status), int(IssueStatus::Issued));
+            same("chul_song");
+            same("chul_yejung");
+        };
+        issue(1, "1111", "0801");
+        issue(2, "2222", "0802");
+        issue(1, "3333", "0803");
+        // Another station corrects a load of plan 1 (deleted, the plan recomputed); then
+        // it stores a waybill and a plan of its own. The next issue here reads the views whole.
+        sql::Connections other;
+        const int h = sql::connectEmbedded(other, st.ctx->folder, sql::Database::Shipment);
+        QVERIFY(h > 0);
+        QCOMPARE(other.execute(h, "update songjang set chek = 1, chek_cont = '삭제' where cono = 1 and hon = 0"), 1);
+        QCOMPARE(shipment::Yejung_Apply(*other.connection(h), st.day, 1, 0, {QStringLiteral("179"), QStringLiteral("001"), 0}), 1);
+        issue(1, "4444", "0804");
+        issue(2, "4545", "0804");
+        QCOMPARE(other.execute(h, "insert into songjang (date, code, cono, hon, 법인코드, 공장코드, cno, time, lube) "
+                                  "values (?d, 2, 20, 0, '179', '001', '9999', '0805', 5)", QVariantMap{{"d", st.day}}), 1);
+        QCOMPARE(other.execute(h, "insert into yejung (date, code, hon, 법인코드, 공장코드, ye) values (?d, 3, 0, '179', '001', 7)",
+                               QVariantMap{{"d", st.day}}), 1);
+        issue(2, "5555", "0806");
+        issue(3, "6666", "0807");
+    }
+
+    // Loads on another entity's plan: the first makes a plan of the station's entity,
+    // the later ones of the day go to that plan.
+    void foreignPlanMadeOnce()
+    {
+        IssueStation st;
+        st.plan(3, {{"법인코드", "180"}});
+        const shipment::PlanKey foreign{st.day, 0, 3, QStringLiteral("180"), QStringLiteral("001")};
+        QList<int> plans;
+        for (const char* time : {"0801", "0802", "0803"}) {
+            st.load({{"code", 3}, {"time", time}});
+            IssueRequest req;
+            req.plan = foreign;
+            const IssueResult r = SONG_PRT(*st.ctx, req);
+            QCOMPARE(int(r.status), int(IssueStatus::Issued));
+            plans << r.plan.code;
+        }
+        QCOMPARE(plans, (QList<int>{4, 4, 4}));
+        QCOMPARE(st.value("select count(*) from yejung"), QString("2"));
+        QCOMPARE(st.value("select 법인코드, nuge, ch from yejung where code = 4"), QString("179|3|37.50"));
+        QCOMPARE(st.value("select count(*) from yejung where code = 3 and nuge = 0"), QString("1"));
+        QCOMPARE(st.value("select group_concat(nuge1) from songjang"), QString("1,2,3"));
     }
 
     // The console's road: the chosen plan's key goes by name to SONG_PRT, then the

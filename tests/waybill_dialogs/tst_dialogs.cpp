@@ -7,6 +7,7 @@
 #include "common/Cp949.h"
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/Report.h"
+#include "shell/LocalTables.h"
 #include "waybill/ApprovalBoxes.h"
 #include "waybill/PlainTextPrint.h"
 #include "waybill/Weighing.h"
@@ -191,14 +192,19 @@ private slots:
     void issuesThroughUnitOne_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("yes") << true << false;
+        QTest::newRow("no") << false << false;
+        QTest::newRow("the issue fails: the load stays queued") << true << true;
     }
     void issuesThroughUnitOne()
     {
         QFETCH(bool, yes);
+        QFETCH(bool, fails);
         Weighing st;
         st.plan(1);
+        if (fails) st.must(st.shipment("create trigger f before insert on songjang begin select raise(abort, 'refused'); end"),
+                           st.ctx->state.nhnd1);
         st.ctx->state.binsong1 = true;
         st.ctx->state.bp1_on = 0;
         st.modals.on("print1", [&](QObject& w) {
@@ -213,7 +219,13 @@ private slots:
         st.ctx->screens.open(keys::weighingPrint1, *st.ctx);
         QCOMPARE(st.modals.pending(), 0);
         QVERIFY(st.console.enabled);
-        QCOMPARE(st.value("select count(*) from songjang"), QString(yes ? "1" : "0"));
+        QCOMPARE(st.value("select count(*) from songjang"), QString(yes && !fails ? "1" : "0"));
+        if (fails) {
+            QCOMPARE(st.row("cno"), QString("1234"));  // not popped: it is issued again, not typed again
+            QCOMPARE(st.row("s_lube"), QString("20.00"));
+            QVERIFY(st.console.text27 != u"1 호기 송장인쇄");
+            return;
+        }
         if (!yes) {
             QCOMPARE(st.row("s_lube"), QString("20.00"));
             QVERIFY(st.ctx->state.binsong1);
@@ -228,7 +240,8 @@ private slots:
     }
 
     // The designations reach the next plain-text waybill; smixold follows only when
-    // FORM\Hoching closes, and the flags end 0.
+    // FORM\Hoching closes, and the flags end 0. The text is typed and the form closed
+    // at once (Esc, the close box): what was typed is saved and printed all the same.
     void designations()
     {
         Weighing st;
@@ -237,8 +250,8 @@ private slots:
         QString smixBefore = "?";
         st.modals.on("지정", [&](QObject& w) {
             auto& f = static_cast<DesignationForm&>(w);
+            f.box("골재c")->setFocus();
             f.box("골재c")->setText("파주");
-            emit f.box("골재c")->editingFinished();
             int finished = 0;
             QObject::connect(&f, &QDialog::finished, [&finished] { ++finished; });
             QTest::keyClick(&f, Qt::Key_Escape);
@@ -261,10 +274,10 @@ private slots:
         st.modals.on("lsong_name", [&](QObject& w) {
             auto& f = static_cast<DesignationForm&>(w);
             callerDisabled = !caller.isEnabled();
+            f.box("MixOld")->setFocus();
             f.box("MixOld")->setText("구재 20%");
-            emit f.box("MixOld")->editingFinished();
             smixBefore = st.ctx->state.smixold;
-            QTest::keyClick(&f, Qt::Key_Escape);
+            QTest::keyClick(f.box("MixOld"), Qt::Key_Escape);
             return f.result();
         });
         st.ctx->screens.open(keys::printItems, *st.ctx);
@@ -337,6 +350,18 @@ private slots:
     {
         Weighing st;
         st.ctx->state.finame = "car_son1";
+        // Without the table the boxes are reported missing, and no table is made.
+        const shell::LocalTableDef* seo = shell::localTable("TDBF\\SEO");
+        QVERIFY(seo && !st.ctx->folder.exists(seo->name));
+        QString missing;
+        try {
+            waybill::gul(*st.ctx);
+        } catch (const tables::Error& e) {
+            missing = e.message();
+        }
+        QCOMPARE(missing, QStringLiteral("TDBF\\SEO.DBF 파일이 없습니다. 결재칸을 읽을 수 없습니다."));
+        QVERIFY(!st.ctx->folder.exists(seo->name));
+        shell::ensureLocalTable(st.ctx->folder, *seo);  // as the installation lays it out
         const report::Reports reports(st.ctx->folder);
         QDir().mkpath(QFileInfo(reports.stationFile("PRINT\\car_son1")).absolutePath());
         QVERIFY(QFile::copy(reports.find("print\\SONG30"), reports.stationFile("PRINT\\car_son1")));

@@ -27,7 +27,7 @@ QByteArray W(const QByteArray& s) { return "\x1bW1" + s + "\x1bW0"; }
 const char* kBufferSpec =
     "date D; code N(4,0); nuge1 N(4,0); bhap C(95); hyun C(40); s_hyun C(60); saho C(40); cno C(4);"
     "name C(10); time C(8); lube N(8,2); nuge2 N(9,2); gol C(20); simen C(20); f_carno C(4); h_tel C(20);"
-    "s_tel C(20)";
+    "s_tel C(20); remk C(40)";
 const char* kPlantSpec = "시멘c C(12); 골재c C(12); 잔골c C(12); 혼화c C(12); 기타 C(30); 출하자 C(10); 비고1 C(8)";
 
 QVariantMap baseRecord()
@@ -185,6 +185,12 @@ private slots:
             << "3" << QVariantMap{{"code", "100"}, {"nuge1", "999"}} << Lines{{2, W(sp(4)) + sp(38) + W("**-999")}};
         QTest::newRow("trip number of 1000")
             << "3" << QVariantMap{{"code", "99"}, {"nuge1", "1000"}} << Lines{{2, W(sp(4)) + sp(38) + W("99-***")}};
+        // A stored control character would be a printer command: it prints as a blank.
+        QTest::newRow("control characters as blanks")
+            << "3" << QVariantMap{{"saho", "대한\n건\x1bW1설"}} << Lines{{6, W(pad("대한 건 W1설", 30))}};
+        QTest::newRow("generated waybill")
+            << "3" << QVariantMap{{"remk", "생성 송장 (계량값 아님)"}} << Lines{{37, sp(3) + t("생성 송장 (계량값 아님)")}};
+        QTest::newRow("another remark is not printed") << "3" << QVariantMap{{"remk", "비고"}} << Lines{};
         QTest::newRow("time read without blanks")
             << "3" << QVariantMap{{"time", "  2410"}} << Lines{{12, sp(35) + W("24") + sp(11) + W("10")}};
     }

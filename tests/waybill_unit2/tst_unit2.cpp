@@ -268,10 +268,15 @@ private slots:
         QVERIFY(st.prints.isEmpty());
         tables::Cursor* b = st.ctx->data().area(17);
         b->go(1);
-        const QByteArray expected = plainTextWaybill(*b, *st.ctx->data().area(9));
-        QCOMPARE(testsupport::readFile(st.dir.filePath("REPORT.txt")), expected);
-        QCOMPARE(testsupport::readFile(st.dir.filePath("lpt1.out")), expected);
-        QVERIFY(expected.contains(cp949::encode(u"한국건설")));
+        using testsupport::plainField, testsupport::plainLine, testsupport::plainWide;
+        const QByteArray page = testsupport::readFile(st.dir.filePath("REPORT.txt"));
+        QCOMPARE(testsupport::readFile(st.dir.filePath("lpt1.out")), page);
+        QCOMPARE(plainLine(page, 6), plainWide(plainField(QStringLiteral("한국건설"), 30)));
+        QCOMPARE(plainLine(page, 10).left(30), QByteArray(30, ' '));
+        QVERIFY(plainLine(page, 10).startsWith(QByteArray(30, ' ') + plainWide("1234") + QByteArray(6, ' ')));
+        QVERIFY(plainLine(page, 36).startsWith(QByteArray(3, ' ') + cp949::encode(u"(A밧차")));
+        QVERIFY(plainLine(page, 36).contains(plainField(QStringLiteral("031-1"), 20)));
+        QCOMPARE(plainLine(page, 37), QByteArray());  // a weighed load: no generated line
     }
 
     // Through the registry and the real renderer, to a PDF in the reports= folder.

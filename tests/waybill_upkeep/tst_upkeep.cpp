@@ -10,6 +10,7 @@
 #include "waybill/screens/LayoutUpkeepTools.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +77,7 @@ class UpkeepTest : public QObject {
 private slots:
     void passes_data();
     void passes();
+    void previewOfEveryWaybillLayout();
     void boxTexts();
     void copyCarriesTheLatestEdit();
     void tidyWindow_data();
@@ -317,6 +319,29 @@ void UpkeepTest::tidyWithoutLayout()
     const waybill::TidyResult r = waybill::송장인쇄파일_20정리(*u.f.ctx, 2);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(QStringLiteral("SONG20.layout")) && r.error.contains(QStringLiteral("파일이 없습니다")), qPrintable(r.error));
+}
+
+// Every shipped waybill layout previews in the editor over the sample record of the
+// buffers' structure: the sums of tare and load are numbers there, not names.
+void UpkeepTest::previewOfEveryWaybillLayout()
+{
+    for (const char* name : {"print\\SONG10", "print\\SONG11", "print\\SONG20", "print\\SONG30", "print\\SONG32",
+                             "print_골재\\SONG30", "print_골재\\SONG31"}) {
+        Upkeep u;
+        u.f.ctx->state.V_공장주소 = QStringLiteral("경기도 화성시");
+        const QString layout = QString::fromUtf8(name);
+        bool drawn = false;
+        QString message;
+        u.f.modals.on(report::editorName(layout), [&](QObject& w) {
+            auto* d = qobject_cast<report::LayoutEditorDialog*>(&w);
+            drawn = d && d->page().has_value();
+            if (d) message = d->messageLabel()->text();
+            return 0;
+        });
+        waybill::editWaybillLayout(*u.f.ctx, layout, QStringLiteral("송장 내용 수정"));
+        QVERIFY2(drawn, qPrintable(layout + u' ' + message));
+        QVERIFY2(!message.contains(QStringLiteral("sum")), qPrintable(message));
+    }
 }
 
 QTEST_MAIN(UpkeepTest)

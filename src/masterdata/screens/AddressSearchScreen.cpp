@@ -1,5 +1,6 @@
 #include "masterdata/screens/AddressSearchScreen.h"
 
+#include "masterdata/screens/TextBox.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/CursorTableModel.h"
 
@@ -27,9 +28,9 @@ AddressSearchScreen::AddressSearchScreen(AppContext& ctx, QWidget* target, QWidg
     roadSearch->setObjectName(QStringLiteral("도로명검색"));
     g->addWidget(roadSearch, 0, 2);
     g->addWidget(new QLabel(QStringLiteral("우편번호로"), this), 0, 3);
-    postcode_ = new QLineEdit(this);
-    postcode_->setObjectName(QStringLiteral("우편번호찾기"));
-    postcode_->setInputMask(QStringLiteral("xxx-xxx"));
+    auto* postcode = new TextBox(QStringLiteral("우편번호찾기"), this);
+    postcode->setDigitForm(DigitForm::Postcode);
+    postcode_ = postcode;
     g->addWidget(postcode_, 0, 4);
     auto* postSearch = new QPushButton(QStringLiteral("검색"), this);
     postSearch->setObjectName(QStringLiteral("우편번호검색"));
@@ -118,7 +119,9 @@ void AddressSearchScreen::searchRoad()
 void AddressSearchScreen::searchPostcode()
 {
     try {
-        show(searchByPostcode(ctx_, postcode_->text()), false);
+        // An empty box searches for the form's hyphen alone, as the old masked box did.
+        const QString typed = static_cast<TextBox*>(postcode_)->value();
+        show(searchByPostcode(ctx_, typed.isEmpty() ? QStringLiteral("-") : typed), false);
     } catch (const tables::Error& e) {
         ctx_.prompter().tell(QString(), e.message(), prompt::Icon::Stop);
     }

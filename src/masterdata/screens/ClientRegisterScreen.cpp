@@ -64,6 +64,7 @@ QTableView* makeGrid(QWidget* parent, ui::CursorTableModel* model, const int& ma
     g->setObjectName(name);
     styleGrid(g, style, 20);
     ui::bindGrid(g, model);
+    ui::keepHeadersWhole(g, model);  // whatever the font of the edition
     model->setColourRule([&marked](const tables::Cursor&, int recno, int) {
         if (marked <= 0) return ui::CellColours{};
         return ui::CellColours{recno == marked ? QColor(0, 255, 255) : QColor(Qt::white), {}};
@@ -277,15 +278,15 @@ void ClientRegisterScreen::buildUi()
     connect(addButton(siteButtons, "현장닫기", "닫기"), &QPushButton::clicked, this, &ClientRegisterScreen::closeScreen);
     // Widths (code-page-949 bytes) of the columns behind the boxes, and the masks.
     const std::pair<const char*, int> widths[] = {
-        {"거래처검색", 30},     {"거래처코드", 6},  {"거래처명", 30},   {"대표자명", 20},    {"주소", 60},
+        {"거래처검색", 30},     {"거래처코드", 6},  {"대표자명", 20},    {"주소", 60},
         {"업태", 30},           {"종목", 30},       {"거래처전화번호", 20}, {"핸드폰번호", 20}, {"팩스", 20},
         {"이메일", 40},         {"비고2", 60},      {"담당자명", 20},   {"현장코드", 4},     {"현장명", 60},
         {"현장연락처1", 20},    {"현장연락처2", 40}, {"특기사항1", 60}, {"특기사항2", 60},
     };
     for (const auto& [name, bytes] : widths) box(QString::fromUtf8(name))->setByteWidth(bytes);
-    box("사업자번호")->setInputMask(QStringLiteral("xxx-xx-xxxxx"));
-    box("주민번호")->setInputMask(QStringLiteral("xxxxxx-xxxxxxx"));
-    box("우편번호")->setInputMask(QStringLiteral("xxx-xxx"));
+    box("사업자번호")->setDigitForm(DigitForm::BusinessNumber);
+    box("주민번호")->setDigitForm(DigitForm::ResidentNumber);
+    box("우편번호")->setDigitForm(DigitForm::Postcode);
     tellRefusals(this, ctx_.prompter());
     resize(1230, 760);
 }

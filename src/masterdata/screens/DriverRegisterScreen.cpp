@@ -79,7 +79,7 @@ DriverRegister::DriverRegister(AppContext& ctx, QWidget* parent) : QWidget(paren
     tare_->setNumber(3, 2);
     tare_->setText(QStringLiteral("0"));
     phone_ = new TextBox(QStringLiteral("연락처"), this);
-    phone_->setInputMask(QStringLiteral("xxx-xxxx-xxxx"));
+    phone_->setDigitForm(DigitForm::Phone);
     const QList<QPair<QString, TextBox*>> rows{{QStringLiteral("차번호"), code_},
                                                {QStringLiteral("기사명"), name_},
                                                {QStringLiteral("공차중량"), tare_},

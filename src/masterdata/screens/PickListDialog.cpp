@@ -5,6 +5,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/CursorTableModel.h"
 #include "platform/ui/RibbonStyle.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/StyledGrid.h"
 #include "platform/ui/TitleBar.h"
 
@@ -77,7 +78,9 @@ PickListDialog::PickListDialog(tables::Cursor& cursor, const PickListSpec& spec,
     int width = 4;
     for (const PickColumn& c : spec_.columns) width += c.width;
     resize(qMax(width + 24, 200), 420);
+    // Moved left or up just enough to stay on the screen.
     move(pickListPlace(host));
+    ui::fitToScreen(this);
 
     connect(title_, &TitleBar::closeRequested, this, &PickListDialog::choose);
     connect(title_, &TitleBar::maximizeRequested, this, &PickListDialog::toggleMaximized);
@@ -127,7 +130,11 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event)
             if (grid_->currentIndex().isValid()) choose();
             return true;
         }
-        if (key->key() == Qt::Key_Escape) return true;
+        // The list has no cancel; only an empty one, which offers nothing to choose, closes with Esc.
+        if (key->key() == Qt::Key_Escape) {
+            if (grid_->model() && grid_->model()->rowCount() == 0) close();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -136,6 +143,7 @@ void PickListDialog::focusInEvent(QFocusEvent* event)
 {
     if (style_) style_->apply(this);
     move(pickListFocusPlace(host_));
+    ui::fitToScreen(this);
     QDialog::focusInEvent(event);
 }
 

@@ -133,6 +133,7 @@ void ProductRegisterScreen::buildUi()
     styleGrid(grid_, style_, 20);
     model_ = new ListModel(this);
     ui::bindGrid(grid_, model_);
+    ui::keepHeadersWhole(grid_, model_);  // whatever the font of the edition
     model_->setStore([this](tables::Cursor& record, int, const QVariant&) {
         if (!filling_) cellEdited(model_->rowOfRecno(record.recno()), model_->typedColumn());
         return true;

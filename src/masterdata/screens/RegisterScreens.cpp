@@ -20,12 +20,12 @@ void registerRegisterScreens(ScreenRegistry& screens, RibbonStyle* style, QWidge
     QPointer<QWidget> window(host);
     screens.add(keys::siteRegister, [style, window](AppContext& ctx) {
         ClientRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
-        ui::fitToScreen(&screen);
+        ui::fitToScreenBelow(&screen, ctx.state.vtop);
         ctx.runModal(screen, keys::siteRegister);
     });
     screens.add(keys::productRegister, [style, window](AppContext& ctx) {
         ProductRegisterScreen screen(ctx, style ? style : ctx.ribbonStyle, window);
-        ui::fitToScreen(&screen);
+        ui::fitToScreenBelow(&screen, ctx.state.vtop);
         ctx.runModal(screen, keys::productRegister);
     });
     for (int n = 1; n <= 8; ++n) {

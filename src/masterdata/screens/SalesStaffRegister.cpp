@@ -174,9 +174,10 @@ void SalesStaffRegister::modifyStaff()
 
 void SalesStaffRegister::deleteStaff()
 {
-    // The row the list shows selected is the one deleted.
-    const int row = grid_->currentIndex().row();
-    if (row < 0 || row >= grid_->model()->rowCount()) return;
+    // The row of the typed code is the one deleted; a code not in the list does nothing.
+    const QString typed = code_->text().trimmed();
+    const int row = typed.isEmpty() ? -1 : rowOfCode(typed);
+    if (row < 0) return;
     const QString code = grid_->cell(row, 0).trimmed();
     if (!ctx_.prompter().confirm(QStringLiteral("삭제 확인"), u'[' + code + QStringLiteral("]을 삭제 합니까?"))) return;
     const QString noted = grid_->cell(row > 0 ? row - 1 : 0, 0);

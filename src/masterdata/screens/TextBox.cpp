@@ -15,8 +15,20 @@ namespace masterdata {
 class BoxValidator : public QValidator {
 public:
     explicit BoxValidator(TextBox* box) : QValidator(box), box_(box) {}
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
+        if (box_->form_) {
+            // Only the operator's edits are formed; what the program sets stays as set.
+            if (!box_->typing_) return Acceptable;
+            const DigitTyping t = typeDigits(*box_->form_, input, pos);
+            if (!t.refusal.isEmpty()) {
+                if (box_->refusal_.isEmpty()) box_->refusal_ = t.refusal;
+                return Invalid;
+            }
+            input = t.text;
+            pos = t.cursor;
+            return Acceptable;
+        }
         const QString why = box_->refusal(input);
         if (why.isEmpty()) return Acceptable;
         if (box_->typing_ && box_->refusal_.isEmpty()) box_->refusal_ = why;
@@ -27,7 +39,20 @@ private:
     TextBox* box_;
 };
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { paintBackground(Qt::white); }
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+{
+    paintBackground(Qt::white);
+    // An edit of the operator's (keys, input method, paste, drop) marks the box typed
+    // into; a text the program sets clears the mark.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        edited_ = true;
+        editSignalled_ = true;
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!typing_ && !editSignalled_) edited_ = false;
+        editSignalled_ = false;
+    });
+}
 
 TextBox::TextBox(const QString& name, QWidget* parent) : TextBox(parent) { setObjectName(name); }
 
@@ -64,6 +89,13 @@ void TextBox::setDate()
 {
     kind_ = Kind::Date;
     if (bytes_ == 0) bytes_ = 10;
+    installCheck();
+}
+
+void TextBox::setDigitForm(DigitForm form)
+{
+    form_ = form;
+    // No length limit: a stored value longer than the form still shows whole.
     installCheck();
 }
 
@@ -110,18 +142,8 @@ QString TextBox::refusal(const QString& text) const
 
 QString TextBox::value() const
 {
-    const QString mask = inputMask().section(u';', 0, 0);
-    if (mask.isEmpty()) return text();
-    // The mask's literal characters; what remains of the text was typed.
-    static const QString specials = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]");
-    QString literals;
-    for (int i = 0; i < mask.size(); ++i) {
-        if (mask[i] == u'\\' && i + 1 < mask.size()) literals += mask[++i];
-        else if (!specials.contains(mask[i])) literals += mask[i];
-    }
-    QString typed = text();
-    for (const QChar c : literals) typed.remove(c);
-    return typed.trimmed().isEmpty() ? QString() : text();
+    if (form_) return edited_ ? finishDigits(*form_, text()) : text();
+    return text();
 }
 
 void TextBox::paintBackground(const QColor& c)
@@ -147,6 +169,13 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (form_ && edited_) {
+        const QString done = finishDigits(*form_, text());
+        if (done != text()) {
+            setText(done);
+            edited_ = true;
+        }
+    }
     paintBackground(Qt::white);
 }
 
@@ -164,7 +193,9 @@ void TextBox::whileTyping(const std::function<void()>& edit)
 {
     typing_ = true;
     refusal_.clear();
+    const QString before = text();
     edit();
+    if (text() != before) edited_ = true;
     typing_ = false;
     if (refusal_.isEmpty()) return;
     const QString why = refusal_;

@@ -4,10 +4,13 @@
 // boxes ask for Korean input. A box may hold the width and kind of its column: a
 // byte width in code page 949, and text, a number with places or a date. What the
 // operator types that does not fit is refused with a message, never cut.
+#include "masterdata/FieldMask.h"
+
 #include <QColor>
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 class Prompter;
 
@@ -39,12 +42,16 @@ public:
     void setNumber(int digits, int places, bool negative = false);
     // A date typed as yyyy.mm.dd.
     void setDate();
+    // Digits in the groups of `form`: hyphens put in or passed over as the operator
+    // types, the digits laid out when the box is left. A value set by the program is
+    // shown and kept as it is.
+    void setDigitForm(DigitForm form);
     Kind kind() const { return kind_; }
     // Why `text` does not fit the box; empty when it does.
     QString refusal(const QString& text) const;
 
-    // What the box holds for storing: with an input mask, the text with the mask's
-    // literals when anything was typed, else empty; otherwise the text.
+    // What the box holds for storing: with a digit form, the text as set by the program
+    // until the operator types, then the typed digits in the form; otherwise the text.
     QString value() const;
 
 signals:
@@ -71,6 +78,9 @@ private:
     int bytes_ = 0;
     int digits_ = 0, places_ = 0;
     bool negative_ = false;
+    std::optional<DigitForm> form_;
+    bool edited_ = false;       // the operator changed the text since the program set it
+    bool editSignalled_ = false;  // textEdited came before the textChanged of one edit
     bool typing_ = false;   // inside an operator's key or input event
     QString refusal_;       // what the validator refused during it
 };

@@ -7,7 +7,10 @@
 #include "masterdata/CarNumber.h"
 #include "masterdata/screens/EditMode.h"
 #include "masterdata/screens/TextBox.h"
+#include "platform/ui/AppLogo.h"
 #include "platform/ui/FormKeys.h"
+#include "platform/ui/RibbonStyle.h"
+#include "platform/ui/TitleBar.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/DataRouting.h"
@@ -48,20 +51,17 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("차량 및 담당자관리"));
     setModal(true);
 
+    // The house look of the registers: a title bar of its own over the logo panel.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    RibbonStyle* style = ctx.ribbonStyle;
     auto* root = new QVBoxLayout(this);
-    auto* logo = new QWidget(this);
+    auto* bar = new TitleBar(style, this, TitleBar::Close);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setCaption(windowTitle());
+    connect(bar, &TitleBar::closeRequested, this, &VehicleStaffRegister::finish);
+    root->addWidget(bar);
+    auto* logo = new AppLogo(QStringLiteral("차량및 영업담당자관리"), this, style);
     logo->setObjectName(QStringLiteral("myapplogo"));
-    auto* logoLayout = new QVBoxLayout(logo);
-    auto* logoTitle = new QLabel(QStringLiteral("차량및 영업담당자관리"), logo);
-    logoTitle->setObjectName(QStringLiteral("title"));
-    QFont big = logoTitle->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    logoTitle->setFont(big);
-    auto* logoSub = new QLabel(QString(), logo);
-    logoSub->setObjectName(QStringLiteral("subtitle"));
-    logoLayout->addWidget(logoTitle);
-    logoLayout->addWidget(logoSub);
     root->addWidget(logo);
     auto* firm = new QLabel(ctx.state.tform7, this);
     firm->setObjectName(QStringLiteral("tform7"));
@@ -129,7 +129,7 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     carBoxes_[1]->setKoreanInput(true);
     carBoxes_[2]->setNumber(3, 2);
     carBoxes_[3]->setByteWidth(20);
-    carBoxes_[4]->setInputMask(QStringLiteral("xxx-xxxx-xxxx"));
+    carBoxes_[4]->setDigitForm(DigitForm::Phone);
     carBoxes_[5]->setNumber(2, 2);
     auto* carButtons = new QHBoxLayout;
     carButtons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("등록"), &VehicleStaffRegister::registerCar));
@@ -171,6 +171,7 @@ VehicleStaffRegister::VehicleStaffRegister(AppContext& ctx, QWidget* parent) : Q
     staffName_->setByteWidth(20);
     staffRemark_->setByteWidth(60);
     tellRefusals(this, ctx_.prompter());
+    if (style) style->apply(this);
 
     // Opening: code order, both lists read.
     ctx_.state.finame = objectName();
@@ -492,7 +493,7 @@ void openVehicleStaffRegister(AppContext& ctx)
 {
     VehicleStaffRegister screen(ctx);
     screen.move(ctx.state.vleft, ctx.state.vtop);
-    ui::fitToScreen(&screen);
+    ui::fitToScreenBelow(&screen, ctx.state.vtop);
     ctx.runModal(screen, keys::carRegister);
 }
 

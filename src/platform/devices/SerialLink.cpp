@@ -104,6 +104,7 @@ void SerialLink::failed(QSerialPort::SerialPortError code)
     error_ = {serial_.portName(), serial_.errorString()};
     serial_.clearError();
     serial_.close();
+    emit lost();
 }
 
 }  // namespace devices

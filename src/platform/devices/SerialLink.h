@@ -54,6 +54,8 @@ public:
 
 signals:
     void received(const QString& text);
+    // The device went away and the link closed; error() says why.
+    void lost();
 
 private:
     void readArrived();

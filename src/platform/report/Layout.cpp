@@ -156,6 +156,13 @@ private:
                 expect(u')');
                 return sum;
             }
+            if (id.compare(QStringLiteral("total"), Qt::CaseInsensitive) == 0) {
+                Expression total;
+                total.kind = Expression::Kind::Total;
+                total.parts.append(concat());
+                expect(u')');
+                return total;
+            }
             if (id.compare(QStringLiteral("mid"), Qt::CaseInsensitive) != 0)
                 fail(QStringLiteral("모르는 함수 '%1'").arg(id));
             Expression m;
@@ -307,6 +314,8 @@ Object parseObject(ObjectKind kind, const QList<Attr>& attrs, const FontSpec& de
             hasExpr = true;
         } else if (a.key == u"format" && kind == ObjectKind::Field && !a.flag) {
             o.format = a.value;
+        } else if (a.key == u"title" && kind == ObjectKind::Approvals) {
+            o.titleHeight = number(a);
         } else {
             throw Failure{QStringLiteral("%1에 쓸 수 없는 항목 '%2'").arg(attrs[0].key, a.key)};
         }
@@ -314,6 +323,8 @@ Object parseObject(ObjectKind kind, const QList<Attr>& attrs, const FontSpec& de
     if (!(has[0] && has[1] && has[2] && has[3])) throw Failure{QStringLiteral("x, y, w, h가 모두 있어야 합니다")};
     if (kind == ObjectKind::Text && !hasCaption) throw Failure{QStringLiteral("text에 caption이 없습니다")};
     if (kind == ObjectKind::Field && !hasExpr) throw Failure{QStringLiteral("field에 expr가 없습니다")};
+    if (kind == ObjectKind::Approvals && (o.titleHeight <= 0 || o.titleHeight > o.h))
+        throw Failure{QStringLiteral("approvals의 title은 0보다 크고 h보다 작아야 합니다")};
     o.align = h | v;
     return o;
 }
@@ -413,12 +424,13 @@ std::optional<Layout> parseLayout(const QString& text, const QString& file, Layo
                 if (!hasHeight) throw Failure{QStringLiteral("band에 height가 없습니다")};
                 layout.bands.append(b);
                 current = &layout.bands.last();
-            } else if (word == u"text" || word == u"field" || word == u"line" || word == u"box") {
+            } else if (word == u"text" || word == u"field" || word == u"line" || word == u"box" || word == u"approvals") {
                 if (!current) throw Failure{QStringLiteral("%1이(가) 어느 띠에도 속하지 않습니다").arg(word)};
                 const ObjectKind kind = word == u"text" ? ObjectKind::Text
                                         : word == u"field" ? ObjectKind::Field
                                         : word == u"line" ? ObjectKind::Line
-                                                          : ObjectKind::Box;
+                                        : word == u"box"  ? ObjectKind::Box
+                                                          : ObjectKind::Approvals;
                 Object o = parseObject(kind, attrs, font);
                 o.line = lineNo;
                 const double eps = 0.01;
@@ -599,6 +611,7 @@ QVariant evaluate(const Expression& e, const tables::Cursor& record, const Looku
         }
         return out;
     }
+    case Expression::Kind::Total:
     case Expression::Kind::Sum: {
         Decimal total;
         for (const Expression& p : e.parts) {

@@ -15,6 +15,9 @@
 //   field x= y= w= h= expr="saho + ' ' + hyun" format="#,##0.00"
 //   line  x= y= w= h=       from (x,y) to (x+w,y+h)
 //   box   x= y= w= h= fill=#e0e0e0
+//   approvals x= y= w= h= title=5
+//        the approval boxes: 결재칸수 boxes side by side, box i from the left titled
+//        by 결재<n><n-i+1> (a title row `title` mm high, the signing room below)
 //
 // Objects belong to the band above them; x, y, w, h are millimetres from the band's
 // top left. Object attributes: font=family size=points bold italic
@@ -23,12 +26,15 @@
 // Expressions of a field object:
 //   expr  := term { '+' term }        '+' joins texts
 //   term  := name | "text" | 'text' | mid(expr, start, count) | sum(expr, expr, ...)
+//          | total(expr)
 // A name is a field of the record (any case) or, failing that, a program-wide value
 // from the caller's lookup; a name that neither knows is an error. Texts of the
 // record and of the lookup print without their surrounding blanks. mid() cuts a text
 // by code-page-949 positions from 1, as fixed-width fields store it (a Hangul
 // syllable takes two). sum() adds numbers (a blank text counts 0; any other text
-// that is no number is an error), for totals such as the gross weight.
+// that is no number is an error), for totals such as the gross weight. total() adds
+// its expression over every record a list prints (the record itself outside lists).
+// In lists, `_pageno` is the page's number and `_pages` the number of pages.
 //
 // Display format of a field:
 //   numbers  "#,##0.00": ',' groups thousands, digits after '.' are the decimals
@@ -71,7 +77,7 @@ struct LayoutError {
 
 // One node of a field expression.
 struct Expression {
-    enum class Kind { Literal, Name, Concat, Mid, Sum };
+    enum class Kind { Literal, Name, Concat, Mid, Sum, Total };
     Kind kind = Kind::Literal;
     QString text;  // literal text or name
     QList<Expression> parts;  // Concat, Sum: their terms; Mid: the text
@@ -85,7 +91,7 @@ struct FontSpec {
     bool italic = false;
 };
 
-enum class ObjectKind { Text, Field, Line, Box };
+enum class ObjectKind { Text, Field, Line, Box, Approvals };
 
 struct Object {
     ObjectKind kind = ObjectKind::Text;
@@ -99,6 +105,7 @@ struct Object {
     QString caption;   // text objects
     Expression expr;   // field objects
     QString format;    // field objects
+    double titleHeight = 5;  // approval boxes: their title row, mm
 };
 
 enum class BandKind { Header, Detail, Summary, Footer };

@@ -34,6 +34,7 @@ QString kindWord(ObjectKind k)
     case ObjectKind::Field: return QStringLiteral("field");
     case ObjectKind::Line: return QStringLiteral("line");
     case ObjectKind::Box: return QStringLiteral("box");
+    case ObjectKind::Approvals: return QStringLiteral("approvals");
     }
     return {};
 }

@@ -18,6 +18,8 @@
 
 class QObject;
 class QPaintDevice;
+class QPrinter;
+class Prompter;
 
 namespace report {
 
@@ -44,6 +46,17 @@ QString previewName(const QString& layoutName);
 // the working folder); nullopt when it is not set. An unreadable devices.ini sets `error`.
 std::optional<QString> reportsFolder(const WorkFolder& folder, QString* error = nullptr);
 
+// What the list preview needs beside the list: the printer its print button prints to
+// (null: the default printer; the reports= folder wins, as for every print), and the
+// prompter that tells a failed print from it.
+struct ListPreviewOptions {
+    QPrinter* printer = nullptr;
+    Prompter* prompter = nullptr;
+    // The name it runs under; empty: previewName(layout.name).
+    QString modalName;
+};
+
+
 class Reports {
 public:
     explicit Reports(WorkFolder folder, QString shipped = shippedLayouts());
@@ -56,9 +69,18 @@ public:
 
     // To the default printer without a dialog, or to the reports= folder.
     Outcome print(const QString& name, tables::Cursor& records, const Lookup& values) const;
-    // Through `run`, as the modal window previewName(name).
-    Outcome preview(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run) const;
+    // Through `run`, as the modal window previewName(name). The preview's own print
+    // button prints as print() does (the printer routing of the settings); a failure
+    // of that print goes to `tell`.
+    Outcome preview(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run,
+                    const std::function<void(const QString&)>& tell = {}) const;
     Outcome writePdf(const QString& name, tables::Cursor& records, const Lookup& values, const QString& path) const;
+
+    // Lists: every visible record through the detail band (ListPages in Page.h), to
+    // `printer` (null: the default printer) or to the reports= folder, or previewed.
+    Outcome printList(const QString& name, tables::Cursor& records, const Lookup& values, QPrinter* printer = nullptr) const;
+    Outcome previewList(const QString& name, tables::Cursor& records, const Lookup& values, const RunModal& run,
+                        const ListPreviewOptions& options = {}) const;
 
 private:
     WorkFolder folder_;
@@ -67,7 +89,18 @@ private:
 
 // The same, for a layout already loaded.
 Outcome printLayout(const WorkFolder& folder, const Layout& layout, tables::Cursor& records, const Lookup& values);
-Outcome previewLayout(const Layout& layout, tables::Cursor& records, const Lookup& values, const RunModal& run);
+Outcome previewLayout(const WorkFolder& folder, const Layout& layout, tables::Cursor& records, const Lookup& values,
+                      const RunModal& run, const std::function<void(const QString&)>& tell = {});
 Outcome writePdfLayout(const Layout& layout, tables::Cursor& records, const Lookup& values, const QString& path);
+
+class ListPages;
+Outcome printList(const WorkFolder& folder, const Layout& layout, tables::Cursor& records, const Lookup& values,
+                  QPrinter* printer = nullptr);
+Outcome printPages(const WorkFolder& folder, const ListPages& list, QPrinter* printer);
+Outcome writePdfList(const Layout& layout, tables::Cursor& records, const Lookup& values, const QString& path);
+// Our own preview window (PreviewWindow.h), laying pages out as they are shown, run
+// through `run` as previewName(layout.name).
+Outcome previewList(const WorkFolder& folder, const Layout& layout, tables::Cursor& records, const Lookup& values,
+                    const RunModal& run, const ListPreviewOptions& options = {});
 
 }  // namespace report

@@ -40,6 +40,15 @@ QString textOf(const QVariant& v)
     return v.toString().trimmed();
 }
 
+// The key part as read is empty (NULL, or text of blanks only): it matches a stored
+// NULL and an empty text alike, so a row keyed with a missing part is still found.
+bool emptyKeyPart(const tables::Field& f, const QVariant& v)
+{
+    if (v.isNull()) return true;
+    const bool text = f.type == tables::FieldType::Character || f.type == tables::FieldType::Memo;
+    return text && v.toString().trimmed().isEmpty();
+}
+
 QString keyText(const QStringList& key, const QVariantList& values)
 {
     QStringList parts;
@@ -131,9 +140,6 @@ BufferCommit commitBuffered(Connections& connections, int handle, const QString&
     const QString what = table + QStringLiteral(" 저장");
     if (!c.begin()) failed(c, what);
 
-    QStringList where;
-    for (int i = 0; i < key.size(); ++i) where.append(QStringLiteral("%1 = ?k%2").arg(q(key[i])).arg(i));
-    const QString whereText = where.join(QStringLiteral(" AND "));
     QStringList selectList;
     for (const tables::Field& f : st) selectList.append(q(f.name));
 
@@ -165,10 +171,20 @@ BufferCommit commitBuffered(Connections& connections, int handle, const QString&
         // The row as read, looked up by its key as read.
         QVariantMap keyValues;
         QVariantList keyList;
+        QStringList where;
         for (int i = 0; i < keyFields.size(); ++i) {
-            keyValues.insert(QStringLiteral("k%1").arg(i), rows.original(r, keyFields[i]));
-            keyList.append(rows.original(r, keyFields[i]));
+            const QVariant part = rows.original(r, keyFields[i]);
+            keyList.append(part);
+            const tables::Field& f = st[keyFields[i]];
+            if (emptyKeyPart(f, part)) {
+                const bool text = f.type == tables::FieldType::Character || f.type == tables::FieldType::Memo;
+                where.append(text ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(q(key[i])) : QStringLiteral("%1 IS NULL").arg(q(key[i])));
+                continue;
+            }
+            where.append(QStringLiteral("%1 = ?k%2").arg(q(key[i])).arg(i));
+            keyValues.insert(QStringLiteral("k%1").arg(i), part);
         }
+        const QString whereText = where.join(QStringLiteral(" AND "));
         std::unique_ptr<tables::MemoryCursor> now;
         if (c.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList.join(QStringLiteral(", ")), q(table), whereText),
                      keyValues, now) != Done)

@@ -94,6 +94,8 @@ ConnectionSettings ConnectionSettings::parse(const QString& text, QString* error
         else if (key == u"quality") cur->quality = value;
         else if (key == u"login") cur->login = value;
         else if (key == u"password") cur->password = value;
+        else if (key == u"embedded_folder") cur->embeddedFolder = value;
+        else if (key == u"dsn") cur->dsn = value;
         else problems.append(QStringLiteral("%1행: 모르는 항목 %2").arg(i + 1).arg(key));
     }
     if (error) *error = problems.join(QStringLiteral(", "));

@@ -13,6 +13,12 @@
 //   quality=vext품질a_Tarnel
 //   login=...
 //   password=...
+//   embedded_folder=...   (sql_연결2: the other plant's embedded files)
+//
+//   [sql_conn]
+//   dsn=pelmor
+//   login=qtrsys
+//   password=...
 #include "platform/sql/Dialect.h"
 
 #include <QList>
@@ -31,6 +37,9 @@ struct ServerSettings {
     QString sales, shipment, quality;
     QString login;
     QString password;
+    // The other plant's copy tool and import.
+    QString embeddedFolder;  // sql_연결2: folder of the other plant's embedded files
+    QString dsn;             // sql_conn: the ODBC data source
 
     // A SQL Server is configured for this routine.
     bool configured() const { return !server.isEmpty() || !alternateServer.isEmpty(); }

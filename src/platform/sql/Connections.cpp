@@ -116,6 +116,21 @@ int Connection::failOn(const QSqlError& e)
     return Failed;
 }
 
+QString driverLines(const QString& errorText)
+{
+    QString out;
+    for (const QString& line : errorText.split(u'\n').mid(0, 7)) out += line + u'\r';
+    return out;
+}
+
+QString Connection::driverLines() const
+{
+    QString why = lastError_;
+    const QString label = QStringLiteral("[%1] ").arg(label_);
+    if (!label_.isEmpty() && why.startsWith(label)) why = why.mid(label.size());
+    return sql::driverLines(why);
+}
+
 void Connection::succeeded()
 {
     lastError_.clear();
@@ -216,11 +231,26 @@ int Connection::call(const QString& procedure, const QVariantList& args)
     return execute(dialect_.execStatement(procedure, int(args.size())), values);
 }
 
+bool Connection::changedElsewhere()
+{
+    if (!dialect_.isSqlite()) return false;
+    std::unique_ptr<tables::MemoryCursor> r;
+    if (select(QStringLiteral("PRAGMA data_version"), QVariantMap{}, r) != Done || r->eof()) return true;
+    const qint64 now = r->integer(u"data_version");
+    const bool changed = now != dataVersion_;
+    dataVersion_ = now;
+    return changed;
+}
+
 bool Connection::begin()
 {
     // On SQLite the write lock is taken at once, so that a number read inside the
     // transaction cannot be taken by another station before the row is stored.
-    if (nativeSqlite()) return execute(dialect_.beginWriteStatement()) == Done;
+    if (nativeSqlite()) {
+        const bool ok = execute(dialect_.beginWriteStatement()) == Done;
+        --statements_;  // transaction control is not counted
+        return ok;
+    }
     QSqlDatabase db = database();
     if (db.transaction()) return true;
     failOn(db.lastError());
@@ -229,7 +259,11 @@ bool Connection::begin()
 
 bool Connection::commit()
 {
-    if (nativeSqlite()) return execute(QStringLiteral("COMMIT")) == Done;
+    if (nativeSqlite()) {
+        const bool ok = execute(QStringLiteral("COMMIT")) == Done;
+        --statements_;
+        return ok;
+    }
     QSqlDatabase db = database();
     if (db.commit()) return true;
     failOn(db.lastError());
@@ -242,7 +276,9 @@ bool Connection::rollback()
     const QString why = lastError_;
     const Failure kind = failure_;
     if (nativeSqlite()) {
-        if (execute(QStringLiteral("ROLLBACK")) != Done) return false;
+        const bool ok = execute(QStringLiteral("ROLLBACK")) == Done;
+        --statements_;
+        if (!ok) return false;
         lastError_ = why;
         failure_ = kind;
         return true;
@@ -630,7 +666,12 @@ std::vector<Column> columnsOf(const QSqlRecord& rec, sqlite3_stmt* stmt)
     const int n = rec.count();
     std::vector<Column> cols(n);
     for (int i = 0; i < n; ++i) {
-        cols[i].name = rec.fieldName(i).isEmpty() ? QStringLiteral("EXP_%1").arg(i + 1) : rec.fieldName(i);
+        // Through ODBC a name that is not ASCII can come back with NULs and stray characters
+        // behind it (the driver gives its length in bytes, which Qt takes as characters):
+        // a column name ends at its first NUL.
+        QString name = rec.fieldName(i);
+        if (const qsizetype nul = name.indexOf(QChar(u'\0')); nul >= 0) name.truncate(nul);
+        cols[i].name = name.isEmpty() ? QStringLiteral("EXP_%1").arg(i + 1) : name;
         if (stmt) fromDeclaredType(cols[i], sqlite3_column_decltype(stmt, i));
         else fromField(cols[i], rec.field(i));
     }
@@ -862,6 +903,15 @@ struct ColumnReader {
 };
 
 }  // namespace
+
+QVariant copiedValue(const tables::Cursor& row, int field)
+{
+    if (field < 0 || field >= row.fieldCount()) return {};
+    const QVariant v = row.value(field);
+    if (row.structure()[field].type == tables::FieldType::Character && v.toString().trimmed().isEmpty())
+        return QStringLiteral("");
+    return v;
+}
 
 std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& q)
 {

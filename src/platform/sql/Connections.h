@@ -80,8 +80,16 @@ public:
 
     // Last error text of this handle (driver lines joined by line breaks); empty after success.
     const QString& lastError() const { return lastError_; }
+    // The driver's lines of the last failure for a failure box: at most seven, without
+    // the handle's label, each followed by a carriage return.
+    QString driverLines() const;
     // Rows changed by the last successful execute (0 when unknown or none).
     int rowsAffected() const { return rowsAffected_; }
+
+    // Whether another connection has committed to this database since the last call
+    // (SQLite's data_version; true at the first call). Engines that cannot tell answer
+    // false: their other stations' writes come in through the periodic refresh.
+    bool changedElsewhere();
     // What the last failure was, as far as the driver's error tells.
     enum class Failure { None, UniqueKey, Busy, Other };
     Failure lastFailure() const { return failure_; }
@@ -109,6 +117,7 @@ private:
     QElapsedTimer busyClock_;
     qint64 statements_ = 0;
     int rowsAffected_ = 0;
+    qint64 dataVersion_ = -1;
 };
 
 class Connections {
@@ -161,9 +170,18 @@ private:
     QStringList notices_;
 };
 
+// Error text (lines joined by line breaks) as a failure box shows it: at most seven
+// lines, each followed by a carriage return.
+QString driverLines(const QString& errorText);
+
 // Rows of an executed query as a cursor: text C (byte width of the longest value,
 // at least 1; M beyond 254), integers N(w,0), other numbers N with the column's
 // decimals, dates D, date-times T, booleans L. Positioned on the first row.
 std::unique_ptr<tables::MemoryCursor> cursorFromQuery(QSqlQuery& query);
+
+// A field of a result row as a copy of the row stores it: the text fields of results
+// are padded to their column's width, so an empty text comes back as blanks; a text of
+// blanks only is the empty text again.
+QVariant copiedValue(const tables::Cursor& row, int field);
 
 }  // namespace sql

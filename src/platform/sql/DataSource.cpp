@@ -1,5 +1,7 @@
 #include "platform/sql/DataSource.h"
 
+#include "platform/sql/ConnectionSettings.h"
+
 #ifdef SQL_HAVE_ODBCINST
 #include <odbcinst.h>
 #include <sql.h>
@@ -53,10 +55,34 @@ QString dataSourceError()
     if (SQLInstallerError(1, &code, message, sizeof(message) - 1, &len) == SQL_NO_DATA) return {};
     return QString::fromUtf8(message, len);
 }
+namespace {
+QString driverOfDataSource([[maybe_unused]] const QString& dsn)
+{
+#ifndef _WIN32
+    char driver[1024] = {};
+    const QByteArray name = dsn.toUtf8();
+    const int n = SQLGetPrivateProfileString(name.constData(), "Driver", "", driver, int(sizeof(driver)) - 1, "ODBC.INI");
+    return n > 0 ? QString::fromUtf8(driver, n).trimmed() : QString();
 #else
+    return {};
+#endif
+}
+}  // namespace
+#else
+namespace {
+QString driverOfDataSource(const QString&) { return {}; }
+}  // namespace
 bool dataSourceRegistrationAvailable() { return false; }
 bool registerSystemDataSource(const QString&, const QStringList&) { return false; }
 QString dataSourceError() { return QStringLiteral("ODBC installer library not available"); }
 #endif
+
+QString dataSourceConnectionString(const QString& dsn, const QString& login, const QString& password)
+{
+    QString s = QStringLiteral("DSN=%1;Uid=%2;Pwd=%3;").arg(odbcValue(dsn), odbcValue(login), odbcValue(password));
+    const QString driver = driverOfDataSource(dsn);
+    if (driver.isEmpty()) return s;
+    return QStringLiteral("Driver={%1};").arg(QString(driver).replace(u'}', QStringLiteral("}}"))) + s;
+}
 
 }  // namespace sql

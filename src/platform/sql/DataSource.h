@@ -13,6 +13,11 @@ bool dataSourceRegistrationAvailable();
 // routine (usual under unixODBC) the entry is written to the system data sources
 // directly. False where no installer library is built in.
 bool registerSystemDataSource(const QString& driver, const QStringList& attributes);
+// The connection string of a data source by name, with a login and a password.
+// Under unixODBC the driver manager's wide connect finds no data source for a driver
+// without wide entry points, so there the string also names the data source's
+// driver, read from its entry; the driver then reads the rest of the entry itself.
+QString dataSourceConnectionString(const QString& dsn, const QString& login, const QString& password);
 // The installer's last error text (no attribute values are repeated in it).
 QString dataSourceError();
 

@@ -21,6 +21,8 @@ QString databaseWord(Database db)
 QVariant Dialect::bindValue(const QVariant& v) const
 {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+    // Text is never stored as NULL: a null text is the empty text.
+    if (v.typeId() == QMetaType::QString) return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
     if (!isSqlite()) return v;
     switch (v.typeId()) {
     case QMetaType::QDate: {
@@ -60,6 +62,57 @@ QString Dialect::attachStatement(const QString& schema) const
 {
     if (!isSqlite()) return {};
     return QStringLiteral("ATTACH DATABASE ?file AS ") + quoteIdentifier(schema);
+}
+
+QString Dialect::detachStatement(const QString& schema) const
+{
+    if (!isSqlite()) return {};
+    return QStringLiteral("DETACH DATABASE ") + quoteIdentifier(schema);
+}
+
+namespace {
+QString columnList(const QStringList& columns)
+{
+    QStringList quoted;
+    quoted.reserve(columns.size());
+    for (const QString& c : columns) quoted.append(Dialect::quoteIdentifier(c));
+    return quoted.join(QStringLiteral(", "));
+}
+}  // namespace
+
+QString Dialect::stagingName(const QString& table) const
+{
+    if (isSqlite()) return QStringLiteral("temp.") + quoteIdentifier(QStringLiteral("stage_") + table);
+    return quoteIdentifier(QStringLiteral("#stage_") + table);
+}
+
+QString Dialect::stageStatement(const QString& stage, const QStringList& columns, const QString& source,
+                                const QString& condition) const
+{
+    // Each column named through the source's alias: SQLite takes an unqualified quoted
+    // name that no column has for a text, and would copy the name itself.
+    QStringList named;
+    named.reserve(columns.size());
+    for (const QString& c : columns) named.append(QStringLiteral("src.") + quoteIdentifier(c));
+    const QString list = named.join(QStringLiteral(", "));
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    if (isSqlite()) return QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3 src%4").arg(stage, list, source, where);
+    return QStringLiteral("SELECT %1 INTO %2 FROM %3 src%4").arg(list, stage, source, where);
+}
+
+QString Dialect::dropStageStatement(const QString& stage) const
+{
+    if (isSqlite()) return QStringLiteral("DROP TABLE IF EXISTS ") + stage;
+    // The name without its quotes, as OBJECT_ID takes it.
+    QString bare = stage.mid(1, stage.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    bare.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("IF OBJECT_ID(N'tempdb..%1') IS NOT NULL DROP TABLE %2").arg(bare, stage);
+}
+
+QString Dialect::insertFromStageStatement(const QString& target, const QStringList& columns, const QString& stage) const
+{
+    const QString list = columnList(columns);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(target, list, stage);
 }
 
 void Dialect::addProcedure(const QString& name, Procedure fn) { procedures_[name.toLower()] = std::move(fn); }

@@ -26,7 +26,8 @@ public:
 
     explicit Dialect(Engine engine = Engine::Sqlite) : engine_(engine) {}
     // A value as it is bound: dates as ISO text and booleans as 0/1 on SQLite,
-    // exact decimals as their text on both.
+    // exact decimals as their text on both, and a null text as the empty text on both
+    // (no statement leaves a text column NULL).
     QVariant bindValue(const QVariant& v) const;
 
     // A table of another database in the same statement: `"db".dbo."table"` on
@@ -38,6 +39,26 @@ public:
     // Statement that makes another database reachable under `schema`: ATTACH on
     // SQLite (the file is bound as ?file); empty on SQL Server, which needs none.
     QString attachStatement(const QString& schema) const;
+
+    // ---- copying from another plant: rows are staged on this connection first, so
+    // that the write transaction that replaces the target reads only local tables.
+    // True where the other plant's server is a set of attached files (SQLite), whose
+    // tables are reached under the schema they are attached as.
+    bool linksAttachedFiles() const { return isSqlite(); }
+    // The statement that detaches what attachStatement attached; empty on SQL Server.
+    QString detachStatement(const QString& schema) const;
+    // The staging table for `table`: a temporary table of this connection on SQLite,
+    // a `#` table on SQL Server.
+    QString stagingName(const QString& table) const;
+    // Fills the staging table with `columns` of `source` (a name from linkedName)
+    // under `condition` (empty: every row), which names the source's columns through
+    // its alias `src`.
+    QString stageStatement(const QString& stage, const QStringList& columns, const QString& source,
+                           const QString& condition) const;
+    // Drops the staging table when there is one.
+    QString dropStageStatement(const QString& stage) const;
+    // Every row of the staging table into `target` by the named columns.
+    QString insertFromStageStatement(const QString& target, const QStringList& columns, const QString& stage) const;
 
     // Server procedures: on SQL Server an EXEC statement with `?p1`..`?pn`; on
     // SQLite the function registered under the name, if any.

@@ -2,6 +2,8 @@
 
 #include "platform/sql/Schema.h"
 
+#include <QFileInfo>
+
 namespace sql {
 
 QString embeddedFileName(Database db)
@@ -37,6 +39,49 @@ int attachFile(Connection& c, const QString& file, const QString& schema)
     const QString attach = c.dialect().attachStatement(schema);
     if (attach.isEmpty()) return Done;
     return c.execute(attach, QVariantMap{{QStringLiteral("file"), file}});
+}
+
+int detachFile(Connection& c, const QString& schema)
+{
+    const QString detach = c.dialect().detachStatement(schema);
+    if (detach.isEmpty()) return Done;
+    return c.execute(detach);
+}
+
+namespace {
+// schema -> file of every database the connection has attached, itself included.
+QList<QPair<QString, QString>> databaseList(Connection& c)
+{
+    QList<QPair<QString, QString>> out;
+    if (!c.dialect().linksAttachedFiles()) return out;
+    std::unique_ptr<tables::MemoryCursor> rows;
+    if (c.select(QStringLiteral("PRAGMA database_list"), QVariantMap{}, rows) != Done) return out;
+    rows->scan([&](tables::Cursor& r) { out.append({r.trimmed(u"name"), r.trimmed(u"file")}); });
+    return out;
+}
+
+QString canonical(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? info.absoluteFilePath() : c;
+}
+}  // namespace
+
+QString databaseFile(Connection& c, const QString& schema)
+{
+    for (const auto& [name, file] : databaseList(c))
+        if (name.compare(schema, Qt::CaseInsensitive) == 0) return file;
+    return {};
+}
+
+QString schemaOfFile(Connection& c, const QString& file)
+{
+    if (file.isEmpty()) return {};
+    const QString wanted = canonical(file);
+    for (const auto& [name, f] : databaseList(c))
+        if (!f.isEmpty() && canonical(f) == wanted) return name;
+    return {};
 }
 
 }  // namespace sql

@@ -20,5 +20,13 @@ int connectEmbedded(Connections& registry, const WorkFolder& folder, Database db
 // Makes another SQLite file reachable in statements of this connection under
 // `schema` (cross-database names, the other plant's server). 1 or negative.
 int attachFile(Connection& c, const QString& file, const QString& schema);
+// Undoes attachFile. 1 or negative.
+int detachFile(Connection& c, const QString& schema);
+// The file a schema of the connection is on ("main": its own), empty where the
+// connection has no such file (SQL Server, an unknown schema, a memory database).
+QString databaseFile(Connection& c, const QString& schema = QStringLiteral("main"));
+// The schema under which `file` is reachable on the connection ("main" for its own
+// file), or empty.
+QString schemaOfFile(Connection& c, const QString& file);
 
 }  // namespace sql

@@ -12,8 +12,9 @@ ConnectionSpec plantSpec(const WorkFolder& folder, const ServerSettings* routine
 }
 
 int connectPlantDatabase(Connections& registry, const WorkFolder& folder, const ServerSettings* routine, Database db,
-                         bool alternate)
+                         bool alternate, Database* failed)
 {
+    if (failed) *failed = db;
     if (routine && routine->configured()) return registry.connect(plantSpec(folder, routine, db, alternate));
     const int h = connectEmbedded(registry, folder, db);
     if (h <= 0 || !routine) return h;
@@ -26,6 +27,7 @@ int connectPlantDatabase(Connections& registry, const WorkFolder& folder, const 
         if (connectEmbedded(scratch, folder, other) <= 0 || attachFile(*c, embeddedPath(folder, other), name) != Done) {
             registry.noteError(scratch.lastError().isEmpty() ? c->lastError() : scratch.lastError());
             registry.disconnect(h);
+            if (failed) *failed = other;
             return Failed;
         }
     }

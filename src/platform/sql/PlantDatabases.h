@@ -13,8 +13,10 @@ ConnectionSpec plantSpec(const WorkFolder& folder, const ServerSettings* routine
 
 // Opens it. On the embedded files the other two databases are attached under the
 // names the settings give them, so that statements naming another database work
-// on both engines. Returns the handle, or -1 with registry.lastError() saying why.
+// on both engines. Returns the handle, or -1 with registry.lastError() saying why and
+// `failed` naming the database that could not be opened (an attached file can be it).
 int connectPlantDatabase(Connections& registry, const WorkFolder& folder, const ServerSettings* routine, Database db,
-                         bool alternate);
+                         bool alternate,
+                         Database* failed = nullptr);
 
 }  // namespace sql

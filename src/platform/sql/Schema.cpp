@@ -386,6 +386,25 @@ int transferTables(Connection& c, Database db, QStringList&, QStringList*)
     return createTables(c, tablesOf);
 }
 
+// Step 7: indexes that answer the waybill issue's reads of the day from the index
+// alone, so that an issue costs the same early and late in the day: the plan's
+// waybills (duplicate car and time, live loads, the previous trip), the loads of one
+// product, and those of one client, site and product.
+int issueIndexes(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Shipment || !c.dialect().makesTables()) return Done;
+    const QStringList indexes[] = {
+        keys("date, hon, code, 법인코드, 공장코드, time, chek, cno, nuge1, lube"),
+        keys("date, hon, bcode"),
+        keys("date, hon, scode, hcode, bcode, chek, gol"),
+    };
+    for (const QStringList& k : indexes)
+        if (c.execute(c.dialect().createIndexStatement(indexName(QStringLiteral("songjang"), k, false),
+                                                       QStringLiteral("songjang"), k, false)) != Done)
+            return tableFailed(c, QStringLiteral("songjang"));
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -397,6 +416,7 @@ const Step kSteps[] = {
     {3, registerKeys},
     {5, creditTables},
     {6, transferTables},
+    {7, issueIndexes},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.

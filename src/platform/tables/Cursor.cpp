@@ -622,10 +622,9 @@ int Cursor::addRecord(const std::vector<std::pair<int, QVariant>>& values)
 
 bool Cursor::isDeleted() const
 {
-    // Inside readRecord: the record being read.
-    const int r = readingRecno_ ? readingRecno_ : recno_;
-    if ((!readingRecno_ && eof_) || r < 1 || r > recordCount()) return false;
-    return readDeleted(r);
+    if (readingRecno_) return readingRecno_ <= recordCount() && readDeleted(readingRecno_);
+    if (eof_ || recno_ < 1 || recno_ > recordCount()) return false;
+    return readDeleted(recno_);
 }
 
 void Cursor::deleteRecord()
@@ -672,6 +671,17 @@ void MemoryCursor::appendRow(const QVariantList& values)
     for (int i = 0; i < structure_.size(); ++i)
         row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
     rows_.push_back(std::move(row));
+    invalidate();
+}
+
+void MemoryCursor::insertRow(int recno, const QVariantList& values)
+{
+    Row row;
+    row.values.reserve(structure_.size());
+    for (int i = 0; i < structure_.size(); ++i)
+        row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
+    const int at = std::clamp(recno, 1, int(rows_.size()) + 1);
+    rows_.insert(rows_.begin() + (at - 1), std::move(row));
     invalidate();
 }
 

@@ -160,7 +160,7 @@ public:
     // Returns the number of records added. The source's position is kept.
     virtual int appendFrom(Cursor& source);
 
-    bool isDeleted() const;  // inside readRecord: of the record being read
+    bool isDeleted() const;  // inside readRecord: the record being read
     void deleteRecord();  // marks the current record
     void recall();        // unmarks it
 
@@ -223,6 +223,9 @@ public:
     int recordCount() const override { return int(rows_.size()); }
     // Appends a record from values in field order (converted to the field types).
     void appendRow(const QVariantList& values);
+    // Inserts a record so that it becomes record `recno` (1 to recordCount() + 1); the
+    // records from there on move one down.
+    void insertRow(int recno, const QVariantList& values);
     // Appends records whose values already have their fields' types, exactly as
     // appendRow would store them; they are taken as they are.
     void appendConvertedRows(std::vector<QVariantList> rows);

@@ -85,6 +85,7 @@ struct Compiled {
     Field field;                                   // output field, named
     bool textFromValues = false;                   // width taken from the longest value
     bool hidden = false;
+    bool asRead = false;                           // a source field's own value, already of its type
 };
 
 struct Acc {
@@ -191,6 +192,7 @@ std::unique_ptr<MemoryCursor> LocalQuery::toCursor() const
                     k.field = Field{{}, FieldType::Numeric, std::min(20, e.field.width + 4), e.field.decimals};
             }
             k.textFromValues = k.field.type == FieldType::Character && k.field.width == 0;
+            k.asRead = c.aggregate != Aggregate::Sum && !c.field && source_.fieldIndex(c.expression.trimmed()) >= 0;
         }
         }
         if (c.aggregate == Aggregate::Count || c.aggregate == Aggregate::Sum || c.aggregate == Aggregate::Min ||
@@ -234,6 +236,7 @@ std::unique_ptr<MemoryCursor> LocalQuery::toCursor() const
             if (where_ && !where_(c)) return;
             Row row;
             row.recno = r;
+            row.values.reserve(qsizetype(cols.size()));
             for (const auto& k : readKeys) row.order.push_back(k(c));
             if (!groupKeys.empty()) row.key = joinedKey(groupKeys, c);
             for (const Compiled& k : cols) row.values.append(k.value ? k.value(c) : QVariant());
@@ -249,61 +252,70 @@ std::unique_ptr<MemoryCursor> LocalQuery::toCursor() const
             return false;
         });
 
-    // ---- groups
-    std::vector<Group> groups;
-    QHash<QString, int> groupOf;
-    auto groupFor = [&](const QString& key) -> Group& {
-        auto it = groupOf.constFind(key);
-        if (it != groupOf.constEnd()) return groups[size_t(*it)];
-        groupOf.insert(key, int(groups.size()));
-        groups.push_back({key, std::vector<Acc>(cols.size())});
-        return groups.back();
-    };
-    if (grouped && groupKeys.empty()) groupFor(QString());
-    for (const Row& row : rows) {
-        if (!grouped) groups.push_back({{}, std::vector<Acc>(cols.size())});
-        Group& g = grouped ? groupFor(row.key) : groups.back();
-        for (size_t i = 0; i < cols.size(); ++i) {
-            Acc& a = g.acc[i];
-            const QVariant& v = row.values[qsizetype(i)];
-            switch (cols[i].aggregate) {
-            case Aggregate::Last: a.value = v; break;
-            case Aggregate::First:
-                if (!a.has) a.value = v;
-                break;
-            case Aggregate::Count: break;
-            case Aggregate::Sum: a.sum += toDecimal(v); break;
-            case Aggregate::Min:
-                if (!a.has || compareValues(v, a.value) < 0) a.value = v;
-                break;
-            case Aggregate::Max:
-                if (!a.has || compareValues(v, a.value) > 0) a.value = v;
-                break;
-            case Aggregate::LastRecno: a.value = row.recno; break;
-            }
-            a.has = true;
-            ++a.count;
-        }
-    }
-    if (grouped && !groupKeys.empty())
-        std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-            return QString::compare(a.key, b.key, Qt::CaseSensitive) < 0;
-        });
-
-    // ---- result rows
     std::vector<QVariantList> out;
-    out.reserve(groups.size());
-    for (const Group& g : groups) {
-        QVariantList values;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const Acc& a = g.acc[i];
-            switch (cols[i].aggregate) {
-            case Aggregate::Count: values.append(QVariant::fromValue(Decimal(a.count, 0))); break;
-            case Aggregate::Sum: values.append(QVariant::fromValue(a.sum)); break;
-            default: values.append(a.has ? a.value : QVariant());
+    if (!grouped) {
+        // One result row per row read: its values as they are.
+        out.reserve(rows.size());
+        for (Row& row : rows) {
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].aggregate == Aggregate::LastRecno) row.values[qsizetype(i)] = row.recno;
+            out.push_back(std::move(row.values));
+        }
+    } else {
+        // ---- groups
+        std::vector<Group> groups;
+        QHash<QString, int> groupOf;
+        auto groupFor = [&](const QString& key) -> Group& {
+            auto it = groupOf.constFind(key);
+            if (it != groupOf.constEnd()) return groups[size_t(*it)];
+            groupOf.insert(key, int(groups.size()));
+            groups.push_back({key, std::vector<Acc>(cols.size())});
+            return groups.back();
+        };
+        if (groupKeys.empty()) groupFor(QString());
+        for (const Row& row : rows) {
+            Group& g = groupFor(row.key);
+            for (size_t i = 0; i < cols.size(); ++i) {
+                Acc& a = g.acc[i];
+                const QVariant& v = row.values[qsizetype(i)];
+                switch (cols[i].aggregate) {
+                case Aggregate::Last: a.value = v; break;
+                case Aggregate::First:
+                    if (!a.has) a.value = v;
+                    break;
+                case Aggregate::Count: break;
+                case Aggregate::Sum: a.sum += toDecimal(v); break;
+                case Aggregate::Min:
+                    if (!a.has || compareValues(v, a.value) < 0) a.value = v;
+                    break;
+                case Aggregate::Max:
+                    if (!a.has || compareValues(v, a.value) > 0) a.value = v;
+                    break;
+                case Aggregate::LastRecno: a.value = row.recno; break;
+                }
+                a.has = true;
+                ++a.count;
             }
         }
-        out.push_back(std::move(values));
+        if (!groupKeys.empty())
+            std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+                return QString::compare(a.key, b.key, Qt::CaseSensitive) < 0;
+            });
+
+        // ---- result rows
+        out.reserve(groups.size());
+        for (const Group& g : groups) {
+            QVariantList values;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const Acc& a = g.acc[i];
+                switch (cols[i].aggregate) {
+                case Aggregate::Count: values.append(QVariant::fromValue(Decimal(a.count, 0))); break;
+                case Aggregate::Sum: values.append(QVariant::fromValue(a.sum)); break;
+                default: values.append(a.has ? a.value : QVariant());
+                }
+            }
+            out.push_back(std::move(values));
+        }
     }
     for (size_t i = 0; i < cols.size(); ++i) {
         Compiled& k = cols[i];
@@ -312,7 +324,10 @@ std::unique_ptr<MemoryCursor> LocalQuery::toCursor() const
             for (const QVariantList& v : out) w = std::max(w, cp949::width(v[qsizetype(i)].toString()));
             k.field.width = std::min(254, w);
         }
-        for (QVariantList& v : out) v[qsizetype(i)] = coerce(k.field, v[qsizetype(i)]);
+        for (QVariantList& v : out) {
+            QVariant& value = v[qsizetype(i)];
+            if (!k.asRead || !value.isValid()) value = coerce(k.field, value);
+        }
     }
     if (!resultOrder.empty())
         std::stable_sort(out.begin(), out.end(), [&](const QVariantList& a, const QVariantList& b) {
@@ -327,12 +342,17 @@ std::unique_ptr<MemoryCursor> LocalQuery::toCursor() const
     for (const Compiled& k : cols)
         if (!k.hidden) structure.append(k.field);
     auto result = std::make_unique<MemoryCursor>(structure);
-    for (const QVariantList& v : out) {
-        QVariantList shown;
-        for (size_t i = 0; i < cols.size(); ++i)
-            if (!cols[i].hidden) shown.append(v[qsizetype(i)]);
-        result->appendRow(shown);
+    // The values have their fields' types by now.
+    if (structure.size() != qsizetype(cols.size())) {
+        for (QVariantList& v : out) {
+            QVariantList shown;
+            shown.reserve(structure.size());
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (!cols[i].hidden) shown.append(std::move(v[qsizetype(i)]));
+            v = std::move(shown);
+        }
     }
+    result->appendConvertedRows(std::move(out));
     result->goTop();
     return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/CursorTableModel.h"
 
+#include <QHeaderView>
+
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -109,6 +111,10 @@ QString formatValue(const QVariant& value, const Mask& mask)
             return formatDate(value, mask.dateFormat);
         const QDate d = tables::coerce(tables::Field{QString(), FieldType::Date, 8, 0}, value).toDate();
         return d.isValid() ? d.toString(mask.dateFormat) : value.toString().trimmed();
+    }
+    case Mask::Kind::Clock: {
+        const QString t = value.toString().trimmed();
+        return t.size() == 4 ? t.left(2) + u':' + t.mid(2) : t;
     }
     case Mask::Kind::Text:
     case Mask::Kind::Auto: break;
@@ -245,6 +251,11 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const
     const int row = index.row(), column = index.column();
     const GridColumn& col = columns_[column];
     const int field = fields_[column];
+    if (col.deleteMark) {
+        if (role == Qt::ToolTipRole) return col.toolTip;
+        if (role != Qt::BackgroundRole) return {};
+        return isMarkedDeleted(row) ? QVariant(QColor(Qt::black)) : QVariant();
+    }
     try {
         switch (role) {
         case Qt::DisplayRole:
@@ -298,6 +309,51 @@ Qt::ItemFlags CursorTableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (columns_[index.column()].editable && fields_[index.column()] >= 0) f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool CursorTableModel::isMarkedDeleted(int row) const
+{
+    if (!cursor_ || row < 0 || row >= int(recnos_.size())) return false;
+    bool marked = false;
+    try {
+        cursor_->readRecord(recnos_[row], [&](const tables::Cursor& c) { marked = c.isDeleted(); });
+    } catch (const tables::Error&) {
+        return false;
+    }
+    return marked;
+}
+
+bool CursorTableModel::toggleDeleteMark(int row)
+{
+    if (!cursor_ || row < 0 || row >= int(recnos_.size())) return false;
+    const int recno = recnos_[row];
+    const bool wasEof = cursor_->eof();
+    const int keep = cursor_->recno();
+    bool marked = false;
+    try {
+        cursor_->go(recno);
+        marked = !cursor_->isDeleted();
+        if (marked)
+            cursor_->deleteRecord();
+        else
+            cursor_->recall();
+        cursor_->go(wasEof ? cursor_->recordCount() + 1 : keep);
+    } catch (const tables::Error& e) {
+        if (!wasEof) {
+            try {
+                cursor_->go(keep);
+            } catch (const tables::Error&) {
+                // the pointer stays where the failure left it
+            }
+        }
+        return refuse(index(row, 0), e.message());
+    }
+    emit deleteMarkChanged(recno, marked);
+    if (cursor_->visibleRecords() != recnos_)
+        reset();  // the cursor hides deleted records
+    else
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return true;
 }
 
 bool CursorTableModel::refuse(const QModelIndex& index, const QString& message)
@@ -385,7 +441,25 @@ void bindGrid(QTableView* view, CursorTableModel* model)
         }
         view->setCurrentIndex(model->index(row, qMax(0, view->currentIndex().column())));
     });
+    QObject::connect(view, &QAbstractItemView::clicked, model, [model](const QModelIndex& index) {
+        if (index.isValid() && index.column() < model->columns().size() &&
+            model->columns()[index.column()].deleteMark)
+            model->toggleDeleteMark(index.row());
+    });
     model->followCursor();
+}
+
+void keepHeadersWhole(QTableView* view, CursorTableModel* model)
+{
+    auto fit = [view, model] {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString text = model->headerData(c, Qt::Horizontal).toString();
+            const int wanted = view->horizontalHeader()->fontMetrics().horizontalAdvance(text) + 16;
+            if (view->columnWidth(c) < wanted) view->setColumnWidth(c, wanted);
+        }
+    };
+    fit();
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
 }
 
 }  // namespace ui

@@ -34,7 +34,7 @@ namespace ui {
 
 // How a value is written in a cell.
 struct Mask {
-    enum class Kind { Auto, Text, Number, Date };
+    enum class Kind { Auto, Text, Number, Date, Clock };
     enum class Trim { Both, Right, None };
     Kind kind = Kind::Auto;    // Auto: from the value's type
     Trim trim = Trim::Both;    // text
@@ -51,6 +51,8 @@ struct Mask {
         m.grouping = grouping;
         return m;
     }
+    // A time kept as HHMM text, shown as HH:MM.
+    static Mask clock() { Mask m; m.kind = Kind::Clock; return m; }
     static Mask date(const QString& format = QStringLiteral("yyyy.MM.dd"))
     {
         Mask m;
@@ -76,6 +78,18 @@ struct GridColumn {
     Qt::Alignment alignment;  // none: numbers right, the rest left
     bool hidden = false;
     QString toolTip;
+    // The record's delete mark: a narrow cell, dark while the record is marked; a click on
+    // it marks or recalls the record. Shown only where the cursor keeps deleted records
+    // visible (setHideDeleted(false)).
+    bool deleteMark = false;
+
+    static GridColumn deleteMarkColumn(int width = 14)
+    {
+        GridColumn c(QString(), QString(), width);
+        c.deleteMark = true;
+        c.toolTip = QStringLiteral("삭제 표시");
+        return c;
+    }
 };
 
 // Colours of one cell; invalid colours leave the view's own.
@@ -119,6 +133,11 @@ public:
     // Row of the record pointer, -1 at EOF or on a record not shown.
     int cursorRow() const;
 
+    // Marks the row's record deleted or recalls it; the record pointer stays where it was.
+    // False (with editRefused) when the cursor did not take the change.
+    bool toggleDeleteMark(int row);
+    bool isMarkedDeleted(int row) const;
+
     // The view's current row: puts the record pointer on its record.
     void setCurrentRow(int row);
     // The program moved the record pointer: the bound views follow.
@@ -138,6 +157,8 @@ signals:
     void cursorRowChanged(int row);
     // An edit that the cursor or the store did not take; the cell keeps the old value.
     void editRefused(const QModelIndex& index, const QString& message);
+    // A record was marked deleted or recalled through its delete-mark cell.
+    void deleteMarkChanged(int recno, bool deleted);
 
 private:
     void resolveFields();
@@ -155,7 +176,11 @@ private:
 };
 
 // Shows the model in the view: widths, hidden columns, and the current row and the
-// record pointer following each other. styleGrid() gives the view the look.
+// record pointer following each other, and a click on a delete-mark cell marking or
+// recalling its record. styleGrid() gives the view the look.
 void bindGrid(QTableView* view, CursorTableModel* model);
+// After bindGrid: no column narrower than its header's text in the view's font, now
+// and each time the model is reset.
+void keepHeadersWhole(QTableView* view, CursorTableModel* model);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "platform/ui/RibbonStyle.h"
 #include "platform/ui/StyledMessageBox.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -18,9 +19,19 @@
 
 using namespace prompt;
 
+// A box belongs to the window that asked: the open modal screen, else the active
+// window, else the window given at start-up. Owned by the main window instead, a box
+// raises that window over the screen whose values the question is about.
+QWidget* QtPrompter::owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return parent_;
+}
+
 Answer QtPrompter::ask(const Box& box)
 {
-    StyledMessageBox mb(box, style_, parent_);
+    StyledMessageBox mb(box, style_, owner());
     return Answer(mb.exec());
 }
 
@@ -38,7 +49,7 @@ int QtPrompter::pick(const PickList& list)
     for (const QStringList& r : list.rows) rows.appendRow(QVariantList(r.begin(), r.end()));
     if (!list.rows.isEmpty()) rows.go(qBound(0, list.current, int(list.rows.size()) - 1) + 1);
 
-    QDialog dlg(parent_);
+    QDialog dlg(owner());
     dlg.setWindowTitle(list.title);
     auto* table = new QTableView(&dlg);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,7 +70,7 @@ int QtPrompter::pick(const PickList& list)
 
 int QtPrompter::choose(const Choice& choice)
 {
-    QDialog dlg(parent_);
+    QDialog dlg(owner());
     dlg.setWindowTitle(choice.title);
     auto* lay = new QVBoxLayout(&dlg);
     if (!choice.text.isEmpty()) lay->addWidget(new QLabel(choice.text, &dlg));
@@ -68,6 +79,9 @@ int QtPrompter::choose(const Choice& choice)
     if (!choice.options.isEmpty()) lw->setCurrentRow(qBound(0, choice.current, int(choice.options.size()) - 1));
     lay->addWidget(lw);
     auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    // Korean in every edition, whether Qt's own translations are installed or not.
+    bb->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
+    bb->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
     lay->addWidget(bb);
     QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);

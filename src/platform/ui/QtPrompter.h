@@ -17,6 +17,9 @@ public:
     int pick(const prompt::PickList& list) override;
     int choose(const prompt::Choice& choice) override;
 
+    // The window a box opens over.
+    QWidget* owner() const;
+
 private:
     QWidget* parent_;
     const RibbonStyle* style_;

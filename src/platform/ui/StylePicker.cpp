@@ -40,7 +40,7 @@ StylePicker::StylePicker(RibbonStyle* style, const QString& folder, Prompter* pr
     : QDialog(parent), style_(style), folder_(folder), prompter_(prompter)
 {
     setObjectName(QStringLiteral("stylePicker"));
-    setWindowTitle(QStringLiteral("Open style"));
+    setWindowTitle(QStringLiteral("스타일 열기"));
     auto* lay = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     list_ = new QListWidget(this);
@@ -54,9 +54,9 @@ StylePicker::StylePicker(RibbonStyle* style, const QString& folder, Prompter* pr
     lay->addLayout(row);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* select = new QPushButton(QStringLiteral("Select"), this);
-    auto* browse = new QPushButton(QStringLiteral("Browse"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* select = new QPushButton(QStringLiteral("선택"), this);
+    auto* browse = new QPushButton(QStringLiteral("찾아보기"), this);
+    auto* cancel = new QPushButton(QStringLiteral("취소"), this);
     select->setDefault(true);
     for (QPushButton* b : {select, browse, cancel}) buttons->addWidget(b);
     lay->addLayout(buttons);
@@ -92,7 +92,7 @@ void StylePicker::showPreview()
 void StylePicker::browse()
 {
     const QString path = QFileDialog::getOpenFileName(this, windowTitle(), folder_,
-                                                      QStringLiteral("Style (*.ini *.INI *.jpg *.JPG)"));
+                                                      QStringLiteral("스타일 (*.ini *.INI *.jpg *.JPG)"));
     if (!path.isEmpty()) tryLoad(path);
 }
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,21 @@ QIcon swatch(const QColor& c)
     p.drawRect(0, 0, 15, 11);
     return QIcon(pm);
 }
+// What a colour of the style is for, as the operator reads it.
+QString colourName(const QString& key)
+{
+    static const QHash<QString, QString> names{
+        {".BackGround", "바탕"},          {".Backcolor1", "배경색 1"},          {".Backcolor2", "배경색 2"},
+        {".FormBackColor", "화면 배경"},  {".ShadowColor", "그림자"},           {".FontColor", "글자"},
+        {".FontColorAlternate", "보조 글자"}, {".TabFontColor", "탭 글자"},     {".SelectedTabFontColor", "선택한 탭 글자"},
+        {".LinesColor", "선"},            {".ButtonFontColor", "버튼 글자"},    {".SelectedColor1", "선택 색 1"},
+        {".SelectedColor2", "선택 색 2"}, {".SelectedButtonFontColor", "선택한 버튼 글자"},
+        {".InEditBackColor", "입력 배경"}, {".InEditBackDisable", "입력 배경 (잠김)"}, {".InEditForeColor", "입력 글자"},
+        {".InEditForeDisable", "입력 글자 (잠김)"}, {".InEditFrameColor", "입력 테두리"},
+        {".RowBackColor", "행 배경"},     {".RowFontColor", "행 글자"},
+    };
+    return names.value(key, key.mid(1));
+}
 }  // namespace
 
 StylePropertiesPanel::StylePropertiesPanel(RibbonStyle* style, QWidget* parent, Remembered* remembered)
@@ -36,7 +52,7 @@ StylePropertiesPanel::StylePropertiesPanel(RibbonStyle* style, QWidget* parent, 
     chooser_ = [](const QColor& c, QWidget* parent) { return QColorDialog::getColor(c, parent); };
 
     auto* lay = new QVBoxLayout(this);
-    auto* caption = new QLabel(style_->caption(QStringLiteral("MFTAB1BUT2"), QStringLiteral("Style properties")), this);
+    auto* caption = new QLabel(QStringLiteral("화면속성설정"), this);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -69,11 +85,11 @@ StylePropertiesPanel::StylePropertiesPanel(RibbonStyle* style, QWidget* parent, 
         v->addWidget(c);
     };
 
-    QVBoxLayout* back = group(QStringLiteral("Backgrounds"), 0, 0);
+    QVBoxLayout* back = group(QStringLiteral("배경"), 0, 0);
     addColours(back, {QStringLiteral(".BackGround"), QStringLiteral(".Backcolor1"), QStringLiteral(".Backcolor2"),
                       QStringLiteral(".FormBackColor"), QStringLiteral(".ShadowColor")});
 
-    QVBoxLayout* ribbon = group(QStringLiteral("Ribbon, tabs and groups"), 0, 1);
+    QVBoxLayout* ribbon = group(QStringLiteral("리본, 탭, 그룹"), 0, 1);
     addColours(ribbon, {QStringLiteral(".FontColor"), QStringLiteral(".FontColorAlternate"), QStringLiteral(".TabFontColor"),
                         QStringLiteral(".SelectedTabFontColor"), QStringLiteral(".LinesColor")});
     font_ = new QComboBox(this);
@@ -81,27 +97,27 @@ StylePropertiesPanel::StylePropertiesPanel(RibbonStyle* style, QWidget* parent, 
     font_->addItems(QFontDatabase::families());
     ribbon->addWidget(font_);
     connect(font_, &QComboBox::textActivated, this, &StylePropertiesPanel::fontChosen);
-    addFlag(ribbon, QStringLiteral(".SeeOutlineGroup"), QStringLiteral("Outline groups"));
+    addFlag(ribbon, QStringLiteral(".SeeOutlineGroup"), QStringLiteral("그룹 테두리"));
 
-    QVBoxLayout* buttons = group(QStringLiteral("Buttons"), 1, 0);
+    QVBoxLayout* buttons = group(QStringLiteral("버튼"), 1, 0);
     addColours(buttons, {QStringLiteral(".ButtonFontColor"), QStringLiteral(".SelectedColor1"),
                          QStringLiteral(".SelectedColor2"), QStringLiteral(".SelectedButtonFontColor")});
 
-    QVBoxLayout* edits = group(QStringLiteral("Input boxes"), 1, 1);
+    QVBoxLayout* edits = group(QStringLiteral("입력 상자"), 1, 1);
     addColours(edits, {QStringLiteral(".InEditBackColor"), QStringLiteral(".InEditBackDisable"), QStringLiteral(".InEditForeColor"),
                        QStringLiteral(".InEditForeDisable"), QStringLiteral(".InEditFrameColor")});
     auto* sampleRow = new QHBoxLayout;
     sampleOn_ = new QCheckBox(this);
-    sample_ = new QLineEdit(QStringLiteral("Sample"), this);
+    sample_ = new QLineEdit(QStringLiteral("보기"), this);
     sample_->setEnabled(false);
     sampleRow->addWidget(sampleOn_);
     sampleRow->addWidget(sample_, 1);
     edits->addLayout(sampleRow);
     connect(sampleOn_, &QCheckBox::toggled, sample_, &QLineEdit::setEnabled);
 
-    QVBoxLayout* others = group(QStringLiteral("Others"), 2, 0);
-    addFlag(others, QStringLiteral(".AutoTabClick"), QStringLiteral("Select tab on mouse over"));
-    addFlag(others, QStringLiteral(".ShowAnimationPage"), QStringLiteral("Animate pages"));
+    QVBoxLayout* others = group(QStringLiteral("기타"), 2, 0);
+    addFlag(others, QStringLiteral(".AutoTabClick"), QStringLiteral("마우스를 올리면 탭 선택"));
+    addFlag(others, QStringLiteral(".ShowAnimationPage"), QStringLiteral("페이지 넘김 효과"));
     auto* numbers = new QGridLayout;
     speed_ = new QSpinBox(this);
     speed_->setRange(1, 9);
@@ -109,20 +125,20 @@ StylePropertiesPanel::StylePropertiesPanel(RibbonStyle* style, QWidget* parent, 
     theme_->setRange(1, 5);
     factor_ = new QComboBox(this);
     for (int f = 0; f <= 100; f += 5) factor_->addItem(QString::number(f), f);
-    numbers->addWidget(new QLabel(QStringLiteral("Animation speed"), this), 0, 0);
+    numbers->addWidget(new QLabel(QStringLiteral("효과 속도"), this), 0, 0);
     numbers->addWidget(speed_, 0, 1);
-    numbers->addWidget(new QLabel(QStringLiteral("Theme"), this), 1, 0);
+    numbers->addWidget(new QLabel(QStringLiteral("테마"), this), 1, 0);
     numbers->addWidget(theme_, 1, 1);
-    numbers->addWidget(new QLabel(QStringLiteral("Lightening"), this), 2, 0);
+    numbers->addWidget(new QLabel(QStringLiteral("밝게 (%)"), this), 2, 0);
     numbers->addWidget(factor_, 2, 1);
     others->addLayout(numbers);
-    QVBoxLayout* rows = group(QStringLiteral("Grid rows"), 2, 1);
+    QVBoxLayout* rows = group(QStringLiteral("그리드 행"), 2, 1);
     addColours(rows, {QStringLiteral(".RowBackColor"), QStringLiteral(".RowFontColor")});
     connect(speed_, &QSpinBox::valueChanged, this, &StylePropertiesPanel::numberChanged);
     connect(theme_, &QSpinBox::valueChanged, this, &StylePropertiesPanel::numberChanged);
     connect(factor_, &QComboBox::currentIndexChanged, this, &StylePropertiesPanel::numberChanged);
 
-    close_ = new QPushButton(style_->caption(QStringLiteral("OTH004"), QStringLiteral("Close")), this);
+    close_ = new QPushButton(QStringLiteral("닫기"), this);
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -172,7 +188,7 @@ void StylePropertiesPanel::showColour(const QString& key)
     StyleSettings s = style_->settings();
     const QColor c = *stylekeys::colourField(s, key.toLatin1().constData());
     QPushButton* b = colours_.value(key);
-    b->setText(key.mid(1) + QStringLiteral(" = ") + stylekeys::formatColour(c));
+    b->setText(colourName(key) + QStringLiteral(" = ") + stylekeys::formatColour(c));
     b->setIcon(swatch(c));
 }
 
@@ -235,18 +251,26 @@ void StylePropertiesPanel::toggleBelow(QWidget* button)
     QPoint at = button->pos() + QPoint(0, button->height());
     if (host && button->parentWidget() != host) at = button->mapTo(host, QPoint(0, button->height()));
     at += QPoint(170, 35);
-    adjustSize();
-    if (host && at.x() + width() > host->width()) at.setX(qMax(0, host->width() - width()));
-    move(at);
-    show();
-    raise();
+    showInside(at);
 }
 
 void StylePropertiesPanel::toggleAt(const QPoint& topLeft)
 {
     if (isVisible()) return hide();
+    showInside(topLeft);
+}
+
+void StylePropertiesPanel::showInside(QPoint at)
+{
+    // Flush with the window's right and bottom edges where it would pass them, so
+    // that the whole panel, its 닫기 included, stays in sight on a small screen.
     adjustSize();
-    move(topLeft);
+    if (QWidget* host = parentWidget()) {
+        if (height() > host->height()) resize(width(), host->height());
+        if (at.x() + width() > host->width()) at.setX(qMax(0, host->width() - width()));
+        if (at.y() + height() > host->height()) at.setY(qMax(0, host->height() - height()));
+    }
+    move(at);
     show();
     raise();
 }

@@ -57,6 +57,7 @@ signals:
     void styleChanged();
 
 private:
+    void showInside(QPoint at);
     void pickColour(const QString& key);
     void showColour(const QString& key);
     void fontChosen(const QString& name);

@@ -14,18 +14,19 @@
 using namespace prompt;
 
 namespace {
+// Every box of every edition speaks Korean, whatever style or language file is
+// loaded; the letter keys of the designed captions still press the buttons.
 struct ButtonText {
     Answer answer;
-    const char* id;
-    const char* designed;
+    const char* caption;
     char key;
 };
 
 QList<ButtonText> buttonsOf(Buttons b)
 {
-    const ButtonText ok{Answer::Ok, "OTH009", "Ok", 'O'}, cancel{Answer::Cancel, "OTH005", "Cancel", 'C'},
-        yes{Answer::Yes, "OTH007", "Yes", 'Y'}, no{Answer::No, "OTH008", "No", 'N'}, abort{Answer::Abort, "", "Abort", 'A'},
-        retry{Answer::Retry, "", "Retry", 'R'}, ignore{Answer::Ignore, "", "Ignore", 'I'};
+    const ButtonText ok{Answer::Ok, "확인", 'O'}, cancel{Answer::Cancel, "취소", 'C'}, yes{Answer::Yes, "예", 'Y'},
+        no{Answer::No, "아니오", 'N'}, abort{Answer::Abort, "중단", 'A'}, retry{Answer::Retry, "다시 시도", 'R'},
+        ignore{Answer::Ignore, "무시", 'I'};
     switch (b) {
     case Buttons::Ok: return {ok};
     case Buttons::OkCancel: return {ok, cancel};
@@ -96,11 +97,7 @@ StyledMessageBox::StyledMessageBox(const Box& box, const RibbonStyle* style, QWi
     buttons->addStretch();
     const QList<ButtonText> kinds = buttonsOf(box.buttons);
     for (const ButtonText& kind : kinds) {
-        QString caption = style ? style->caption(QLatin1String(kind.id), QLatin1String(kind.designed))
-                                : QLatin1String(kind.designed);
-        if (!caption.contains(u'&') && caption.startsWith(QLatin1Char(kind.key), Qt::CaseInsensitive))
-            caption.prepend(u'&');
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QPushButton(QString::fromUtf8(kind.caption), this);
         const Answer a = kind.answer;
         connect(b, &QPushButton::clicked, this, [this, a] { done(int(a)); });
         auto* key = new QShortcut(QKeySequence(QChar(kind.key).unicode()), this);
@@ -111,8 +108,11 @@ StyledMessageBox::StyledMessageBox(const Box& box, const RibbonStyle* style, QWi
     buttons->addStretch();
     body->addLayout(buttons);
     if (!buttons_.isEmpty()) {
-        buttons_.front().second->setDefault(true);
-        buttons_.front().second->setFocus();
+        QPushButton* first = buttons_.front().second;
+        if (box.defaultNo)
+            if (QPushButton* no = button(Answer::No)) first = no;
+        first->setDefault(true);
+        first->setFocus();
     }
     if (style) style->apply(this);
 

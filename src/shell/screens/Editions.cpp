@@ -105,10 +105,11 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
             // Until the status screen and the ready-mix console exist, the frame itself
             // is the window and closing it ends the run.
             const QString screen = which == Which::Status ? keys::statusScreen : keys::readymixConsole;
-            outer.resize(frame.size());
+            fitFrameWindow(outer, frame.size());
             // The frame standing in for a main screen not built yet must stay closable.
             if (!ctx.screens.has(screen)) outer.setWindowFlag(Qt::WindowCloseButtonHint, true);
             outer.show();
+            placeWorkScreens(outer, ctx.state);
             if (ctx.screens.has(screen) && ctx.screens.open(screen, ctx)) outer.close();
         }
         if (anyWindowVisible() && !quit) rc = app.exec();

@@ -33,13 +33,6 @@ QValidator* maskValidator(const QString& mask, QObject* parent)
     return new QRegularExpressionValidator(QRegularExpression(re), parent);
 }
 
-Decimal typedNumber(const QString& text)
-{
-    QString t = text;
-    t.remove(u',');
-    return Decimal::parse(t.trimmed());
-}
-
 bool isEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return false;
@@ -54,6 +47,8 @@ IssuePanel::IssuePanel(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("issuePanel"));
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
     int row = 0;
     auto label = [&](const QString& name, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -70,8 +65,8 @@ IssuePanel::IssuePanel(AppContext& ctx, QWidget* parent)
     };
 
     grid->addWidget(label(QStringLiteral("heading"), QStringLiteral("생산현황")), row++, 0, 1, 3);
-    line(QStringLiteral("Label88"), QStringLiteral("적재중량"), QStringLiteral("Text88"), true, QStringLiteral("Ton"));
-    line(QStringLiteral("Label99"), QStringLiteral("온도"), QStringLiteral("Text99"), true, QStringLiteral("℃"));
+    line(QStringLiteral("Label88"), QStringLiteral("적재중량"), kPanelScaleBox, true, QStringLiteral("Ton"));
+    line(QStringLiteral("Label99"), QStringLiteral("온도"), kPanelThermometerBox, true, QStringLiteral("℃"));
     line(QStringLiteral("Label8"), QString(), QStringLiteral("Text8"), true);
     line(QStringLiteral("Label16"), QString(), QStringLiteral("Text16"), true);
     line(QStringLiteral("Label19"), QString(), QStringLiteral("Text19"), true);
@@ -92,12 +87,16 @@ IssuePanel::IssuePanel(AppContext& ctx, QWidget* parent)
     grid->addWidget(addBox(QStringLiteral("Text5"), true), row++, 0, 1, 3);
 
     box(QStringLiteral("Text23"))->setMaxLength(5);
-    box(QStringLiteral("Text88"))->setValidator(maskValidator(QStringLiteral("999.99"), this));
-    box(QStringLiteral("Text99"))->setValidator(maskValidator(QStringLiteral("999"), this));
+    box(kPanelScaleBox)->setValidator(maskValidator(QStringLiteral("999.99"), this));
+    box(kPanelThermometerBox)->setValidator(maskValidator(QStringLiteral("999"), this));
     box(QStringLiteral("Text16"))->setValidator(maskValidator(QStringLiteral("999999"), this));
     box(QStringLiteral("Text19"))->setMaxLength(80);
     box(QStringLiteral("Text14"))->setValidator(maskValidator(QStringLiteral("9999"), this));
-    for (QLineEdit* b : boxes_) b->installEventFilter(this);
+    for (QLineEdit* b : boxes_) {
+        b->installEventFilter(this);
+        // What the operator types stays until the panel has taken it in.
+        connect(b, &QLineEdit::textEdited, this, [this, b] { typed_.insert(b); });
+    }
 
     check1_ = new QCheckBox(QStringLiteral("중량연동"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
@@ -128,9 +127,10 @@ IssuePanel::IssuePanel(AppContext& ctx, QWidget* parent)
     grid->addWidget(command17_, row, 1);
     grid->addWidget(command12_, row++, 2);
 
+    // A frame changes the readings and the message line, nothing the operator types in.
     connect(links_, &DeviceLinks::changed, this, [this] {
         control_.model().Text27 = links_->Text27();
-        refresh();
+        showReadings();
     });
     applySettings(issuePanelSettings(ctx_.state.jepum_jong == 2 ? 2 : 1));
     refresh();
@@ -164,13 +164,15 @@ void IssuePanel::openConsole(shell::ErrorGuard* guard)
         guard = ownGuard_.get();
     }
     links_->open(*guard);
-    refresh();
+    typed_.clear();
+    refresh(nullptr, true);
 }
 
 void IssuePanel::closeConsole() { links_->close(); }
 
 void IssuePanel::selectPlan(tables::Cursor& plans)
 {
+    readBoxes();
     control_.selectPlan(plans);
     refresh();
 }
@@ -185,13 +187,14 @@ void IssuePanel::applySettings(const IssuePanelSettings& s)
     box(QStringLiteral("Text7"))->setValidator(maskValidator(s.text7Mask, this));
     box(QStringLiteral("Text6"))->setValidator(maskValidator(s.text6Mask, this));
     box(QStringLiteral("Text12"))->setValidator(maskValidator(s.text12Mask, this));
+    readBoxes();
     control_.model().Text6 = Decimal::fromInt(s.text6Value);
     for (const char* n : {"Label26", "Label12", "Label19b", "Label20_unit"})
         labels_.value(QString::fromUtf8(n))->setVisible(s.productLabelsShown);
     for (const char* n : {"Label88", "Label88_unit", "Label99", "Label99_unit"})
         labels_.value(QString::fromUtf8(n))->setVisible(s.readingsShown);
-    box(QStringLiteral("Text88"))->setVisible(s.readingsShown);
-    box(QStringLiteral("Text99"))->setVisible(s.readingsShown);
+    box(kPanelScaleBox)->setVisible(s.readingsShown);
+    box(kPanelThermometerBox)->setVisible(s.readingsShown);
     box(QStringLiteral("Text14"))->setReadOnly(!s.productCodeEnabled);
     box(QStringLiteral("Text10"))->setReadOnly(!s.driverNameEnabled);
     box(QStringLiteral("Text19"))->setReadOnly(!s.clientNameEditable);
@@ -200,21 +203,35 @@ void IssuePanel::applySettings(const IssuePanelSettings& s)
 
 void IssuePanel::takeVehicle(const tables::Cursor& car)
 {
+    readBoxes();
     control_.takeVehicle(car);
     refresh();
 }
 
-void IssuePanel::refresh()
+void IssuePanel::showReadings()
 {
-    const IssuePanelModel& m = control_.model();
-    const bool agg = ctx_.state.jepum_jong == 2;
-    auto set = [this](const char* name, const QString& text) {
-        QLineEdit* b = box(QString::fromUtf8(name));
+    auto set = [](QLineEdit* b, const QString& text) {
         if (b->text() != text) b->setText(text);
         b->setProperty("shown", text);
     };
-    set("Text88", links_->Text88().toString(2));
-    set("Text99", links_->Text99().toString(0));
+    set(box(kPanelScaleBox), links_->Text88().toString(2));
+    set(box(kPanelThermometerBox), links_->Text99().toString(0));
+    set(box(QStringLiteral("Text27")), control_.model().Text27);
+    set(box(QStringLiteral("Text5")), links_->Text5());
+}
+
+void IssuePanel::refresh(QLineEdit* own, bool all)
+{
+    const IssuePanelModel& m = control_.model();
+    const bool agg = ctx_.state.jepum_jong == 2;
+    auto set = [this, own, all](const char* name, const QString& text) {
+        QLineEdit* b = box(QString::fromUtf8(name));
+        // The box the operator is in, or has typed in, keeps its text; only its own step redraws it.
+        if (!all && b != own && (b == entered_ || typed_.contains(b))) return;
+        typed_.remove(b);
+        if (b->text() != text) b->setText(text);
+        b->setProperty("shown", text);
+    };
     set("Text8", QString::number(m.Text8));
     set("Text16", m.Text16);
     set("Text19", m.Text19);
@@ -231,8 +248,7 @@ void IssuePanel::refresh()
     set("채움재", m.채움재);
     set("Text12", m.Text12.toString(agg ? 1 : 0));
     set("Text23", m.Text23);
-    set("Text27", m.Text27);
-    set("Text5", links_->Text5());
+    showReadings();
 }
 
 // Takes what the operator typed: a box whose text differs from what was shown.
@@ -242,6 +258,8 @@ void IssuePanel::readBoxes()
     auto typed = [this](const char* name, auto apply) {
         QLineEdit* b = box(QString::fromUtf8(name));
         if (b->text() != b->property("shown").toString()) apply(b->text());
+        b->setProperty("shown", b->text());
+        typed_.remove(b);
     };
     typed("Text22", [&](const QString& t) { m.Text22 = t; });
     typed("Text10", [&](const QString& t) { m.Text10 = t; });
@@ -261,7 +279,7 @@ void IssuePanel::runIssue()
     const QString message = control_.model().Text27;
     const IssueOutcome outcome = control_.issue();
     if (control_.model().Text27 != message) links_->setText27(control_.model().Text27);
-    refresh();
+    refresh(box(QStringLiteral("Text23")));
     emit issueDone(noted, outcome);
 }
 
@@ -284,6 +302,8 @@ bool IssuePanel::eventFilter(QObject* watched, QEvent* event)
     const QString name = b->objectName();
     const QEvent::Type type = event->type();
     const bool in = type == QEvent::FocusIn, out = type == QEvent::FocusOut;
+    if (in) entered_ = b;
+    if (out && entered_ == b) entered_ = nullptr;
 
     if (name == u"Text22") {
         if (in) control_.carBoxEntered();
@@ -293,18 +313,18 @@ bool IssuePanel::eventFilter(QObject* watched, QEvent* event)
         }
         if (type == QEvent::MouseButtonPress) {
             control_.clearCar();
-            refresh();
+            refresh(b);
         }
         if (isEnter(event)) {
             readBoxes();
             control_.carSearch();
-            refresh();
+            refresh(b);
             return true;
         }
     } else if (name == u"Text19" && !b->isReadOnly()) {
         if (in) {
             control_.clientBoxEntered();
-            refresh();
+            refresh(b);
         }
         if (out) {
             readBoxes();
@@ -313,45 +333,51 @@ bool IssuePanel::eventFilter(QObject* watched, QEvent* event)
         if (isEnter(event)) {
             readBoxes();
             const bool chosen = control_.clientSearch();
-            refresh();
+            refresh(b);
             if (chosen) box(QStringLiteral("Text23"))->setFocus(Qt::OtherFocusReason);
             return true;
         }
     } else if (name == u"Text14" && !b->isReadOnly()) {
         if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             control_.model().Text14.clear();
-            refresh();
+            refresh(b);
             return true;
         }
         if (out) readBoxes();
         if (isEnter(event)) {
             readBoxes();
             control_.productSearch();
-            refresh();
+            refresh(b);
             return true;
         }
     } else if (name == u"Text6") {
         if (in || out) readBoxes();
-        if (in) control_.grossEntered(links_->Text88());
+        if (in) {
+            const QString before = control_.model().Text27;
+            control_.grossEntered(links_->Text88(), links_->scaleFresh());
+            if (control_.model().Text27 != before) links_->setText27(control_.model().Text27);
+        }
         if (out) control_.grossLeft();
-        if (in || out) refresh();
+        if (in || out) refresh(b);
     } else if (name == u"Text7") {
         if (out) {
             readBoxes();
             control_.netLeft();
-            refresh();
+            refresh(b);
         }
     } else if (name == u"Text12") {
         if (in) {
             readBoxes();
-            control_.temperatureEntered(links_->Text99());
-            refresh();
+            const QString before = control_.model().Text27;
+            control_.temperatureEntered(links_->Text99(), links_->thermometerFresh());
+            if (control_.model().Text27 != before) links_->setText27(control_.model().Text27);
+            refresh(b);
         }
     } else if (name == u"Text23") {
         if (in) {
             readBoxes();
             control_.timeEntered();
-            refresh();
+            refresh(b);
         }
         if (out) {
             readBoxes();

@@ -9,6 +9,7 @@
 #include "shipment/PlanList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +22,10 @@ class QRadioButton;
 namespace shell { class ErrorGuard; }
 
 namespace shipment {
+
+// The panel's own reading boxes; the console's are Text88 and Text99.
+inline const QString kPanelScaleBox = QStringLiteral("panelText88");
+inline const QString kPanelThermometerBox = QStringLiteral("panelText99");
 
 class IssuePanel : public QWidget {
     Q_OBJECT
@@ -43,8 +48,11 @@ public:
 
     IssuePanelControl& control() { return control_; }
     DeviceLinks& links() { return *links_; }
-    // Shows the model again in the boxes.
-    void refresh();
+    // Shows the model again in the boxes, except in a box the operator is in or has
+    // typed in (unless it is `own`, the box whose step changed the model).
+    void refresh(QLineEdit* own = nullptr, bool all = false);
+    // Shows the readings, the message line and the thermometer text only.
+    void showReadings();
 
     QLineEdit* box(const QString& name) const;
     QCheckBox* Check1() const { return check1_; }
@@ -73,6 +81,8 @@ private:
     DeviceLinks* links_;
     std::unique_ptr<shell::ErrorGuard> ownGuard_;
     QHash<QString, QLineEdit*> boxes_;
+    QSet<QLineEdit*> typed_;  // typed in since the panel last took the box in
+    QLineEdit* entered_ = nullptr;  // the box the operator is in
     QHash<QString, QLabel*> labels_;
     QCheckBox* check1_ = nullptr;
     QCheckBox* check2_ = nullptr;

@@ -1,5 +1,7 @@
 #include "shipment/screens/PlanEntryPage.h"
 
+#include "shipment/IssuePanelModel.h"
+
 #include "shipment/PlanList.h"
 #include "shipment/PlanStatus.h"
 #include "platform/tables/Cursor.h"
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -46,8 +49,8 @@ PlanEntryPage::PlanEntryPage(AppContext& ctx, QWidget* parent) : QWidget(parent)
     box(잔량, QStringLiteral("잔량"), QStringLiteral("잔량"), 5, 2);
     box(대수, QStringLiteral("대수"), QStringLiteral("대수"), 6, 0);
     box(온도, QStringLiteral("온도"), QStringLiteral("온도"), 6, 2);
-    auto* quantity = new QDoubleValidator(0, 9999.99, 2, this);
-    quantity->setNotation(QDoubleValidator::StandardNotation);
+    // 9999.99; a group separator is taken and ignored, never read as the end of the number.
+    auto* quantity = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?([0-9]{0,4}|[0-9],[0-9]{0,3})(\\.[0-9]{0,2})?$")), this);
     for (QLineEdit* e : {예정량, 출하량, 잔량}) e->setValidator(quantity);
     대수->setValidator(new QIntValidator(0, 999, this));
     온도->setValidator(new QIntValidator(0, 999, this));
@@ -72,7 +75,10 @@ PlanEntryPage::PlanEntryPage(AppContext& ctx, QWidget* parent) : QWidget(parent)
         });
     });
     connect(예정수정, &QCheckBox::clicked, this, [this] { run([this] { checkBoxClicked(ctx_, page_); }); });
-    connect(number, &QLineEdit::returnPressed, this, [this] { run([this] { numberEntered(ctx_, page_); }); });
+    connect(number, &QLineEdit::returnPressed, this, [this] {
+        run([this] { numberEntered(ctx_, page_); });
+        if (page_.form.modify) emit planMoved();
+    });
     connect(number, &QLineEdit::editingFinished, this, [this] { ctx_.state.work = 0; });
     connect(거래처명, &QLineEdit::returnPressed, this, [this] {
         run([this] { pickClient(ctx_, page_); });
@@ -131,9 +137,9 @@ void PlanEntryPage::takeForm()
     f.siteName = 현장명->text();
     f.productCode = 규격코드->text();
     f.productText = 규격명->text();
-    f.ye = Decimal::leading(예정량->text().trimmed()).rounded(2);
-    f.ch = Decimal::leading(출하량->text().trimmed()).rounded(2);
-    f.jan = Decimal::leading(잔량->text().trimmed()).rounded(2);
+    f.ye = typedNumber(예정량->text()).rounded(2);
+    f.ch = typedNumber(출하량->text()).rounded(2);
+    f.jan = typedNumber(잔량->text()).rounded(2);
     f.nuge = 대수->text().trimmed().toInt();
     f.remark = 비고->text();
     f.temperature = 온도->text().trimmed().toInt();
@@ -208,6 +214,7 @@ PlanStatusGroup::PlanStatusGroup(AppContext& ctx, QWidget* parent) : QWidget(par
         const PlanKey key = planKeyOf(*plans);
         if (deletePlan(ctx_, key, plans->number(u"ch"), redraw) == DeleteResult::Kept) return;
         finish(key.code);
+        if (deleted) deleted(key);
     });
     connect(Commandgroup2[5], &QPushButton::clicked, this, [this, current] {
         if (tables::Cursor* plans = current()) carryOver(ctx_, planKeyOf(*plans), Text11->text());

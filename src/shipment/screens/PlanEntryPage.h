@@ -48,6 +48,8 @@ public:
 signals:
     // A registration or modification was stored (the console may redraw its list).
     void stored();
+    // Enter in the plan-number box moved the plan list's current row.
+    void planMoved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +78,8 @@ public:
     std::function<void()> redraw;
     // After a button: the plan number whose list is to be selected and shown again.
     std::function<void(int number)> done;
+    // After a deletion: the deleted plan, whose (now empty) loads list is shown.
+    std::function<void(const PlanKey& plan)> deleted;
 
 private:
     void finish(int number);

@@ -12,8 +12,9 @@ ReportPrinter reportPrinter()
         const report::Reports reports(ctx.folder);
         const report::Lookup values = shell::withState(ctx.state);
         const report::Outcome out =
-            preview ? reports.preview(layout, buffer, values,
-                                      [&ctx](QObject& w, const QString& name) { return ctx.runModal(w, name); })
+            preview ? reports.preview(
+                          layout, buffer, values, [&ctx](QObject& w, const QString& name) { return ctx.runModal(w, name); },
+                          [&ctx](const QString& why) { ctx.prompter().tell(QString(), why, prompt::Icon::Stop); })
                     : reports.print(layout, buffer, values);
         if (!out.ok) ctx.prompter().tell(QString(), out.error, prompt::Icon::Stop);
         return out.ok;

@@ -5,10 +5,13 @@
 #include "masterdata/screens/SearchBoxes.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/CursorTableModel.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/StyledGrid.h"
 #include "shipment/ConsoleState.h"
 
+#include <QCalendarWidget>
 #include <QDateTime>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,18 +64,33 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
     ctx_.rodod = this;
     openConsoleState(ctx_);
 
-    auto* root = new QVBoxLayout(this);
+    setFont(QFont(QStringLiteral("새굴림")));
 
-    // Top: working date, clock, day totals, exit.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(3);
+
+    // Top: working date, clock, day totals.
     auto* top = new QHBoxLayout;
     date_ = new masterdata::StartDateContainer(ctx_, this);
-    date_->tot_yejung = [this] { tot_yejung(); };
+    date_->tot_yejung = [this] { dateChanged(); };
     date_->dateField()->setText(masterdata::DateContainer::fieldText(ctx_.clock().today()));
     top->addWidget(date_, 0, Qt::AlignTop);
     date_->show();
+    // The calendar opens over the console instead of growing it.
+    calendar_ = date_->calendar();
+    if (QLayout* own = date_->layout()) own->removeWidget(calendar_);
+    calendar_->setParent(this);
+    calendar_->hide();
+    calendar_->installEventFilter(this);
     clock_ = new QLabel(this);
     clock_->setObjectName(QStringLiteral("clock"));
     top->addWidget(clock_);
+    dateNotice_ = new QLabel(this);
+    dateNotice_->setObjectName(QStringLiteral("dateNotice"));
+    dateNotice_->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    dateNotice_->hide();
+    top->addWidget(dateNotice_);
     const char* captions[4] = {"예정", "출하", "잔량", "차"};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf8(captions[i]), this);
@@ -85,15 +103,10 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
     }
     top->addWidget(new QLabel(QStringLiteral("회"), this));
     top->addStretch(1);
-    exit_ = new QToolButton(this);
-    exit_->setObjectName(QStringLiteral("exit"));
-    exit_->setText(QStringLiteral("나가기"));
-    exit_->setToolTip(QStringLiteral("나가기"));
-    connect(exit_, &QToolButton::clicked, this, &QDialog::reject);
-    top->addWidget(exit_);
     root->addLayout(top);
 
-    // Middle: the page frame and, beside it, the issue panel's area.
+    // Middle: the page frame and, beside it, the issue panel and the vehicle frame.
+    // Below them the three summary lists.
     auto* middle = new QHBoxLayout;
     pf1_ = new QTabWidget(this);
     pf1_->setObjectName(QStringLiteral("pf1"));
@@ -104,33 +117,37 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
         pf1_->addTab(pages_[i], QString::fromUtf8(pageNames[i]));
     }
     buildPlanPage(pages_[0]);
-    middle->addWidget(pf1_, 5);
-    auto* side = new QVBoxLayout;
+    middle->addWidget(pf1_, 1);
     issueArea_ = new QWidget(this);
     issueArea_->setObjectName(QStringLiteral("issuePanelArea"));
-    side->addWidget(issueArea_, 1);
+    middle->addWidget(issueArea_, 0);
+    vehicleArea_ = new QWidget(this);
+    vehicleArea_->setObjectName(QStringLiteral("vehicleArea"));
+    middle->addWidget(vehicleArea_, 0);
+    root->addLayout(middle, 3);
+    summaryArea_ = new QWidget(this);
+    summaryArea_->setObjectName(QStringLiteral("summaryArea"));
+    root->addWidget(summaryArea_, 2);
+
+    // The console's own readings, which the weighing dialogs read; the panel shows them.
     readings_ = new QWidget(this);
     auto* readings = new QHBoxLayout(readings_);
     readings->setContentsMargins(0, 0, 0, 0);
-    readings->addWidget(new QLabel(QStringLiteral("적재중량"), readings_));
     text88_ = readOnlyBox(QStringLiteral("Text88"), readings_);
     text88_->setText(QStringLiteral("0"));
     readings->addWidget(text88_);
-    readings->addWidget(new QLabel(QStringLiteral("Ton"), readings_));
-    readings->addWidget(new QLabel(QStringLiteral("온도"), readings_));
     text99_ = readOnlyBox(QStringLiteral("Text99"), readings_);
     text99_->setText(QStringLiteral("0"));
     readings->addWidget(text99_);
-    readings->addWidget(new QLabel(QStringLiteral("℃"), readings_));
-    side->addWidget(readings_);
-    text5_ = readOnlyBox(QStringLiteral("Text5"), this);
-    side->addWidget(text5_);
-    middle->addLayout(side, 2);
-    side->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(middle, 1);
+    readings_->hide();
 
+    auto* lines = new QHBoxLayout;
+    text5_ = readOnlyBox(QStringLiteral("Text5"), this);
+    text5_->setMaximumWidth(160);
     text27_ = readOnlyBox(QStringLiteral("Text27"), this);
-    root->addWidget(text27_);
+    lines->addWidget(text27_, 1);
+    lines->addWidget(text5_);
+    root->addLayout(lines);
 
     connect(pf1_, &QTabWidget::currentChanged, this, [this](int index) { choosePage(index + 1); });
 
@@ -156,6 +173,7 @@ ShipmentConsole::ShipmentConsole(AppContext& ctx, QWidget* parent) : QDialog(par
 
     // Init: the totals, which rebuild the plan list and leave `work` at 0.
     tot_yejung();
+    showWorkingDate();
 }
 
 ShipmentConsole::~ShipmentConsole() { closing(); }
@@ -305,9 +323,9 @@ void ShipmentConsole::cellRightClicked(int column)
     case ColTemperature:
         if (plans->number(u"ch") > Decimal()) {
             s.jepum_jong = plans->integer(u"hon") + 1;
+            // Kept until the corrected store or the page's own reset.
             s.수정발행 = 1;
             openLoads();
-            s.수정발행 = 0;
         }
         break;
     case ColRemarks: text5_->setText(plans->text(u"법인코드")); break;
@@ -318,6 +336,12 @@ void ShipmentConsole::cellRightClicked(int column)
 void ShipmentConsole::openLoads()
 {
     ProgramState& s = ctx_.state;
+    // The loads list lists the chosen row's plan, of its own entity and plant.
+    ctx_.dialogs.loadsPlan.reset();
+    if (tables::Cursor* plans = model_->cursor(); plans && !plans->eof() && !plans->bof()) {
+        const shipment::PlanKey k = shipment::planKeyOf(*plans);
+        ctx_.dialogs.loadsPlan = PlanRowKey{k.date, k.code, k.hon, k.법인코드.trimmed(), k.공장코드.trimmed()};
+    }
     s.work = 1;
     ctx_.screens.open(keys::planLoads, ctx_);
     s.work = 0;
@@ -367,6 +391,12 @@ void ShipmentConsole::headerRightClicked(int column)
 
 bool ShipmentConsole::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == calendar_ && event->type() == QEvent::Show) {
+        const QPoint at = date_->mapTo(this, QPoint(0, date_->height()));
+        calendar_->adjustSize();
+        calendar_->move(at);
+        calendar_->raise();
+    }
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton) {
@@ -420,7 +450,6 @@ void ShipmentConsole::showList()
 {
     model_->setCursor(planList(ctx_));
     panel_ = issuePanelSettings(ctx_.state.jepum_jong);
-    readings_->setVisible(panel_.readingsShown);
     emit panelSettingsApplied(panel_);
     grid_->setFocus();
 }
@@ -435,27 +464,94 @@ void ShipmentConsole::showTotals()
     shippedLabel_->setVisible(totals_.shippedShown);
 }
 
+std::optional<PlanKey> ShipmentConsole::currentKey() const
+{
+    // The list's cursor as it stands now: a store may have read it again and put it on
+    // the plan it stored.
+    tables::Cursor* plans = planList(ctx_);
+    if (!plans || plans->eof()) return std::nullopt;
+    return planKeyOf(*plans);
+}
+
+void ShipmentConsole::restoreCurrent(const std::optional<PlanKey>& key)
+{
+    tables::Cursor* plans = model_->cursor();
+    if (!plans) return;
+    if (!key || !plans->locate([&](const tables::Cursor& c) { return planKeyOf(c) == *key; })) plans->goTop();
+    model_->followCursor();
+    selectCurrent();
+}
+
 void ShipmentConsole::그리드_ini()
 {
     if (closed_) return;
+    const std::optional<PlanKey> was = currentKey();
     rebuilding_ = true;
     model_->setCursor(nullptr);  // the read replaces the cursor
     if (readPlanList(ctx_) != 1) setText27(kDayReadFailed);
     showList();
+    restoreCurrent(was);
     rebuilding_ = false;
 }
 
 void ShipmentConsole::tot_yejung()
 {
     if (closed_) return;
+    const std::optional<PlanKey> was = currentKey();
     rebuilding_ = true;
     model_->setCursor(nullptr);
     const bool read = shipment::tot_yejung(ctx_, totals_);
     showList();
     if (read) showTotals();
+    restoreCurrent(was);
     rebuilding_ = false;
+    if (dayRedrawn) dayRedrawn();
     if (flags_[WaybillPage - 1] && ctx_.programs.has(keys::waybillListRebuild))
         ctx_.programs.run(keys::waybillListRebuild, ctx_);
+}
+
+void ShipmentConsole::moveToCurrentPlan()
+{
+    if (!model_->cursor()) return;
+    rebuilding_ = true;
+    model_->followCursor();
+    rebuilding_ = false;
+    selectCurrent();
+}
+
+void ShipmentConsole::dateChanged()
+{
+    tot_yejung();
+    showWorkingDate();
+}
+
+void ShipmentConsole::showWorkingDate()
+{
+    const QDate day = QDate::fromString(ctx_.state.yydate.trimmed(), QStringLiteral("yyyy.MM.dd"));
+    const bool other = day.isValid() && day != ctx_.clock().today();
+    const QString title = QStringLiteral("출하관리메인화면");
+    if (other) {
+        const QString notice = QStringLiteral("작업일자 %1 (오늘이 아닙니다)").arg(day.toString(QStringLiteral("yyyy.MM.dd")));
+        dateNotice_->setText(notice);
+        setWindowTitle(title + QStringLiteral(" - ") + notice);
+    } else {
+        setWindowTitle(title);
+    }
+    dateNotice_->setVisible(other);
+}
+
+void ShipmentConsole::setReadings(const Decimal& tonnes, const Decimal& degrees)
+{
+    text88_->setText(tonnes.toString(2));
+    text99_->setText(degrees.toString(0));
+}
+
+void placeConsole(ShipmentConsole& console)
+{
+    const ProgramState& s = console.context().state;
+    console.adjustSize();
+    console.move(s.vleft, s.vtop);
+    ui::fitToScreen(&console);
 }
 
 QString ShipmentConsole::Text88() const { return text88_->text(); }
@@ -467,6 +563,7 @@ void openShipmentConsole(AppContext& ctx)
 {
     ShipmentConsole console(ctx);
     assembleConsole(console);
+    placeConsole(console);
     ctx.runModal(console, keys::console);
 }
 

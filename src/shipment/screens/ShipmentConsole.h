@@ -11,7 +11,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
+class QCalendarWidget;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -41,6 +43,9 @@ public:
     // The page containers (1-5) and the area the issue panel goes into.
     QWidget* page(int n) const;
     QWidget* issuePanelArea() const { return issueArea_; }
+    // Beside the page frame: the three summary lists, and the vehicle frame with its boxes.
+    QWidget* summaryArea() const { return summaryArea_; }
+    QWidget* vehicleArea() const { return vehicleArea_; }
     QTabWidget* pageFrame() const { return pf1_; }
 
     // Chooses a page as a tab click does.
@@ -68,7 +73,14 @@ public:
     const DayTotals& totals() const { return totals_; }
     QLineEdit* totalBox(int n) const;  // Text1 - Text4
     QLineEdit* text5() const { return text5_; }
-    QToolButton* exitButton() const { return exit_; }
+    QLabel* dateNotice() const { return dateNotice_; }
+    QCalendarWidget* calendar() const { return calendar_; }
+    // The console's readings Text88 and Text99, as the links give them.
+    void setReadings(const Decimal& tonnes, const Decimal& degrees);
+    // The plan list's cursor was moved by a page: the list shows it and selects it.
+    void moveToCurrentPlan();
+    // After every day redraw (the vehicle day list follows it).
+    std::function<void()> dayRedrawn;
 
     // Cell and header actions of the plan list, on its current row.
     void cellRightClicked(int column);
@@ -113,6 +125,11 @@ private:
     void openManaged(const QString& screen, bool lookCode);
     void openLoads();
     void closing();
+    std::optional<PlanKey> currentKey() const;
+    // Makes the plan of `key` current again (the first plan when it is gone) and selects it.
+    void restoreCurrent(const std::optional<PlanKey>& key);
+    void dateChanged();
+    void showWorkingDate();
 
     AppContext& ctx_;
     QTabWidget* pf1_ = nullptr;
@@ -127,7 +144,10 @@ private:
     QLineEdit* text99_ = nullptr;
     QWidget* readings_ = nullptr;
     QLineEdit* text5_ = nullptr;
-    QToolButton* exit_ = nullptr;
+    QLabel* dateNotice_ = nullptr;
+    QCalendarWidget* calendar_ = nullptr;
+    QWidget* summaryArea_ = nullptr;
+    QWidget* vehicleArea_ = nullptr;
     QTableView* grid_ = nullptr;
     ui::CursorTableModel* model_ = nullptr;
     QTimer* timer_ = nullptr;
@@ -149,4 +169,6 @@ using RODOD = shipment::ShipmentConsole;
 namespace shipment {
 // Opens the console as a modal window (FORMS\rodod) through the context's runner.
 void openShipmentConsole(AppContext& ctx);
+// Places the console at (vleft, vtop), fitted to the screen it opens on.
+void placeConsole(ShipmentConsole& console);
 }  // namespace shipment

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace shipment {
@@ -14,14 +16,21 @@ namespace shipment {
 SummaryLists::SummaryLists(AppContext& ctx, QLineEdit* carNo, QLineEdit* driver, QWidget* parent)
     : QWidget(parent), ctx_(ctx), carNo_(carNo), driver_(driver)
 {
-    auto* layout = new QVBoxLayout(this);
+    // The three lists side by side, each under its caption.
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto grid = [&](QTableView*& view, ui::CursorTableModel*& model, const QString& caption, const QList<ui::GridColumn>& cols) {
-        layout->addWidget(new QLabel(caption, this));
+        auto* column = new QVBoxLayout;
+        column->setSpacing(1);
+        column->addWidget(new QLabel(caption, this));
         view = new QTableView(this);
+        view->setMinimumHeight(60);
+        view->verticalHeader()->setDefaultSectionSize(20);
         model = new ui::CursorTableModel(this);
         model->setColumns(cols);
         ui::bindGrid(view, model);
-        layout->addWidget(view);
+        column->addWidget(view);
+        layout->addLayout(column, 1);
     };
     const ui::Mask tons = ui::Mask::number(2, false);
     grid(Grid1, model1_, QStringLiteral("예정별 송장발행내역"),
@@ -31,7 +40,7 @@ SummaryLists::SummaryLists(AppContext& ctx, QLineEdit* carNo, QLineEdit* driver,
           {QStringLiteral("누적량"), QStringLiteral("누적량"), 70, tons}});
     grid(Grid2, model2_, QStringLiteral("차량 일운행정보"),
          {{QStringLiteral("차번호"), QStringLiteral("cno"), 50}, {QStringLiteral("기사명"), QStringLiteral("name"), 80},
-          {QStringLiteral("첫차"), QStringLiteral("m_time"), 50}, {QStringLiteral("출하량"), QStringLiteral("출하량"), 60, tons},
+          {QStringLiteral("첫차"), QStringLiteral("m_time"), 50, ui::Mask::clock()}, {QStringLiteral("출하량"), QStringLiteral("출하량"), 60, tons},
           {QStringLiteral("회전수"), QStringLiteral("회전수"), 50}});
     grid(Grid3, model3_, QStringLiteral("차량별 송장발행내역"),
          {{QStringLiteral("예정"), QStringLiteral("code"), 40}, {QStringLiteral("거래처"), QStringLiteral("SAHO"), 120},
@@ -67,6 +76,8 @@ void SummaryLists::차량운행내역()
     model2_->setCursor(nullptr);
     if (carDay(ctx_).filled) model2_->setCursor(ctx_.data().area(kCarDay));
 }
+
+void SummaryLists::clearCarLoads() { model3_->setCursor(nullptr); }
 
 void SummaryLists::차량별출하현황1()
 {

@@ -23,6 +23,8 @@ public:
     void 거래처별출하현황1(const PlanKey& plan);
     void 차량운행내역();
     void 차량별출하현황1();
+    // Empties the per-vehicle list (the day has no plans).
+    void clearCarLoads();
 
     QTableView* Grid1 = nullptr;
     QTableView* Grid2 = nullptr;

@@ -1,6 +1,8 @@
 #include "shipment/screens/VehiclePages.h"
 
+#include "masterdata/screens/TextBox.h"
 #include "platform/tables/DataSession.h"
+#include "masterdata/CarNumber.h"
 #include "platform/ui/CursorTableModel.h"
 #include "shipment/Summaries.h"
 
@@ -58,11 +60,18 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     };
     edit(코드, QStringLiteral("코드"), QStringLiteral("##99"));
     edit(기사명, QStringLiteral("기사명"), {});
-    기사명->setMaxLength(8);
+    기사명->setMaxLength(10);
     edit(공차중량, QStringLiteral("공차중량"), QStringLiteral("999.99"), QStringLiteral("0.00"));
     edit(차량번호, QStringLiteral("차량번호"), {});
     차량번호->setMaxLength(20);
-    edit(연락처, QStringLiteral("연락처"), QStringLiteral("XXX-XXXX-XXXX"));
+    {
+        // The telephone as the registers take it: digits, hyphens put in or passed
+        // over, a loaded number kept as stored.
+        auto* phone = new masterdata::TextBox(QStringLiteral("연락처"), group);
+        phone->setDigitForm(masterdata::DigitForm::Phone);
+        form->addRow(QStringLiteral("연락처"), phone);
+        연락처 = phone;
+    }
     edit(적재량, QStringLiteral("적재량"), QStringLiteral("99.99"), QStringLiteral("0"));
     auto* buttons = new QHBoxLayout;
     Command2 = new QPushButton(QStringLiteral("등록"), group);
@@ -76,18 +85,24 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     pf3->addTab(page, QStringLiteral("차량기사등록"));
 
     connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this](int) { choose(); });
+    // Another cell of the same row chooses it again, so that what was typed in the row
+    // reaches the registration boxes.
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (now.isValid() && before.isValid() && now.row() == before.row()) choose();
+            });
     connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& choice) { readList(sortColumn(choice)); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         registerCar(ctx_, boxes());
-        model_->setCursor(ctx_.data().area(kCarList));
+        showList();
     });
     connect(Command4, &QPushButton::clicked, this, [this] {
         editCar(ctx_, boxes(), loadedName_);
-        model_->setCursor(ctx_.data().area(kCarList));
+        showList();
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
         const CarResult r = deleteCarRow(ctx_, boxes());
-        model_->setCursor(ctx_.data().area(kCarList));
+        showList();
         if (r == CarResult::Done) {
             model_->followCursor();
             list->setFocus();
@@ -108,12 +123,24 @@ VehiclePages::VehiclePages(AppContext& ctx, QWidget* parent) : QWidget(parent), 
 void VehiclePages::readList(const QString& orderKey)
 {
     차량데이타(ctx_, orderKey);
+    showList();
+}
+
+void VehiclePages::showList()
+{
+    storedNames_.clear();
+    if (tables::Cursor* cars = ctx_.data().area(kCarList)) {
+        const int at = cars->recno();
+        cars->scan([this](tables::Cursor& c) { storedNames_.insert(c.recno(), c.text(u"name")); });
+        cars->go(at);
+    }
     model_->setCursor(ctx_.data().area(kCarList));
 }
 
 CarBoxes VehiclePages::boxes() const
 {
-    return {코드->text(), 기사명->text(), 공차중량->text(), 차량번호->text(), 연락처->text(), 적재량->text()};
+    return {코드->text(), 기사명->text(), 공차중량->text(), 차량번호->text(), static_cast<masterdata::TextBox*>(연락처)->value(),
+            적재량->text()};
 }
 
 void VehiclePages::choose()
@@ -122,14 +149,15 @@ void VehiclePages::choose()
     if (!cars || cars->eof()) return;
     ctx_.state.car_recno = cars->recno();
     const CarBoxes b = boxesOf(ctx_);
-    loadedName_ = b.name;
+    // A name typed over in the list is the new name; the row is still found by the stored one.
+    loadedName_ = masterdata::rightTrimmed(storedNames_.value(cars->recno(), b.name));
     코드->setText(b.code);
     기사명->setText(b.name);
     공차중량->setText(b.tare);
     차량번호->setText(b.rem);
     연락처->setText(b.phone);
     적재량->setText(b.belong);
-    if (onChosen) onChosen(cars->trimmed(u"cno"), cars->text(u"name"), b.tare);
+    if (onChosen) onChosen();
     model_->repaint();
 }
 

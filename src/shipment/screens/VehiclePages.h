@@ -5,6 +5,7 @@
 #include "context/AppContext.h"
 #include "shipment/VehicleData.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -43,7 +44,8 @@ public:
     QLineEdit* 기사이름 = nullptr;
 
     // Choosing a vehicle also puts it into the issue panel (car number, driver, tare).
-    std::function<void(const QString& cno, const QString& name, const QString& bincar)> onChosen;
+    // The chosen row is the current row of disp_car.
+    std::function<void()> onChosen;
 
 signals:
     // The 차번호 search filled the per-vehicle list.
@@ -51,10 +53,12 @@ signals:
 
 private:
     void choose();
+    void showList();
     CarBoxes boxes() const;
     AppContext& ctx_;
     ui::CursorTableModel* model_ = nullptr;
-    QString loadedName_;  // the driver of the chosen row, as loaded
+    QString loadedName_;  // the driver of the chosen row, as stored
+    QHash<int, QString> storedNames_;  // the stored driver of each listed row, whatever is typed over it
 };
 
 }  // namespace shipment

@@ -229,7 +229,10 @@ void ConsoleWaybillPage::showList()
     list->go(recno);
     model_->followCursor();
     const int row = model_->cursorRow();
-    if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
+    if (row >= 0) {
+        grid_->setCurrentIndex(model_->index(row, 0));
+        grid_->scrollTo(model_->index(row, 0));
+    }
     showRow();
 }
 
@@ -254,7 +257,10 @@ void ConsoleWaybillPage::headerClicked(int section)
     list->go(recno);
     model_->followCursor();
     const int row = model_->cursorRow();
-    if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
+    if (row >= 0) {
+        grid_->setCurrentIndex(model_->index(row, 0));
+        grid_->scrollTo(model_->index(row, 0));
+    }
     showRow();
 }
 

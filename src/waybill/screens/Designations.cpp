@@ -82,6 +82,9 @@ void DesignationForm::write(const QString& field)
 
 void DesignationForm::finish()
 {
+    // One save path for every close: a box still being typed in is written first, so
+    // the values the layouts print are the ones just typed.
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) write(it.value()->objectName());
     if (kind_ == Kind::RecycledMix) {
         if (tables::Cursor* h = plant(ctx_)) {
             try {

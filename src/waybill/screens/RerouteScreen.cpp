@@ -72,7 +72,7 @@ RerouteForm::RerouteForm(AppContext& ctx, const tables::Cursor& waybills, QWidge
     shows("bno", 2, 4);
 
     target_ = add(QStringLiteral("target"), QString::number(key_.code), 3, 0);
-    target_->setMaxLength(2);
+    target_->setMaxLength(3);
     target_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), target_));
     newTime_ = add(QStringLiteral("newTime"), QStringLiteral("-"), 3, 1);
     newTime_->setMaxLength(4);
@@ -112,7 +112,8 @@ void RerouteForm::confirm()
     switch (r.status) {
     case RerouteStatus::Moved: accept(); break;
     case RerouteStatus::Unchanged:
-    case RerouteStatus::NoWaybill: reject(); break;
+    case RerouteStatus::NoWaybill:
+    case RerouteStatus::Refused: reject(); break;
     case RerouteStatus::NoTarget:
         target_->setFocus();
         target_->selectAll();

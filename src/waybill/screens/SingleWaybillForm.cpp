@@ -401,11 +401,7 @@ void upkeepSingleWaybillLayout(AppContext& ctx)
     const QString folder = s.jepum_jong == 1 ? QStringLiteral("print\\") : QStringLiteral("print_골재\\");
     const QString reprint = folder + QStringLiteral("song30"), first = folder + QStringLiteral("song10");
     const QString passTitle = QStringLiteral("인쇄 위치 수정(300->100 COPY)");
-    const report::RunModal run = [&ctx](QObject& w, const QString& n) { return ctx.runModal(w, n); };
-    auto edit = [&](const QString& name) {
-        const report::EditResult r = report::editLayout(report::Reports(ctx.folder), name, ctx.prompter(), run);
-        if (!r.ok) ctx.prompter().tell(passTitle, r.error, prompt::Icon::Stop);
-    };
+    auto edit = [&](const QString& name) { editWaybillLayout(ctx, name, passTitle); };
     edit(reprint);
     const prompt::Answer a = ctx.prompter().ask(
         {passTitle, QStringLiteral("1호기 송장 인쇄 위치 수정\n\n"), prompt::Buttons::YesNoCancel, prompt::Icon::Stop, 0});

@@ -204,9 +204,12 @@ void WeighingPrintDialog::issue()
 {
     if (ctx_.prompter().confirm(kQuestionTitle, kPrintQuestion)) {
         ctx_.state.ip_pos = recno_;
-        SONG_PRT(ctx_);
-        if (ctx_.rodod) ctx_.rodod->setText27(QStringLiteral("1 호기 송장인쇄"));
-        if (ctx_.state.bp1_on == 0) up_data(ctx_);
+        const IssueResult r = SONG_PRT(ctx_);
+        // A failed issue stored nothing: the load stays queued, to be issued again.
+        if (r.status != IssueStatus::Failed) {
+            if (ctx_.rodod) ctx_.rodod->setText27(QStringLiteral("1 호기 송장인쇄"));
+            if (ctx_.state.bp1_on == 0) up_data(ctx_);
+        }
         ctx_.state.binsong1 = false;
         if (ctx_.rodod) ctx_.rodod->tot_yejung();
     }

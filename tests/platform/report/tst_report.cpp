@@ -6,6 +6,7 @@
 #include "support/ContextFixture.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -430,6 +431,21 @@ void ReportTest::previewRunsThroughModalRunner()
     QVERIFY(!bad.ok);
     QVERIFY(bad.error.contains(QStringLiteral("SONG11.layout")));
     QCOMPARE(f.modals.ran().size(), 1);
+
+    // The preview's own print button goes where every print goes: the reports= folder.
+    writeFile(f.ctx->folder.resolve(u"devices.ini"), "[printer]\r\nreports=pdf\r\n");
+    QString told;
+    f.modals.on(previewName(QStringLiteral("print\\SONG10")), [&](QObject& window) {
+        for (QAction* a : window.findChildren<QAction*>())
+            if (a->text() == QPrintPreviewDialog::tr("Print")) a->trigger();
+        return 0;
+    });
+    const Outcome printed = reports.preview(QStringLiteral("print\\SONG10"), *c, firmOnly(), run,
+                                            [&told](const QString& why) { told = why; });
+    QVERIFY2(printed.ok, qPrintable(printed.error));
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    const QStringList pdfs = QDir(f.ctx->folder.resolve(u"pdf")).entryList({"*.pdf"}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
 }
 
 QTEST_MAIN(ReportTest)

@@ -38,7 +38,7 @@ tables::Structure buffer()
     add("m_bhap", T::Character, 30);
     add("bincar", T::Numeric, 6, 2);
     add("temp", T::Numeric, 3);
-    for (const char* f : {"mixold", "mixnew", "mixrecycle", "recycleqty", "s_ger"}) add(f, T::Character, 40);
+    for (const char* f : {"mixold", "mixnew", "mixrecycle", "recycleqty", "s_ger", "remk"}) add(f, T::Character, 40);
     for (const char* f : {"chulman", "chkman", "honhwa", "gol", "simen", "s_tel", "h_tel", "carnum"}) add(f, T::Character, 20);
     for (const char* f : {"fly", "slag"}) add(f, T::Character, 10);
     add("prt", T::Numeric, 1);

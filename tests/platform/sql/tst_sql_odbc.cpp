@@ -24,43 +24,17 @@ class SqlOdbcTest : public QObject {
         return QStringLiteral("Driver=SQLite3;Database=%1;").arg(file);
     }
 
-    // The driver library that the package registered as SQLite3, or the package's file.
-    static QString findDriver()
-    {
-        QByteArray out;
-        if (testsupport::run(QStringLiteral("odbcinst"), {"-q", "-d", "-n", "SQLite3"}, &out) == 0) {
-            for (const QByteArray& line : out.split('\n')) {
-                if (!line.startsWith("Driver=")) continue;
-                QString lib = QString::fromUtf8(line.mid(7)).trimmed();
-                if (QFileInfo(lib).isAbsolute() && QFileInfo::exists(lib)) return lib;
-                for (const QString& d : QDir(QStringLiteral("/usr/lib")).entryList({"*-linux-gnu"}, QDir::Dirs))
-                    if (QFileInfo::exists(QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, lib)))
-                        return QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, lib);
-            }
-        }
-        for (const QString& d : QDir(QStringLiteral("/usr/lib")).entryList({"*-linux-gnu"}, QDir::Dirs)) {
-            QString p = QStringLiteral("/usr/lib/%1/odbc/libsqlite3odbc.so").arg(d);
-            if (QFileInfo::exists(p)) return p;
-        }
-        return {};
-    }
-
 private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
         QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")),
                  "Qt's ODBC driver is missing: install libqt6sql6-odbc (scripts/install-deps)");
-        driverPath_ = findDriver();
+        driverPath_ = testsupport::sqliteOdbcDriver();
         QVERIFY2(!driverPath_.isEmpty(), "The SQLite ODBC driver is missing: install libsqliteodbc (scripts/install-deps)");
         // A configuration of our own, so that the test registers the driver itself and
         // its data sources never touch the machine's files.
-        testsupport::writeFile(dir_.filePath("odbcinst.ini"),
-                               QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\nSetup=%1\n")
-                                   .arg(driverPath_)
-                                   .toUtf8());
-        testsupport::writeFile(dir_.filePath("odbc.ini"), QByteArray());
-        qputenv("ODBCSYSINI", QFile::encodeName(dir_.path()));
+        testsupport::useOwnOdbcConfiguration(dir_.path(), driverPath_);
     }
 
     void bindsKoreanTextAndNumbers()
@@ -115,6 +89,26 @@ private slots:
         QVERIFY(reg.execute(h, "INSERT INTO songjang (saho) VALUES (?없음)", QVariantMap{}) < 0);
         QCOMPARE(reg.select(h, "SELECT COUNT(*) AS k FROM songjang", QVariantMap{}, c), 1);
         QCOMPARE(c->integer(u"k"), 3);
+    }
+
+    // Hangul column names come back exact, whether named by the table or by an alias.
+    void hangulColumnNames()
+    {
+        Connections reg;
+        int h = reg.connect(ConnectionSpec::odbc(connectionString(dir_.filePath("names.sqlite"))));
+        QVERIFY2(h > 0, qPrintable(reg.lastError()));
+        QCOMPARE(reg.execute(h, "CREATE TABLE yejung (법인코드 TEXT, 공장코드 TEXT, code INTEGER, 현장명 TEXT)"), 1);
+        QCOMPARE(reg.execute(h, "INSERT INTO yejung VALUES ('179', '001', 3, '시청')"), 1);
+        std::unique_ptr<tables::MemoryCursor> c;
+        QCOMPARE(reg.select(h, "SELECT 법인코드, 공장코드, code, 현장명, code + 1 AS 다음번호 FROM yejung", QVariantMap{}, c), 1);
+        const QStringList expected{"법인코드", "공장코드", "code", "현장명", "다음번호"};
+        QStringList names;
+        for (const tables::Field& f : c->structure()) names << f.name;
+        QCOMPARE(names, expected);
+        QCOMPARE(c->fieldIndex(u"법인코드"), 0);
+        QCOMPARE(c->trimmed(u"법인코드"), QString("179"));
+        QCOMPARE(c->trimmed(u"현장명"), QString("시청"));
+        QCOMPARE(c->integer(u"다음번호"), 4);
     }
 
     void driverErrorsAreReported()

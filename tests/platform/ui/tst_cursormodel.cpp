@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -262,6 +263,23 @@ private slots:
         QCOMPARE(bg(1, 2), QColor());
     }
 
+    // A column narrower than its header's text is widened to it, also after a reset;
+    // a wide one keeps its width.
+    void headersStayWhole()
+    {
+        Source s(true);
+        const QString header = QStringLiteral("최저온도값(℃) 긴 머리말");
+        CursorTableModel model(s.cursor, {{header, QStringLiteral("code"), 20}, {QStringLiteral("이름"), QStringLiteral("name"), 300}});
+        QTableView view;
+        bindGrid(&view, &model);
+        keepHeadersWhole(&view, &model);
+        const int text = view.horizontalHeader()->fontMetrics().horizontalAdvance(header);
+        QVERIFY2(view.columnWidth(0) > text, qPrintable(QString::number(view.columnWidth(0))));
+        QCOMPARE(view.columnWidth(1), 300);
+        model.setCursor(s.cursor);  // a reset lays the widths out again
+        QVERIFY(view.columnWidth(0) > text);
+    }
+
     void pointerAndCurrentRowFollowEachOther()
     {
         Source s(true);
@@ -381,6 +399,74 @@ private slots:
         QVERIFY(model.setData(model.index(2, 1), QStringLiteral("하나상사")));
         QCOMPARE(model.rowOfRecno(3), 3);
         QCOMPARE(columnTexts(model, 1), (QStringList{"", "가나상사", "마바산업", "하나상사"}));
+    }
+
+    // The delete-mark cell marks and recalls its record through the cursor, on a click too;
+    // the record pointer stays, and a cursor that hides deleted records drops the row.
+    void deleteMark_data() { bothSources(); }
+    void deleteMark()
+    {
+        QFETCH(bool, onFile);
+        Source s(onFile);
+        tables::Cursor& c = *s.cursor;
+        c.setHideDeleted(false);
+        QList<GridColumn> cols = kColumns;
+        cols.prepend(GridColumn::deleteMarkColumn());
+        CursorTableModel model(&c, cols);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QTableView view;
+        bindGrid(&view, &model);
+        QSignalSpy changed(&model, &CursorTableModel::deleteMarkChanged);
+        QCOMPARE(model.rowCount(), 5);
+        auto marks = [&] {
+            QList<bool> out;
+            for (int r = 0; r < model.rowCount(); ++r) out << model.isMarkedDeleted(r);
+            return out;
+        };
+        QCOMPARE(marks(), (QList<bool>{false, true, false, false, false}));
+        QCOMPARE(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
+        QVERIFY(!model.index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("A01"));
+
+        c.go(5);
+        QVERIFY(model.toggleDeleteMark(2));  // B01 marked
+        QVERIFY(model.toggleDeleteMark(1));  // A02 recalled
+        QCOMPARE(c.recno(), 5);
+        QCOMPARE(marks(), (QList<bool>{false, false, true, false, false}));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(0), (QList<QVariant>{3, true}));
+        QCOMPARE(changed.at(1), (QList<QVariant>{2, false}));
+
+        // A click on the cell toggles; a click elsewhere does not.
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(0, 0)).center());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(3, 2)).center());
+        QCOMPARE(marks(), (QList<bool>{true, false, true, false, false}));
+
+        // Stored on the file, where the cursor is one.
+        if (onFile) {
+            auto again = tables::Table::open(s.dir.filePath(QStringLiteral("grid.dbf")));
+            again->setHideDeleted(false);
+            QList<bool> stored;
+            for (int r = 1; r <= again->recordCount(); ++r) {
+                again->go(r);
+                stored << again->isDeleted();
+            }
+            QCOMPARE(stored, (QList<bool>{true, false, true, false, false}));
+        }
+
+        // Hidden deleted records: a mark removes the row.
+        c.setHideDeleted(true);
+        model.reset();
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.toggleDeleteMark(0));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("B02"));
+
+        // Out of range: nothing.
+        QVERIFY(!model.toggleDeleteMark(9));
     }
 
     void promptersPickList()

@@ -36,7 +36,10 @@ private slots:
         RibbonStyle style;
         ScriptedPrompter prompter;
         StylePicker picker(&style, folder, &prompter);
-        QCOMPARE(picker.windowTitle(), QStringLiteral("Open style"));
+        QCOMPARE(picker.windowTitle(), QStringLiteral("스타일 열기"));
+        QStringList buttons;
+        for (QPushButton* b : picker.findChildren<QPushButton*>()) buttons << b->text();
+        QCOMPARE(buttons, (QStringList{"선택", "찾아보기", "취소"}));
         QCOMPARE(picker.list()->count(), 2);
         QCOMPARE(picker.list()->item(0)->text(), QStringLiteral("Broken.ini"));
         QCOMPARE(picker.list()->item(1)->text(), QStringLiteral("Ocean.ini"));
@@ -220,7 +223,7 @@ private slots:
         panel.setColourChooser([&](const QColor&, QWidget*) { return answer; });
         QPushButton* lines = panel.colourButton(QStringLiteral(".LinesColor"));
         QVERIFY(lines);
-        QCOMPARE(lines->text(), QStringLiteral("LinesColor = RGB(141,178,227)"));
+        QCOMPARE(lines->text(), QStringLiteral("선 = RGB(141,178,227)"));
 
         answer = QColor();  // cancelled
         lines->click();
@@ -231,8 +234,8 @@ private slots:
         lines->click();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(style.settings().linesColor, QColor(1, 2, 3));
-        QCOMPARE(lines->text(), QStringLiteral("LinesColor = RGB(1,2,3)"));
-        QCOMPARE(panel.colourButton(QStringLiteral(".RowFontColor"))->text(), QStringLiteral("RowFontColor = RGB(255,255,255)"));
+        QCOMPARE(lines->text(), QStringLiteral("선 = RGB(1,2,3)"));
+        QCOMPARE(panel.colourButton(QStringLiteral(".RowFontColor"))->text(), QStringLiteral("행 글자 = RGB(255,255,255)"));
     }
 
     void panelFontAndFlagsAgainstRemembered()

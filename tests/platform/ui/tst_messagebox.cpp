@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,6 +89,26 @@ private slots:
         QCOMPARE(int(a), press);
     }
 
+    // A box opens over the window that asked, not over the main window it was given.
+    void boxBelongsToTheAskingWindow()
+    {
+        QWidget main;
+        main.show();
+        QtPrompter prompter(&main);
+        QDialog screen(&main);
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, &screen, [&] {
+            whenOpen([&](StyledMessageBox* box) {
+                owner = box->parentWidget();
+                box->close();
+            });
+            prompter.ask({QStringLiteral("종료 확인"), QStringLiteral("송장 인쇄 하시겠습니까?"), Buttons::YesNo, Icon::Question, 0});
+            screen.reject();
+        });
+        screen.exec();
+        QCOMPARE(owner, static_cast<QWidget*>(&screen));
+    }
+
     void keysAndEscape()
     {
         QtPrompter prompter;
@@ -97,18 +118,48 @@ private slots:
         QCOMPARE(prompter.ask({QStringLiteral("t"), QStringLiteral("x"), Buttons::YesNoCancel, Icon::None, 0}), Answer::Closed);
     }
 
-    void captionsFromLanguageFile()
+    // The choice list's buttons are Korean too, with or without Qt's translations.
+    void choiceButtonsAreKorean()
+    {
+        QtPrompter prompter;
+        QStringList seen;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&seen, poll] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            poll->stop();
+            for (QPushButton* b : dlg->findChildren<QPushButton*>()) seen << b->text();
+            dlg->reject();
+        });
+        poll->start();
+        QCOMPARE(prompter.choose({QStringLiteral("선택"), QString(), {QStringLiteral("하나"), QStringLiteral("둘")}, 0}), -1);
+        delete poll;
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"취소", "확인"}));
+    }
+
+    // A language file changes nothing of the box's words: they are Korean.
+    void captionsAreKoreanWhateverLanguageFile()
     {
         QTemporaryDir dir;
         const QString lng = dir.filePath(QStringLiteral("Español.lng"));
-        testsupport::writeFile(lng, QStringLiteral("[Text]\r\nOTH007=Sí\r\nOTH008=\r\n").toUtf8());
+        testsupport::writeFile(lng, QStringLiteral("[Text]\r\nOTH007=Sí\r\nOTH008=\r\nOTH009=Ok\r\n").toUtf8());
         RibbonStyle style;
         QVERIFY(style.captions().load(lng));
-        StyledMessageBox box({QStringLiteral("Warning"), QStringLiteral("x"), Buttons::YesNoCancel, Icon::Question, 0}, &style);
-        QCOMPARE(box.button(Answer::Yes)->text(), QStringLiteral("Sí"));
-        QCOMPARE(box.button(Answer::No)->text(), QStringLiteral("&No"));
-        QCOMPARE(box.button(Answer::Cancel)->text(), QStringLiteral("&Cancel"));
-        QVERIFY(!box.button(Answer::Ok));
+        const std::pair<Buttons, QStringList> cases[] = {
+            {Buttons::YesNoCancel, {"예", "아니오", "취소"}}, {Buttons::YesNo, {"예", "아니오"}},
+            {Buttons::OkCancel, {"확인", "취소"}},            {Buttons::Ok, {"확인"}},
+            {Buttons::RetryCancel, {"다시 시도", "취소"}},    {Buttons::AbortRetryIgnore, {"중단", "다시 시도", "무시"}},
+        };
+        for (const auto& [buttons, words] : cases) {
+            for (const RibbonStyle* s : {static_cast<const RibbonStyle*>(&style), static_cast<const RibbonStyle*>(nullptr)}) {
+                StyledMessageBox box({QStringLiteral("Warning"), QStringLiteral("x"), buttons, Icon::Question, 0}, s);
+                QStringList shown;
+                for (QPushButton* b : box.findChildren<QPushButton*>()) shown << b->text();
+                QCOMPARE(shown, words);
+            }
+        }
     }
 };
 
