@@ -92,12 +92,13 @@ bool rewritePrintFile(AppContext& ctx, tables::Cursor& batches, const std::funct
     };
     QList<HabRow> habRows;
     DayTotals day2;  // unit 2's day sums over every row
+    const std::vector<int> rows = batches.visibleRecords();
     LoadTotals load;
     int loadSno = 0;
     QString loadType, lastBno;
     const auto endLoad = [&]() -> bool {
         if (!print.loadTotal(load)) return false;
-        if (!unit2) {
+        if (!unit2 && !rows.empty()) {
             auto it = std::find_if(habRows.begin(), habRows.end(), [&](const HabRow& r) { return r.sno == loadSno; });
             if (it == habRows.end()) {
                 habRows.append({loadSno, loadType, {}, {}});
@@ -110,7 +111,6 @@ bool rewritePrintFile(AppContext& ctx, tables::Cursor& batches, const std::funct
         return true;
     };
 
-    const std::vector<int> rows = batches.visibleRecords();
     bool first = true;
     int current = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
