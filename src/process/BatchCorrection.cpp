@@ -126,6 +126,7 @@ bool rewritePrintFile(AppContext& ctx, tables::Cursor& batches, const std::funct
             v.type = c.value(fType).toString().trimmed();
             v.tonnes = c.number(fM3);
             v.withinLoad = c.integer(fOn4);
+            v.typeLeft = unit2;
             for (int k = 0; k < 12; ++k) {
                 v.set[size_t(k)] = c.number(s[size_t(k)]);
                 v.setTotal += v.set[size_t(k)].rounded(roundTo[k]);

@@ -123,7 +123,7 @@ QByteArray BatchPrintWriter::batchLine(const BatchValues& b) const
     if (unit_ == 2) {
         PrintLine l(169);
         l.number(1, 4, Decimal::fromInt(b.runNumber), 0).text(6, 10, b.time).text(12, 15, b.code);
-        l.text(16, 31, b.type, true).text(33, 36, b.car).number(37, 41, b.tonnes, 2);
+        l.text(16, 31, b.type, !b.typeLeft).text(33, 36, b.car).number(37, 41, b.tonnes, 2);
         l.number(45, 50, b.generated[G1], 0).number(54, 59, b.generated[G2], 0).number(63, 68, b.generated[G3], 0);
         l.number(72, 77, b.generated[S1], 0).number(81, 86, b.generated[AP2], 1).number(91, 96, zero, 2);
         l.number(100, 105, b.generated[W1], 0).number(109, 114, zero, 0);

@@ -53,6 +53,8 @@ struct BatchValues {
     Decimal setTotal;
     Decimal total;
     std::array<int, 5> temperatures{};
+    // Unit 2: the type's first 16 bytes left-justified (the batch correction's form).
+    bool typeLeft = false;
 };
 
 struct LoadTotals {

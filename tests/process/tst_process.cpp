@@ -368,6 +368,39 @@ private slots:
         QCOMPARE(dayLine.mid(139, 12).trimmed(), QByteArray("3933.0"));
     }
 
+    // Unit 2: no set line, each load total its own sums, an edit of g4 changes no figure,
+    // the type left-justified, HAB left empty.
+    void rewriteUnitTwo()
+    {
+        Day f(QStringLiteral("2"));
+        Row a = batchA();
+        a.insert("type", "WC-2");
+        f.write(f.batchFile(), {batch(1, "07:59:13", 1, 1, a), batch(2, "08:10:00", 1, 2, a)}, batchTableTemplate(f.hogi));
+        QVERIFY(f.setUp());
+        f.ctx->state.ddate = kDay;
+        tables::Table& t = f.ctx->data().openTable(area::Records, QStringLiteral("SUPBROW"), f.ctx->folder.resolve(f.batchFile()));
+        QStringList progress;
+        QString error;
+        QVERIFY(rewritePrintFile(*f.ctx, t, [&](const QString& p) { progress << p; }, &error));
+        const QByteArray before = f.printFile();
+        QVERIFY(progress.isEmpty());
+        const QList<QByteArray> lines = before.split('\n');
+        QCOMPARE(lines[6].mid(15, 16), QByteArray("WC-2            "));
+        QVERIFY(!before.contains(cp949::encode(QStringLiteral("설정"))));
+        int totals = 0;
+        for (const QByteArray& l : lines)
+            if (l.mid(15, 5) == "TOTAL") {
+                ++totals;
+                QCOMPARE(l.mid(33, 6).trimmed(), QByteArray("3.00"));
+            }
+        QCOMPARE(totals, 2);
+        QCOMPARE(f.ctx->data().area(area::Hab)->visibleCount(), 0);
+        t.goTop();
+        t.replace(u"g4", 999);
+        QVERIFY(rewritePrintFile(*f.ctx, t, {}, &error));
+        QCOMPARE(f.printFile(), before);
+    }
+
     // The per-client list of one load of two batches, byte for byte.
     void clientListBytes()
     {
