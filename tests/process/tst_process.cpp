@@ -83,6 +83,12 @@ struct Day : UnitFixture {
         return out;
     }
     QString batchFile() const { return batchTableName(hogi, kDay); }
+    // The batch table as the correction window opens it.
+    tables::Table& correction()
+    {
+        ctx->state.ddate = kDay;
+        return ctx->data().openTable(area::Records, QStringLiteral("SUPBROW"), ctx->folder.resolve(batchFile()));
+    }
 };
 
 }  // namespace
@@ -299,8 +305,7 @@ private slots:
         Day f;
         f.write(f.batchFile(), {}, batchTableTemplate(f.hogi));
         QVERIFY(f.setUp());
-        f.ctx->state.ddate = kDay;
-        tables::Table& t = f.ctx->data().openTable(area::Records, QStringLiteral("SUPBROW"), f.ctx->folder.resolve(f.batchFile()));
+        tables::Table& t = f.correction();
         QString error;
         QVERIFY2(rewritePrintFile(*f.ctx, t, {}, &error), qPrintable(error));
         Line total(137);
@@ -338,8 +343,7 @@ private slots:
                  [&] { Row c = batch(3, "08:10:00", 1, 2, a); c.insert("type", "WC-9"); return c; }()},
                 batchTableTemplate(f.hogi));
         QVERIFY(f.setUp());
-        f.ctx->state.ddate = kDay;
-        tables::Table& t = f.ctx->data().openTable(area::Records, QStringLiteral("SUPBROW"), f.ctx->folder.resolve(f.batchFile()));
+        tables::Table& t = f.correction();
         QStringList progress;
         QString error;
         QVERIFY(rewritePrintFile(*f.ctx, t, [&](const QString& p) { progress << p; }, &error));
@@ -377,8 +381,7 @@ private slots:
         a.insert("type", "WC-2");
         f.write(f.batchFile(), {batch(1, "07:59:13", 1, 1, a), batch(2, "08:10:00", 1, 2, a)}, batchTableTemplate(f.hogi));
         QVERIFY(f.setUp());
-        f.ctx->state.ddate = kDay;
-        tables::Table& t = f.ctx->data().openTable(area::Records, QStringLiteral("SUPBROW"), f.ctx->folder.resolve(f.batchFile()));
+        tables::Table& t = f.correction();
         QStringList progress;
         QString error;
         QVERIFY(rewritePrintFile(*f.ctx, t, [&](const QString& p) { progress << p; }, &error));
