@@ -57,10 +57,9 @@ bool rewritePrintFile(AppContext& ctx, tables::Cursor& batches, const std::funct
         rand->goTop();
         kan = rand->integer(u"kan");
     }
-    tables::Cursor* hab = unit2 ? nullptr : areaOf(ctx, area::Hab, QStringLiteral("HAB"));
-    if (tables::Cursor* h = areaOf(ctx, area::Hab, QStringLiteral("HAB"))) {
-        if (auto* t = dynamic_cast<tables::Table*>(h)) t->zap();
-    }
+    tables::Cursor* habArea = areaOf(ctx, area::Hab, QStringLiteral("HAB"));
+    if (auto* t = dynamic_cast<tables::Table*>(habArea)) t->zap();
+    tables::Cursor* hab = unit2 ? nullptr : habArea;
     const QString path = ctx.folder.resolve(printFileName(hogi, day));
     BatchPrintWriter print(unit2 ? 2 : 1, day, kan, 1);
     const auto failed = [&] {

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -158,10 +159,12 @@ ProcessScreen::ProcessScreen(AppContext& ctx, QWidget* parent) : QDialog(parent)
                     else if (column == 6) timeLeft(recno);
                 });
             });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        // Enter in a 시간 cell takes the time band at once.
-        if (from.row() == to.row() && from.column() <= 6 && to.column() >= 6 && from.column() == to.column())
-            timeLeft(model_->recnoOfRow(from.row()));
+    // Enter in a 시간 cell (the editor closing) takes the time band at once.
+    connect(grid4_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const QModelIndex at = grid4_->currentIndex();
+        if (!at.isValid() || at.column() != 6) return;
+        const int recno = model_->recnoOfRow(at.row());
+        QTimer::singleShot(0, this, [this, recno] { timeLeft(recno); });
     });
     outer->addWidget(grid4_, 1);
 
@@ -282,15 +285,7 @@ void ProcessScreen::sortBy(int column)
     if (orderKeepsRow(column) && recno > 0) day->go(recno);
     else day->goTop();
     model_->followCursor();
-    model_->setHeaderRule([this](int c, int role) -> QVariant {
-        if (role == Qt::ForegroundRole && c == highlighted_) return QColor(255, 0, 0);
-        if (role == Qt::FontRole && (c == highlighted_ || bold_.contains(c))) {
-            QFont f = grid4_->horizontalHeader()->font();
-            f.setBold(true);
-            return f;
-        }
-        return {};
-    });
+    emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
     model_->repaint();
 }
 
