@@ -564,6 +564,30 @@ private slots:
         QVERIFY(pan);
     }
 
+    // A check that refuses leaves the batch table as it was.
+    void generationRefused()
+    {
+        Day f;
+        registerProcessScreens(f.ctx->screens);
+        f.rand(QStringLiteral("2"), QStringLiteral("1"), 60, 1, QStringLiteral("3"), false);
+        f.write(f.batchFile(), {batch(1, "07:59:13", 1, 1, batchA())}, batchTableTemplate(f.hogi));
+        QVERIFY(f.setUp());
+        f.reading(1);
+        f.modals.on(kProcessInstance, [&](QObject& w) {
+            [&] {
+                auto& s = static_cast<ProcessScreen&>(w);
+                s.generate();
+                QVERIFY(f.prompter.last().text.contains(QStringLiteral("오차범위 설정을 확인하세요")));
+                QVERIFY(s.progress()->text().isEmpty());
+                auto t = tables::Table::open(f.ctx->folder.resolve(f.batchFile()));
+                QCOMPARE(t->recordCount(), 1);
+                s.reject();
+            }();
+            return 0;
+        });
+        QVERIFY(f.ctx->screens.open(keys::processScreen1, *f.ctx));
+    }
+
     void correctionWithoutTable()
     {
         Day f;
