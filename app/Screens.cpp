@@ -24,6 +24,7 @@
 #include "readymix/PanelLink.h"
 #include "readymix/screens/ReadymixConsole.h"
 // Production data.
+#include "process/screens/ProcessScreen.h"
 #include "process/screens/ReadingScreen.h"
 #include "process/screens/SetUpScreen.h"
 
@@ -56,6 +57,7 @@ void registerScreens(AppContext& ctx)
     // Production data.
     process::registerSetUpScreens(ctx.screens);
     process::registerReadingScreens(ctx.screens);
+    process::registerProcessScreens(ctx.screens);
     // reports
     reports::registerReportScreens(ctx.screens);
 }
