@@ -178,6 +178,12 @@ QList<LocalTableDef> build()
     t.append({QStringLiteral("SEDBF\\IM_SONG.DBF"), fields(kWorkingCopy), 0});
     t.append({QStringLiteral("MADBF\\CARNO.DBF"),
               fields("cno C4, name C10, bincar N6.2, rem C20, cellphone C20, belong N6.2, carno N4"), 0});
+    // The vehicle statistics: the day's mix-design template, and the past-day viewer's
+    // work tables (plans and waybills in the day files' records, the water-truck record).
+    t.append({QStringLiteral("MDBF\\MDESIGN.DBF"), fields(kMixDesign), 0});
+    t.append({QStringLiteral("YEDBF\\o_yejung.DBF"), fields(kDayPlan), 0});
+    t.append({QStringLiteral("SODBF\\IM_SONG1.DBF"), fields(kDayWaybill), 0});
+    t.append({QStringLiteral("WADBF\\IM_WATOR.DBF"), fields("CNO C4, NAME C10, WA_NUGE1 N4, CHECK C10, DATE D"), 0});
 
     // Production data of mixer units 1 and 2: each unit's settings, totals and work
     // tables, their templates, the day-table and batch-table templates; the mix-design
