@@ -22,6 +22,7 @@
 #include "tools/screens/CopyScreen.h"
 // ready-mix
 #include "readymix/PanelLink.h"
+#include "readymix/screens/TripScreens.h"
 // Production data.
 #include "process/screens/ReadingScreen.h"
 #include "process/screens/SetUpScreen.h"
@@ -55,4 +56,7 @@ void registerScreens(AppContext& ctx)
     process::registerReadingScreens(ctx.screens);
     // reports
     reports::registerReportScreens(ctx.screens);
+    // ready-mix: vehicle trip statistics
+    readymix::registerTripPrograms(ctx.programs);
+    readymix::registerTripScreens(ctx.screens);
 }

@@ -1,6 +1,7 @@
 #include "readymix/VehicleStats.h"
 
 #include "context/AppContext.h"
+#include "context/RegistryKeys.h"
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/LocalQuery.h"
@@ -464,6 +465,24 @@ UnitTotals unitTotals(const tables::Cursor& waybills)
         });
     }
     return t;
+}
+
+void registerTripPrograms(ProgramRegistry& registry)
+{
+    const auto program = [](void (*run)(AppContext&)) {
+        return [run](AppContext& ctx, const QStringList&) {
+            try {
+                run(ctx);
+            } catch (const tables::Error& e) {
+                ctx.prompter().tell(QStringLiteral("확인"), e.message(), prompt::Icon::Stop);
+                return QVariant(false);
+            }
+            return QVariant(true);
+        };
+    };
+    registry.add(keys::tripStatistics, program(&차량운행현황));
+    registry.add(keys::waterTripStatistics, program(&차량물차운행현황));
+    registry.add(keys::dayRunTable, program(&총차량운행현황));
 }
 
 }  // namespace readymix

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AppContext;
+class ProgramRegistry;
 
 namespace readymix {
 
@@ -85,5 +86,8 @@ struct UnitTotals {
 UnitTotals unitTotals(const tables::Cursor& waybills);
 // The unit of a waybill's bno: 1 when it reads as an odd number, else 2.
 int unitOf(const QString& bno);
+
+// Registers 차량운행현황, 차량물차운행현황 and 총차량운행현황 (no arguments).
+void registerTripPrograms(ProgramRegistry& registry);
 
 }  // namespace readymix
