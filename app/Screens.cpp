@@ -22,6 +22,7 @@
 #include "tools/screens/CopyScreen.h"
 // ready-mix
 #include "readymix/PanelLink.h"
+#include "readymix/screens/PastDayViewer.h"
 #include "readymix/screens/TripScreens.h"
 // Production data.
 #include "process/screens/ReadingScreen.h"
@@ -59,4 +60,5 @@ void registerScreens(AppContext& ctx)
     // ready-mix: vehicle trip statistics
     readymix::registerTripPrograms(ctx.programs);
     readymix::registerTripScreens(ctx.screens);
+    readymix::registerPastDayViewer(ctx.screens);
 }
