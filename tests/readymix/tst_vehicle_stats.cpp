@@ -1,5 +1,6 @@
 // Trips and loads per vehicle over the shipment database and the day files.
 #include "support/ContextFixture.h"
+#include "support/TestSupport.h"
 
 #include "readymix/PackedGrid.h"
 #include "readymix/VehicleStats.h"
@@ -192,6 +193,26 @@ private slots:
         readymix::총차량운행현황(*f.ctx);
         QCOMPARE(f.ctx->data().table("mj_data")->visibleCount(), 1);
         QVERIFY(f.ctx->folder.exists(u"MDBF\\MD261226.DBF"));
+
+        // Another program reads the tables as written.
+        f.ctx->data().closeAll();
+        const QString script = QStringLiteral(
+            "import dbf,sys\n"
+            "for p in sys.argv[1:]:\n"
+            "  t=dbf.Table(p, codepage='cp949'); t.open(dbf.READ_ONLY)\n"
+            "  print(len(t), ','.join(t.field_names))\n"
+            "  for r in t: print('|'.join(str(v).strip() for v in r))\n");
+        QByteArray out, err;
+        const int rc = testsupport::run(testsupport::systemPython(),
+                                        {"-c", script, f.ctx->folder.resolve(readymix::kTripStatsTable),
+                                         f.ctx->folder.resolve(u"MDBF\\MD261226.DBF")},
+                                        &out, &err);
+        if (rc != 0 && err.contains("No module named")) QSKIP("python3-dbf is not installed");
+        QVERIFY2(rc == 0, err.constData());
+        const QStringList lines = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("3 cno,name,일회전수,월회전수,구분,일물차수,월물차수"));
+        QVERIFY2(lines.value(1).startsWith(u"0001|가기사|1|2|15"), qPrintable(lines.value(1)));
+        QVERIFY2(lines.value(4).startsWith(u"1 code,"), qPrintable(lines.value(4)));
     }
 
     void perVehicleTotals()
