@@ -386,7 +386,7 @@ int transferTables(Connection& c, Database db, QStringList&, QStringList*)
     return createTables(c, tablesOf);
 }
 
-// Step 7: the shipment database's water-truck runs, one row per trip.
+// Step 8: the shipment database's water-truck runs, one row per trip.
 int waterTable(Connection& c, Database db, QStringList&, QStringList*)
 {
     if (db != Database::Shipment || !c.dialect().makesTables()) return Done;
@@ -407,7 +407,7 @@ const Step kSteps[] = {
     {3, registerKeys},
     {5, creditTables},
     {6, transferTables},
-    {7, waterTable},
+    {8, waterTable},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.
