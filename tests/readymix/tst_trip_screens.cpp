@@ -90,6 +90,12 @@ private slots:
         QCOMPARE(p.ctx->state.no_recno, 2);
         d.markHeader(1);
         QCOMPARE(d.markedHeader(), 1);
+        QCOMPARE(d.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(d.model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+        QVERIFY(d.model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(d.model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QVERIFY(!d.model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(d.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("기사명"));
     }
 
     void oneVehicleLoads()

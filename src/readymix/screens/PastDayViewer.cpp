@@ -1,5 +1,7 @@
 #include "readymix/screens/PastDayViewer.h"
 
+#include "readymix/screens/HeaderMark.h"
+
 #include "context/AppContext.h"
 #include "context/MainScreen.h"
 #include "context/RegistryKeys.h"
@@ -91,10 +93,15 @@ VehicleTotalsPanel::VehicleTotalsPanel(AppContext& ctx, PastDayViewer& viewer, Q
                                n("월회전수", "월회전수", 0), n("Km이상", "Km이상", 0), n("월Km이상", "월Km이상", 0),
                                n("일물차", "일물차", 0), n("월물차", "월물차", 0)};
     cols[0].toolTip = QStringLiteral("추가 하려면 오른쪽 마우스를 클릭하세요");
-    model_ = new ui::CursorTableModel(nullptr, cols, this);
+    auto* marks = new HeaderMarkModel(nullptr, cols, this);
+    model_ = marks;
     model_->setColourRule([this](const tables::Cursor&, int recno, int) {
         const bool current = model_->cursor() && recno == model_->cursor()->recno();
         return ui::CellColours{current ? kAmber : kBlue, {}};
+    });
+    // 코드 or 기사명 marks its header; the rows stay in truck order.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [marks](int c) {
+        if (c <= 1) marks->setMarked(c);
     });
     connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this] {
         raise();

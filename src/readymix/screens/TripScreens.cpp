@@ -1,5 +1,7 @@
 #include "readymix/screens/TripScreens.h"
 
+#include "readymix/screens/HeaderMark.h"
+
 #include "context/AppContext.h"
 #include "context/MainScreen.h"
 #include "context/RegistryKeys.h"
@@ -79,7 +81,7 @@ VehicleTripsDialog::VehicleTripsDialog(AppContext& ctx, QWidget* parent) : QDial
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
-    model_ = new ui::CursorTableModel(nullptr,
+    model_ = new HeaderMarkModel(nullptr,
                                       {ui::GridColumn(QStringLiteral("코드"), QStringLiteral("CNO"), 50),
                                        ui::GridColumn(QStringLiteral("기사명"), QStringLiteral("NAME"), 80),
                                        ui::GridColumn(QStringLiteral("회전수"), QStringLiteral("회전수"), 55, ui::Mask::number(0, false)),
@@ -129,12 +131,7 @@ void VehicleTripsDialog::recount()
 void VehicleTripsDialog::markHeader(int column)
 {
     marked_ = column;
-    // The marked header in bold; the other plain.
-    for (int c = 0; c < 2; ++c) {
-        QFont f = grid_->horizontalHeader()->font();
-        f.setBold(c == column);
-        if (c == column) grid_->horizontalHeader()->setFont(f);
-    }
+    static_cast<HeaderMarkModel*>(model_)->setMarked(column);
     // The vehicles table follows the marked order, keeping its record; the list stays.
     if (tables::Cursor* cars = ctx_.data().area(QStringLiteral("im_car"))) {
         const int at = cars->recno();
