@@ -99,9 +99,16 @@ VehicleTotalsPanel::VehicleTotalsPanel(AppContext& ctx, PastDayViewer& viewer, Q
         const bool current = model_->cursor() && recno == model_->cursor()->recno();
         return ui::CellColours{current ? kAmber : kBlue, {}};
     });
-    // 코드 or 기사명 marks its header; the rows stay in truck order.
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [marks](int c) {
-        if (c <= 1) marks->setMarked(c);
+    // 코드 or 기사명 marks its header and orders the vehicles table, keeping its record; the
+    // rows stay in truck order.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, marks](int c) {
+        if (c > 1) return;
+        marks->setMarked(c);
+        if (tables::Cursor* cars = ctx_.data().area(QStringLiteral("im_car"))) {
+            const int at = cars->recno();
+            tables::setOrder(*cars, c == 0 ? QStringLiteral("cno") : QStringLiteral("name"));
+            cars->go(at);
+        }
     });
     connect(model_, &ui::CursorTableModel::currentRecordChanged, this, [this] {
         raise();
