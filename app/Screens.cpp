@@ -23,6 +23,8 @@
 // ready-mix
 #include "readymix/PanelLink.h"
 #include "readymix/screens/ReadymixConsole.h"
+#include "readymix/screens/PastDayViewer.h"
+#include "readymix/screens/TripScreens.h"
 // Production data.
 #include "process/screens/ProcessScreen.h"
 #include "process/screens/ReadingScreen.h"
@@ -60,4 +62,8 @@ void registerScreens(AppContext& ctx)
     process::registerProcessScreens(ctx.screens);
     // reports
     reports::registerReportScreens(ctx.screens);
+    // ready-mix: vehicle trip statistics
+    readymix::registerTripPrograms(ctx.programs);
+    readymix::registerTripScreens(ctx.screens);
+    readymix::registerPastDayViewer(ctx.screens);
 }

@@ -115,4 +115,15 @@ inline const QString processScreen2 = QStringLiteral("FORMS\\SUP_SONG2");
 inline const QString batchCorrection1 = QStringLiteral("FORMS\\SUP_BROW");
 inline const QString batchCorrection2 = QStringLiteral("FORMS\\SUP_BROW2");
 
+// Vehicle trip statistics: the day's trips per vehicle (the ready-mix console's F5 and
+// "차량현황"), one vehicle's loads of the day (not the loads list planLoads), the
+// past-day viewer (the console's 지난일자보기), and the programs that build the
+// statistics tables.
+inline const QString vehicleTrips = QStringLiteral("FORM\\차량회전현황");
+inline const QString vehicleDayLoads = QStringLiteral("form\\car_disp1");
+inline const QString pastDayViewer = QStringLiteral("o_chul1");
+inline const QString tripStatistics = QStringLiteral("차량운행현황");
+inline const QString waterTripStatistics = QStringLiteral("차량물차운행현황");
+inline const QString dayRunTable = QStringLiteral("총차량운행현황");
+
 }  // namespace keys

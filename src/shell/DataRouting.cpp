@@ -26,6 +26,7 @@ const QList<Route>& routes()
         {"nhnd2", {"jego", "JEGO"}},
         // Tables that callers name without a routing word.
         {"nhnd1", {"wator", "WATOR"}},
+        {"nhnd1", {"water"}},
         {"nhnd", {"goljae", "GOLJAE", "siment", "SIMENT", "거래처정보"}},
         {"nhnd2", {"mdesign", "Mdesign", "MDESIGN"}},
     };

@@ -191,6 +191,12 @@ QList<LocalTableDef> build()
               fields("d14_code C5, d14_name C20, MISIZE C10, MIMATE C50, HONHWA C30, MINONDO1 C3, MAXONDO1 C3,"
                      "BGMAX C10, BHCGD C10, BSLMP C10, TYPE C95"),
               0});
+    // The vehicle statistics: the day's mix-design template, and the past-day viewer's
+    // work tables (plans and waybills in the day files' records, the water-truck record).
+    t.append({QStringLiteral("MDBF\\MDESIGN.DBF"), fields(kMixDesign), 0});
+    t.append({QStringLiteral("YEDBF\\o_yejung.DBF"), fields(kDayPlan), 0});
+    t.append({QStringLiteral("SODBF\\IM_SONG1.DBF"), fields(kDayWaybill), 0});
+    t.append({QStringLiteral("WADBF\\IM_WATOR.DBF"), fields("CNO C4, NAME C10, WA_NUGE1 N4, CHECK C10, DATE D"), 0});
 
     // Production data of mixer units 1 and 2: each unit's settings, totals and work
     // tables, their templates, the day-table and batch-table templates; the mix-design

@@ -405,6 +405,16 @@ int issueIndexes(Connection& c, Database db, QStringList&, QStringList*)
     return Done;
 }
 
+// Step 8: the shipment database's water-truck runs, one row per trip.
+int waterTable(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Shipment || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"water", "cono N4, wtime C, cno C, name C, saho C, hyun C, wdate D, chek N1"},
+    };
+    return createTables(c, tablesOf);
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -417,6 +427,7 @@ const Step kSteps[] = {
     {5, creditTables},
     {6, transferTables},
     {7, issueIndexes},
+    {8, waterTable},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.

@@ -254,7 +254,7 @@ void ReadymixConsole::buildSide(QHBoxLayout* middle)
     auto* c8 = button("Command8", "임의발행");
     connect(c8, &QPushButton::clicked, this, &ReadymixConsole::adHocIssue);
     auto* c2 = button("Command2", "차량현황");
-    connect(c2, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("FORM\\차량회전현황")); });
+    connect(c2, &QPushButton::clicked, this, [this] { openByName(keys::vehicleTrips); });
     auto* c10 = button("Command10", "일보인쇄");
     c10->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(c10, &QPushButton::clicked, this, [this] {
@@ -767,7 +767,7 @@ void ReadymixConsole::storeCell(int column, const QVariant& old)
 void ReadymixConsole::key_chk(int key)
 {
     switch (key) {
-    case Qt::Key_F5: openByName(QStringLiteral("FORM\\차량회전현황")); break;
+    case Qt::Key_F5: openByName(keys::vehicleTrips); break;
     case Qt::Key_F6: waybillList(true); break;
     case Qt::Key_F11: link_->selectAndSend(1); break;
     case Qt::Key_F12: link_->selectAndSend(2); break;
