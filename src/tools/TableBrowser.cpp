@@ -106,7 +106,23 @@ QString TableBrowser::widthListing() const
 void TableBrowser::rebuildMap()
 {
     tables::Table* t = table();
-    map_ = t ? t->visibleRecords() : std::vector<int>{};
+    map_.clear();
+    if (t) {
+        // The order without reading marks, then the marks in file order: read in the
+        // order's sequence they would cost a file read each.
+        const bool hide = t->hideDeleted();
+        const int at = t->eof() ? 0 : t->recno();
+        t->setHideDeleted(false);
+        std::vector<int> order = t->visibleRecords();
+        t->setHideDeleted(hide);
+        if (hide) {
+            std::vector<char> deleted(t->recordCount() + 1, 0);
+            for (int r = 1; r <= t->recordCount(); ++r) t->readRecord(r, [&](const tables::Cursor& c) { deleted[r] = c.isDeleted(); });
+            std::erase_if(order, [&](int r) { return deleted[r] != 0; });
+        }
+        map_ = std::move(order);
+        if (at > 0) t->go(at);
+    }
     auto cursor = std::make_unique<tables::MemoryCursor>(tables::Structure{{QStringLiteral("_REC_CHK"), tables::FieldType::Numeric, 10, 0}});
     std::vector<QVariantList> rows;
     rows.reserve(map_.size());
