@@ -249,6 +249,8 @@ void DevToolScreensTest::tableBrowserThroughTheEditor()
         QCOMPARE(b.goTo()->value(), 28);
         // An edit in the grid goes straight into the file.
         QVERIFY(b.grid()->model()->setData(b.grid()->model()->index(0, 1), "새이름"));
+        b.resize(1018, 715);
+        b.grab().save(QStringLiteral(TEST_BUILD_DIR "/dbf_browser.png"));
         s.prompter.yes();
         b.press("추가");
         QCOMPARE(b.core().recordCount(), 41);

@@ -137,6 +137,7 @@ TableBrowserScreen::TableBrowserScreen(AppContext& ctx, QWidget* parent)
     grid_->setObjectName(QStringLiteral("grid1"));
     model_ = new ui::CursorTableModel(this);
     grid_->setModel(model_);
+    ui::bindGrid(grid_, model_);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     lay->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
@@ -152,8 +153,7 @@ TableBrowserScreen::TableBrowserScreen(AppContext& ctx, QWidget* parent)
     connect(down, &QPushButton::clicked, this, [this] { page(TableBrowser::kPage); });
     connect(goTo_, &QSpinBox::editingFinished, this, [this] {
         core_->goToPosition(goTo_->value());
-        model_->followCursor();
-        grid_->setFocus();
+        showCurrent();
     });
     connect(shown_, &QCheckBox::toggled, this, [this](bool on) {
         core_->showDeleted(on);
@@ -213,6 +213,15 @@ void TableBrowserScreen::refresh()
     if (n == 0) end_->setFocus(); else grid_->setFocus();
 }
 
+void TableBrowserScreen::showCurrent()
+{
+    model_->followCursor();
+    model_->repaint();
+    const int row = model_->rowOfRecno(ctx_.state.no_recno);
+    if (row >= 0) grid_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+    grid_->setFocus();
+}
+
 void TableBrowserScreen::page(int delta)
 {
     const int n = core_->recordCount();
@@ -223,8 +232,7 @@ void TableBrowserScreen::page(int delta)
     const int target = TableBrowser::pageTarget(goTo_->value(), delta, n);
     goTo_->setValue(target);
     core_->goToPosition(target);
-    model_->followCursor();
-    grid_->setFocus();
+    showCurrent();
 }
 
 void TableBrowserScreen::press(const QString& button)

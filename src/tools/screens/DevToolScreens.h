@@ -35,6 +35,7 @@ public:
 
 private:
     void refresh();
+    void showCurrent();
     AppContext& ctx_;
     std::unique_ptr<TableBrowser> core_;
     ui::CursorTableModel* model_ = nullptr;
