@@ -260,6 +260,10 @@ struct ProgramState {
     // ---- the daily report screen rview
     Decimal TMg1, TMg2;     // month totals 사급 and 관급
     QString D_요일, D_요일1;  // weekdays of start_date1 and end_date1, one character
+
+    // ---- the developer tools
+    QString _FileName;      // the file the table browser or the program editor chose
+    bool message_chk = false;  // false until the layout picker's first activation
 };
 
 // Gives the edition's initial values, as its start-up sets them before and after

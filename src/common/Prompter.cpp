@@ -59,6 +59,22 @@ int ScriptedPrompter::choose(const Choice& choice)
     return a;
 }
 
+QString ScriptedPrompter::fileAnswer(const QString& kind, const FileDialog& dialog)
+{
+    shown_.append({kind, dialog.title, dialog.defaultName, Buttons::Ok, Icon::None, 0, {dialog.folder, dialog.extension}});
+    fileDialogs_.append(dialog);
+    if (files_.empty()) {
+        fail(QStringLiteral("unscripted file dialog: %1").arg(dialog.title));
+        return {};
+    }
+    QString path = files_.front();
+    files_.pop_front();
+    return path;
+}
+
+QString ScriptedPrompter::openFile(const FileDialog& dialog) { return fileAnswer(QStringLiteral("open"), dialog); }
+QString ScriptedPrompter::saveFile(const FileDialog& dialog) { return fileAnswer(QStringLiteral("save"), dialog); }
+
 QStringList ScriptedPrompter::texts() const
 {
     QStringList out;

@@ -40,6 +40,16 @@ struct Choice {
     int current = 0;
 };
 
+// A file-open or file-save dialog.
+struct FileDialog {
+    QString title;
+    QString folder;       // where it starts (empty: the current folder)
+    QString extension;    // "DBF", "FRX" ...; empty: any file
+    QString defaultName;  // the name box's text at the start
+    QString nameLabel = QStringLiteral("화일이름(N)");
+    QString acceptLabel = QStringLiteral("확인");
+};
+
 }  // namespace prompt
 
 class Prompter {
@@ -50,6 +60,10 @@ public:
     virtual int pick(const prompt::PickList& list) = 0;
     // Index of the chosen option, or -1.
     virtual int choose(const prompt::Choice& choice) = 0;
+
+    // The chosen file's full path, or empty when cancelled.
+    virtual QString openFile(const prompt::FileDialog&) { return {}; }
+    virtual QString saveFile(const prompt::FileDialog&) { return {}; }
 
     // An OK box.
     void tell(const QString& title, const QString& text, prompt::Icon icon = prompt::Icon::None)
@@ -94,6 +108,13 @@ public:
     ScriptedPrompter& answer(int index) { script_.push_back(index); return *this; }
     ScriptedPrompter& yes() { return answer(prompt::Answer::Yes); }
     ScriptedPrompter& no() { return answer(prompt::Answer::No); }
+    // Queue the path the next file dialog gives (empty: cancelled).
+    ScriptedPrompter& file(const QString& path) { files_.push_back(path); return *this; }
+    QString openFile(const prompt::FileDialog& dialog) override;
+    QString saveFile(const prompt::FileDialog& dialog) override;
+    // The file dialogs shown, in order (kind "open" or "save" in Shown::kind; the
+    // dialog itself here).
+    const QList<prompt::FileDialog>& fileDialogs() const { return fileDialogs_; }
 
     prompt::Answer ask(const prompt::Box& box) override;
     int pick(const prompt::PickList& list) override;
@@ -105,10 +126,14 @@ public:
     int pending() const { return int(script_.size()); }
     // Questions, picks and choices that found no scripted answer.
     int unscripted() const { return unscripted_; }
-    void clear() { shown_.clear(); script_.clear(); unscripted_ = 0; }
+    void clear() { shown_.clear(); script_.clear(); files_.clear(); fileDialogs_.clear(); unscripted_ = 0; }
 
 private:
     void fail(const QString& what);
+    QString fileAnswer(const QString& kind, const prompt::FileDialog& dialog);
+
+    std::deque<QString> files_;
+    QList<prompt::FileDialog> fileDialogs_;
 
     Failure failure_;
     std::deque<int> script_;

@@ -18,6 +18,20 @@ void tellUnregistered(AppContext& ctx, const QString& name)
 
 }  // namespace
 
+QStringList ScreenRegistry::names() const
+{
+    QStringList n = openers_.keys();
+    n.sort();
+    return n;
+}
+
+QStringList ProgramRegistry::names() const
+{
+    QStringList n = programs_.keys();
+    n.sort();
+    return n;
+}
+
 bool ScreenRegistry::open(const QString& name, AppContext& ctx) const
 {
     auto it = openers_.constFind(name.toLower());

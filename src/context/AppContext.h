@@ -22,6 +22,7 @@
 
 namespace tables { class DataSession; }
 namespace sql { class Connections; }
+namespace shell { class Frame; }
 class RibbonStyle;
 class AppContext;
 class MainScreen;
@@ -33,6 +34,8 @@ public:
     using Opener = std::function<void(AppContext&)>;
     void add(const QString& name, Opener opener) { openers_.insert(name.toLower(), std::move(opener)); }
     bool has(const QString& name) const { return openers_.contains(name.toLower()); }
+    // The registered names (in lower case), sorted.
+    QStringList names() const;
     // Runs the opener. A name nothing registered tells the operator so (and the log);
     // false then.
     bool open(const QString& name, AppContext& ctx) const;
@@ -48,6 +51,8 @@ public:
     using Program = std::function<QVariant(AppContext&, const QStringList& args)>;
     void add(const QString& name, Program program) { programs_.insert(name.toLower(), std::move(program)); }
     bool has(const QString& name) const { return programs_.contains(name.toLower()); }
+    // The registered names (in lower case), sorted.
+    QStringList names() const;
     // Runs the program and returns its result. A name nothing registered tells the
     // operator so (and the log) and gives an invalid value.
     QVariant run(const QString& name, AppContext& ctx, const QStringList& args = {}) const;
@@ -75,6 +80,8 @@ public:
     QString sharedProgramFolder;
     // The form variable `rodod`: the open main screen, or null.
     MainScreen* rodod = nullptr;
+    // The application's frame while the edition runs (set by the run; null elsewhere).
+    shell::Frame* frame = nullptr;
     // The report renderer the waybill prints go through (set by the start-up).
     ReportPrinter printReport;
 

@@ -126,4 +126,13 @@ inline const QString tripStatistics = QStringLiteral("차량운행현황");
 inline const QString waterTripStatistics = QStringLiteral("차량물차운행현황");
 inline const QString dayRunTable = QStringLiteral("총차량운행현황");
 
+// The developer tools: the table browser, the layout picker (both opened by the program
+// editor, keys::programEditor) and the insert-script generators with their script report2.
+inline const QString tableBrowser = QStringLiteral("FORM\\DBF_확인");
+inline const QString layoutPicker = QStringLiteral("FORM\\FRX_확인");
+inline const QString makeSql = QStringLiteral("make_sql");
+inline const QString makeSql1 = QStringLiteral("make_sql1");
+inline const QString make2Sql = QStringLiteral("make2_sql");
+inline const QString report2 = QStringLiteral("report2");
+
 }  // namespace keys

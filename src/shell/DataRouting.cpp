@@ -65,8 +65,7 @@ int storeWaybillRow(AppContext& ctx, int handle, const QString& alias)
 // Why the pieces cannot be one of the system's fixed statements, or empty when they can.
 QString notFixedStatement(const QString& statement, const QString& table, const QString& condition)
 {
-    static const QRegularExpression plainName(QStringLiteral(R"(^[\p{L}\p{N}_]+(\.[\p{L}\p{N}_]+)*$)"));
-    if (!plainName.match(table.trimmed()).hasMatch()) return QStringLiteral("테이블 이름이 잘못되었습니다: %1").arg(table);
+    if (QString bad = badTableName(table); !bad.isEmpty()) return bad;
     for (const QString& text : {statement, condition})
         if (text.contains(u'\'') || text.contains(u';') || text.contains(QStringLiteral("--")) ||
             text.contains(QStringLiteral("/*")))
@@ -75,6 +74,13 @@ QString notFixedStatement(const QString& statement, const QString& table, const 
 }
 
 }  // namespace
+
+QString badTableName(const QString& table)
+{
+    static const QRegularExpression plainName(QStringLiteral(R"(^[\p{L}\p{N}_]+(\.[\p{L}\p{N}_]+)*$)"));
+    if (!plainName.match(table.trimmed()).hasMatch()) return QStringLiteral("테이블 이름이 잘못되었습니다: %1").arg(table);
+    return {};
+}
 
 QString routeOf(const QString& table)
 {

@@ -8,6 +8,9 @@
 
 namespace shell {
 
+// The refusal of a table name that is not a plain name (letters, digits, '_', parts
+// joined by '.'), or empty when it is one.
+QString badTableName(const QString& table);
 // Name of the handle variable a table name routes to ("nhnd", "nhnd1", "nhnd2"),
 // or empty when no routing word stands in it.
 QString routeOf(const QString& table);

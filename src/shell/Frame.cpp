@@ -23,4 +23,17 @@ void Frame::setCloseBoxEnabled(bool on)
 
 void Frame::setSize(int height, int width) { size_ = QSize(width, height); }
 
+void Frame::place(int left, int top, int height, int width)
+{
+    position_ = QPoint(left, top);
+    size_ = QSize(width, height);
+    if (onPlace) onPlace();
+}
+
+void Frame::useDefaultMenu()
+{
+    defaultMenu_ = true;
+    if (onPlace) onPlace();
+}
+
 }  // namespace shell

@@ -15,7 +15,7 @@ using tables::Field;
 using tables::FieldType;
 
 // "name type" pairs separated by commas. Types: C<w> text of w bytes, N<w> or
-// N<w>.<d> number of width w with d decimals, D date, L logical.
+// N<w>.<d> number of width w with d decimals, D date, L logical, M memo.
 tables::Structure fields(const char* spec)
 {
     tables::Structure out;
@@ -44,6 +44,10 @@ tables::Structure fields(const char* spec)
         case 'L':
             f.type = FieldType::Logical;
             f.width = 1;
+            break;
+        case 'M':
+            f.type = FieldType::Memo;
+            f.width = 4;
             break;
         default: Q_ASSERT(false);
         }
@@ -223,6 +227,9 @@ QList<LocalTableDef> build()
     t.append({QStringLiteral("MDBF\\ASCON1.DBF"), fields(kMixDesign), 0});
     t.append({QStringLiteral("sodbf슈퍼.DBF"), fields(kShippedWaybill), 0});
     t.append({QStringLiteral("SODBF\\슈퍼.DBF"), fields(kShippedWaybill), 0});
+
+    // The insert scripts the generators store, one record per SQL table name.
+    t.append({QStringLiteral("TEST\\MAKE_SQL.DBF"), fields("file_name C40, SQL문 M, view_name C20, time C8, date D"), 0});
     return t;
 }
 

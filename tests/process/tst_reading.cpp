@@ -188,7 +188,11 @@ private slots:
         f.shipment(QStringLiteral("alter table songjang rename to songjang_old"));
         QVERIFY(!readDay(*f.ctx, kDay).read);
         QCOMPARE(f.prompter.last().title, QStringLiteral("자료 확인"));
-        QVERIFY2(f.prompter.last().text.contains(QStringLiteral("songjang")), qPrintable(f.prompter.last().text));
+        // With the shipment file's songjang gone, the name reaches the attached sales file's
+        // older SONGJANG, which lacks the columns read.
+        QVERIFY2(f.prompter.last().text.contains(QStringLiteral("songjang")) ||
+                     f.prompter.last().text.contains(QStringLiteral("no such column")),
+                 qPrintable(f.prompter.last().text));
         QVERIFY(f.prompter.last().text.endsWith(u'\r'));
         QVERIFY(f.rows().isEmpty());
     }

@@ -165,6 +165,17 @@ bool Connection::prepare(QSqlQuery& q, const QString& statement, const Lookup& v
     return true;
 }
 
+bool Connection::holdsTable(const QString& name) const
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) return false;
+    // Qt's drivers list the tables of the connected database only (SQLite: main).
+    const QStringList names = db.tables(QSql::Tables) + db.tables(QSql::Views);
+    for (const QString& t : names)
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 int Connection::execute(const QString& statement, const Lookup& values)
 {
     QSqlDatabase db = database();

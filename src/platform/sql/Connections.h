@@ -65,6 +65,9 @@ public:
     {
         return select(statement, lookupFrom(values), out);
     }
+    // True when the handle's own database holds a table or view of that name (any case);
+    // an attached file's tables do not count.
+    bool holdsTable(const QString& name) const;
     // A server procedure: the dialect's C++ function on SQLite, EXEC on SQL Server.
     int call(const QString& procedure, const QVariantList& args = {});
 

@@ -415,6 +415,23 @@ int waterTable(Connection& c, Database db, QStringList&, QStringList*)
     return createTables(c, tablesOf);
 }
 
+// Step 9: the older waybill layout SONGJANG that the shipped insert script report2
+// writes. The sales file needs its own: an unqualified name the main file lacks would
+// reach the attached shipment file's songjang.
+int olderWaybillTable(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Sales || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"SONGJANG", "YDATE T, CODE N10, CONO N10, SONO N10, SCODE C, SAHO C, HCODE C, HYUN C, HTEL C, BCODE C, BHAP C,"
+                     "BNO C, HONHWA C, KS C, HON N10, SODATE T, SOTIME C, CNO C, NAME C, CELLPHONE C, F_CARNO C,"
+                     "LUBE N12.2, YE N12.2, NUGE1 N10, NUGE2 N12.2, CHEK N10, CHEK_CONT C, DANGA C, MG C, MOLTAL C,"
+                     "M_BCODE C, M_BHAP C, M_LUBE N12.2, MOLLUBE N12.2, GNO C, GOL C, SNO C, SIMEN C, FLY N10,"
+                     "SLAG N10, SC N10, SILC N10, PRT N10, S_GER C, S_HYUN C, S_TEL C, TASUL_CD C, TASUL_NM C,"
+                     "I_SCODE C, I_DATE T, I_SEQ N10, JAGUP C, CHKMAN C, H_TEL C, TIME C"},
+    };
+    return createTables(c, tablesOf);
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -428,6 +445,7 @@ const Step kSteps[] = {
     {6, transferTables},
     {7, issueIndexes},
     {8, waterTable},
+    {9, olderWaybillTable},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.

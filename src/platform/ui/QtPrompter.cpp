@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,3 +91,29 @@ int QtPrompter::choose(const Choice& choice)
     if (dlg.exec() != QDialog::Accepted) return -1;
     return lw->currentRow();
 }
+
+QString QtPrompter::fileDialog(const FileDialog& d, bool save)
+{
+    // Qt's own dialog, so that the name box and the button carry the texts asked for.
+    QFileDialog dlg(parent_, d.title, d.folder);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!d.extension.isEmpty()) {
+        const QString e = d.extension.toLower(), E = d.extension.toUpper();
+        dlg.setNameFilters({QStringLiteral("%1 (*.%2 *.%3)").arg(E, e, E), QStringLiteral("* (*)")});
+        if (save) dlg.setDefaultSuffix(e);
+    }
+    if (!d.defaultName.isEmpty()) dlg.selectFile(d.defaultName);
+    dlg.setLabelText(QFileDialog::FileName, d.nameLabel);
+    dlg.setLabelText(QFileDialog::Accept, d.acceptLabel);
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("취소"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("종류"));
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("위치"));
+    if (style_) style_->apply(&dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first();
+}
+
+QString QtPrompter::openFile(const FileDialog& dialog) { return fileDialog(dialog, false); }
+QString QtPrompter::saveFile(const FileDialog& dialog) { return fileDialog(dialog, true); }

@@ -16,11 +16,15 @@ public:
     prompt::Answer ask(const prompt::Box& box) override;
     int pick(const prompt::PickList& list) override;
     int choose(const prompt::Choice& choice) override;
+    QString openFile(const prompt::FileDialog& dialog) override;
+    QString saveFile(const prompt::FileDialog& dialog) override;
 
     // The window a box opens over.
     QWidget* owner() const;
 
 private:
+    QString fileDialog(const prompt::FileDialog& dialog, bool save);
+
     QWidget* parent_;
     const RibbonStyle* style_;
 };

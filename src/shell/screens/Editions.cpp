@@ -63,6 +63,7 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
     ctx.setModalRunner(modals);
     if (setup) setup(ctx);
     Frame frame;
+    ctx.frame = &frame;
     bool quit = false;
     ErrorGuard guard(prompter, [&] {
         ctx.data().closeAll();
@@ -125,6 +126,7 @@ int runEdition(int argc, char** argv, Which which, ScreenSetup setup)
         break;
     }
     app.installGuard(nullptr);
+    ctx.frame = nullptr;
     return rc;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWindow>
 #include <QMainWindow>
@@ -31,6 +32,11 @@ void followFrame(QMainWindow& w, Frame& frame, const WorkFolder& folder)
         if (visible) win->show();  // changing the flags hides a shown window
     };
     frame.onLook();
+    frame.onPlace = [win = &w, &frame] {
+        win->move(frame.position());
+        if (frame.size().isValid()) win->resize(frame.size());
+        if (frame.defaultMenu()) win->setMenuBar(new QMenuBar(win));
+    };
 }
 
 namespace {
@@ -107,6 +113,7 @@ void unfollowFrame(Frame& frame)
 {
     frame.onCaption = nullptr;
     frame.onLook = nullptr;
+    frame.onPlace = nullptr;
 }
 
 }  // namespace shell

@@ -2,7 +2,9 @@
 
 #include "context/AppContext.h"
 #include "context/RegistryKeys.h"
+#include "tools/InsertScripts.h"
 #include "tools/Repairs.h"
+#include "tools/screens/DevToolScreens.h"
 #include "platform/ui/BrowseWindow.h"
 
 #include <QEvent>
@@ -122,7 +124,11 @@ void browseCursor(AppContext& ctx, const BrowseRequest& request)
     ctx.runModal(window, kBrowseWindowName);
 }
 
-void registerToolScreens(ScreenRegistry& registry) { registry.add(keys::copyFromPlant, openCopyScreen); }
+void registerToolScreens(ScreenRegistry& registry)
+{
+    registry.add(keys::copyFromPlant, openCopyScreen);
+    registerDevToolScreens(registry);
+}
 
 void registerToolPrograms(ProgramRegistry& registry)
 {
@@ -132,6 +138,7 @@ void registerToolPrograms(ProgramRegistry& registry)
         inp_chogi(ctx, args.value(0));
         return QVariant();
     });
+    registerScriptPrograms(registry);
 }
 
 }  // namespace tools
