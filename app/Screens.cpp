@@ -23,6 +23,7 @@
 // ready-mix
 #include "readymix/PanelLink.h"
 // Production data.
+#include "process/screens/ProcessScreen.h"
 #include "process/screens/ReadingScreen.h"
 #include "process/screens/SetUpScreen.h"
 
@@ -53,6 +54,7 @@ void registerScreens(AppContext& ctx)
     // Production data.
     process::registerSetUpScreens(ctx.screens);
     process::registerReadingScreens(ctx.screens);
+    process::registerProcessScreens(ctx.screens);
     // reports
     reports::registerReportScreens(ctx.screens);
 }

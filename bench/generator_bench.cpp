@@ -2,18 +2,24 @@
 // four batches each), against a bare loop in the same run that appends the same records
 // (values taken from the generated table beforehand) to a batch table through the
 // engine and writes the same print-file bytes line by line. Prints both times and their
-// ratio; the target is within 3x.
+// ratio; the target is within 3x. Then the batch correction's rewrite of that day against
+// a bare loop that reads the same records through the engine and writes the same bytes
+// (target within 3x), and the A4 PDF of the print file per page against its first page
+// alone (target within 2x).
 // generator_bench [loads]
 #include "context/AppContext.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"
+#include "platform/report/Report.h"
+#include "process/BatchCorrection.h"
 #include "process/BatchGenerator.h"
+#include "process/ProcessDay.h"
 #include "process/ProductionUnit.h"
 #include "process/SetUp.h"
 #include "shell/ErrorHandler.h"
 #include "shell/LocalTables.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +49,7 @@ void make(AppContext& ctx, const QString& name, const QList<QVariantMap>& rows, 
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int loads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const QDate day(2024, 5, 3);
 
@@ -141,5 +147,63 @@ int main(int argc, char** argv)
                 static_cast<long long>(pieces), static_cast<long long>(printed.size()));
     std::printf("generator  %8.1f ms\nbare loop  %8.1f ms\nratio      %8.2f (target 3.00 or less)\n",
                 generated / 1e6, baseline / 1e6, double(generated) / double(std::max<qint64>(1, baseline)));
+
+    // The correction's rewrite of the generated day.
+    ctx.state.ddate = day;
+    tables::Table& supbrow = ctx.data().openTable(process::area::Records, QStringLiteral("SUPBROW"),
+                                                  ctx.folder.resolve(process::batchTableName(hogi, day)));
+    QString error;
+    timer.restart();
+    if (!process::rewritePrintFile(ctx, supbrow, {}, &error)) return fail(error);
+    const qint64 rewritten = timer.nsecsElapsed();
+    const QByteArray rewrittenBytes = [&] {
+        QFile f(ctx.folder.resolve(process::printFileName(hogi, day)));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const QList<QByteArray> rewriteLines = rewrittenBytes.split('\n');
+    timer.restart();
+    {
+        QFile out(station.path() + QStringLiteral("/bare2.txt"));
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const int fields = supbrow.fieldCount();
+        const qsizetype perRecord = std::max<qsizetype>(1, rewriteLines.size() / std::max(1, supbrow.recordCount()));
+        qsizetype line = 0;
+        Decimal sink;
+        for (int recno : supbrow.visibleRecords()) {
+            supbrow.readRecord(recno, [&](const tables::Cursor& c) {
+                for (int f = 0; f < fields; ++f)
+                    if (c.structure()[f].type == tables::FieldType::Numeric) sink += c.number(f);
+            });
+            for (qsizetype k = 0; k < perRecord && line < rewriteLines.size(); ++k, ++line) out.write(rewriteLines[line] + '\n');
+        }
+        for (; line < rewriteLines.size(); ++line) out.write(rewriteLines[line] + '\n');
+    }
+    const qint64 bareRead = timer.nsecsElapsed();
+    ctx.data().close(process::area::Records);
+    std::printf("rewrite    %8.1f ms\nbare read  %8.1f ms\nratio      %8.2f (target 3.00 or less)\n", rewritten / 1e6,
+                bareRead / 1e6, double(rewritten) / double(std::max<qint64>(1, bareRead)));
+
+    // The A4 PDF of the rewritten file, per page, against its first page alone.
+    process::A4Print a4 = process::prepareA4(rewrittenBytes, hogi);
+    report::Reports reports(ctx.folder);
+    std::optional<report::Layout> layout = reports.load(QStringLiteral("textreport"), &error);
+    if (!layout) return fail(error);
+    const auto lookup = [](const QString&) -> QVariant { return QStringLiteral("1"); };
+    timer.restart();
+    report::Outcome whole = report::writePdfList(*layout, *a4.lines, lookup, station.path() + QStringLiteral("/a4.pdf"));
+    const qint64 wholeNs = timer.nsecsElapsed();
+    if (!whole.ok) return fail(whole.error);
+    int pages = 0;
+    a4.lines->scan([&](tables::Cursor& c) { pages = std::max(pages, c.integer(u"RptPage")); });
+    pages = std::max(1, pages - 1);
+    a4.lines->setFilter([](const tables::Cursor& c) { return c.integer(u"RptPage") == 2; });
+    timer.restart();
+    report::Outcome first = report::writePdfList(*layout, *a4.lines, lookup, station.path() + QStringLiteral("/a4first.pdf"));
+    const qint64 firstNs = timer.nsecsElapsed();
+    if (!first.ok) return fail(first.error);
+    std::printf("A4 pages   %8d\nA4 whole   %8.1f ms (%.2f ms a page)\nfirst page %8.1f ms\nratio      %8.2f (target 2.00 or less)\n",
+                pages, wholeNs / 1e6, wholeNs / 1e6 / pages, firstNs / 1e6,
+                double(wholeNs) / pages / double(std::max<qint64>(1, firstNs)));
     return 0;
 }

@@ -111,5 +111,8 @@ inline const QString readDay1 = QStringLiteral("forms\\read_day");
 inline const QString readDay2 = QStringLiteral("forms\\read_day2");
 inline const QString processScreen1 = QStringLiteral("FORMS\\SUP_SONG");
 inline const QString processScreen2 = QStringLiteral("FORMS\\SUP_SONG2");
+// The batch correction windows of the process screens.
+inline const QString batchCorrection1 = QStringLiteral("FORMS\\SUP_BROW");
+inline const QString batchCorrection2 = QStringLiteral("FORMS\\SUP_BROW2");
 
 }  // namespace keys

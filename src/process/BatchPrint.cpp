@@ -218,11 +218,11 @@ bool BatchPrintWriter::dayTotals(const DayTotals& d)
         l.number(141, 154, d.sums[F1], 0).number(155, 168, d.sums[F2], 0);
         out += l.bytes() + kCrLf + rule;
     } else {
-        const auto materials = [](PrintLine& l, const std::array<Decimal, 12>& s) {
-            l.number(31, 40, s[G1], 0).number(41, 50, s[G2], 0).number(51, 60, s[G3], 0);
-            l.number(61, 70, s[G4], 0).number(71, 80, s[G5], 0);
-            l.number(81, 90, s[F], 1).number(91, 100, s[D], 1).number(101, 110, s[SMA], 1);
-            l.number(111, 120, s[RC], 0).number(121, 130, s[AD], 2).number(131, 140, s[AP], 1);
+        const auto materials = [](PrintLine& l, const std::array<Decimal, 12>& s, int x = 0) {
+            l.number(31 - x, 40 - x, s[G1], 0).number(41 - x, 50 - x, s[G2], 0).number(51 - x, 60 - x, s[G3], 0);
+            l.number(61 - x, 70 - x, s[G4], 0).number(71 - x, 80 - x, s[G5], 0);
+            l.number(81 - x, 90 - x, s[F], 1).number(91 - x, 100 - x, s[D], 1).number(101 - x, 110 - x, s[SMA], 1);
+            l.number(111 - x, 120 - x, s[RC], 0).number(121 - x, 130 - x, s[AD], 2).number(131 - x, 140 - x, s[AP], 1);
         };
         for (const DayTotals::TypeRow& r : d.types) {
             PrintLine l(140);
@@ -231,10 +231,17 @@ bool BatchPrintWriter::dayTotals(const DayTotals& d)
             out += l.bytes() + kCrLf;
         }
         out += rule;
-        PrintLine l(152);
-        l.number(13, 20, d.tonnes, 1).number(25, 29, Decimal::fromInt(d.batches), 0);
-        materials(l, d.sums);
-        l.number(141, 152, d.total, 1);
+        PrintLine l(d.corrected ? 151 : 152);
+        l.number(13, 20, d.tonnes, 1);
+        if (d.corrected) {
+            l.text(25, 28, d.lastBatch, true);
+            materials(l, d.sums, 1);
+            l.number(140, 151, d.total, 1);
+        } else {
+            l.number(25, 29, Decimal::fromInt(d.batches), 0);
+            materials(l, d.sums);
+            l.number(141, 152, d.total, 1);
+        }
         out += l.bytes() + kCrLf + rule;
     }
     out += '\f';

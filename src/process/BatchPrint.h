@@ -74,6 +74,10 @@ struct DayTotals {
     int batches = 0;
     std::array<Decimal, 12> sums{};
     Decimal total;
+    // The batch correction's form of unit 1's day line: Bat is this text right-justified
+    // in columns 25-28, and every figure from G1 on stands one column further left.
+    bool corrected = false;
+    QString lastBatch;
 };
 
 // Material slots of unit 1 (G1..G5, RC, F, D, AP, FA, AD, SMA) and unit 2.

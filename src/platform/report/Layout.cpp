@@ -417,6 +417,10 @@ std::optional<Layout> parseLayout(const QString& text, const QString& file, Layo
                     throw Failure{QStringLiteral("띠는 header, detail, summary, footer 순서로 씁니다")};
                 bool hasHeight = false;
                 for (qsizetype i = 2; i < attrs.size(); ++i) {
+                    if (attrs[i].key == u"newpage" && b.kind == BandKind::Detail && !attrs[i].flag && !attrs[i].value.isEmpty()) {
+                        b.newPage = attrs[i].value;
+                        continue;
+                    }
                     if (attrs[i].key != u"height") throw Failure{QStringLiteral("band에 쓸 수 없는 항목 '%1'").arg(attrs[i].key)};
                     b.height = number(attrs[i]);
                     hasHeight = true;
@@ -640,6 +644,12 @@ QVariant evaluate(const Expression& e, const tables::Cursor& record, const Looku
 QString display(const QVariant& value, const QString& format)
 {
     if (format.isEmpty()) return plain(value);
+    // "@": a text as stored, its leading blanks kept (fixed-width lines).
+    if (format == u"@" && value.metaType().id() == QMetaType::QString) {
+        QString t = value.toString();
+        while (t.endsWith(u' ')) t.chop(1);
+        return t;
+    }
     if (isDateMask(format)) {
         if (auto d = asDate(value)) return dateMask(*d, format);
         return plain(value);

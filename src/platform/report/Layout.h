@@ -11,6 +11,8 @@
 //   band header|detail|summary|footer height=40
 //        header at the top of the page, then detail (record 1), then summary;
 //        footer at the bottom. Each band at most once; they must fit on the page.
+//   band detail height=4 newpage=RptPage
+//        lists: a new page starts where the named field's value changes
 //   text  x= y= w= h= caption="출 하 송 장"
 //   field x= y= w= h= expr="saho + ' ' + hyun" format="#,##0.00"
 //   line  x= y= w= h=       from (x,y) to (x+w,y+h)
@@ -44,6 +46,7 @@
 //            after the mask is kept ("#,##0 톤"). A text that holds a number counts.
 //   dates    "yyyy.mm.dd" (also yy, mm, dd in any order and separators): a date, or a
 //            text holding yyyy.mm.dd, yyyy-mm-dd or yyyymmdd.
+//   texts    "@": as stored, leading blanks kept (lines of a fixed-width file).
 // A value the format does not fit prints as it is.
 #include "platform/tables/Cursor.h"
 
@@ -114,6 +117,7 @@ struct Band {
     BandKind kind = BandKind::Detail;
     double height = 0;  // mm
     QList<Object> objects;
+    QString newPage;    // detail band: field whose change starts a new page
 };
 
 struct Layout {

@@ -63,7 +63,7 @@ private:
     const tables::Cursor* records_ = nullptr;
     Lookup values_;
     std::vector<int> recnos_;
-    int perPage_ = 1;
+    std::vector<int> starts_;  // index of the first record of each page of records
     int pages_ = 1;
     bool summaryAlone_ = false;  // the summary takes a page of its own
 };

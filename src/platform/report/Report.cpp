@@ -202,14 +202,33 @@ std::optional<ListPages> ListPages::make(const Layout& layout, tables::Cursor& r
     const Band* summary = layout.band(BandKind::Summary);
     const Band* footer = layout.band(BandKind::Footer);
     const double room = layout.printable().height() - (header ? header->height : 0) - (footer ? footer->height : 0);
-    list.perPage_ = int((room + 0.01) / detail->height);
-    if (list.perPage_ < 1) {
+    const int perPage = int((room + 0.01) / detail->height);
+    if (perPage < 1) {
         if (error) *error = LayoutError{layout.file, 0, QStringLiteral("한 쪽에 detail 띠가 하나도 들어가지 않습니다")}.text();
         return std::nullopt;
     }
     const int n = int(list.recnos_.size());
-    list.pages_ = (n + list.perPage_ - 1) / list.perPage_;
-    const int onLast = n - (list.pages_ - 1) * list.perPage_;
+    int breakField = -1;
+    if (!detail->newPage.isEmpty()) {
+        breakField = records.fieldIndex(detail->newPage);
+        if (breakField < 0) {
+            if (error) *error = LayoutError{layout.file, 0, QStringLiteral("모르는 이름 '%1'").arg(detail->newPage)}.text();
+            return std::nullopt;
+        }
+    }
+    QVariant previous;
+    for (int i = 0, onPage = 0; i < n; ++i) {
+        QVariant key;
+        if (breakField >= 0) records.readRecord(list.recnos_[size_t(i)], [&](const tables::Cursor& c) { key = c.value(breakField); });
+        if (i == 0 || onPage == perPage || (breakField >= 0 && key != previous)) {
+            list.starts_.push_back(i);
+            onPage = 0;
+        }
+        previous = key;
+        ++onPage;
+    }
+    list.pages_ = int(list.starts_.size());
+    const int onLast = n - list.starts_.back();
     if (summary && onLast * detail->height + summary->height > room + 0.01) {
         list.summaryAlone_ = true;
         ++list.pages_;
@@ -232,8 +251,9 @@ std::optional<Page> ListPages::page(int number, QString* error) const
     const Layout& l = layout_;
     const int n = int(recnos_.size());
     const bool summaryPage = summaryAlone_ && number == pages_;
-    const int from = summaryPage ? n : (number - 1) * perPage_;
-    const int to = summaryPage ? n : std::min(n, number * perPage_);
+    const int pageOfRecords = int(starts_.size());
+    const int from = summaryPage ? n : starts_[size_t(number - 1)];
+    const int to = summaryPage ? n : (number < pageOfRecords ? starts_[size_t(number)] : n);
     const bool last = number == pages_;
     const Lookup values = [this, number](const QString& name) -> QVariant {
         if (name.compare(u"_pageno", Qt::CaseInsensitive) == 0) return number;

@@ -1,6 +1,7 @@
 #include "platform/ui/CursorTableModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -257,6 +258,7 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const
         return isMarkedDeleted(row) ? QVariant(QColor(Qt::black)) : QVariant();
     }
     try {
+        if (col.recordNumber && (role == Qt::DisplayRole || role == Qt::EditRole)) return recnos_[size_t(row)];
         switch (role) {
         case Qt::DisplayRole:
             return field < 0 ? QString() : formatValue(cellValue(row, column), col.mask);
@@ -298,6 +300,8 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const
 
 QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (headerRule_ && orientation == Qt::Horizontal && (role == Qt::ForegroundRole || role == Qt::FontRole))
+        return headerRule_(section, role);
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) return section >= 0 && section < columns_.size() ? columns_[section].header : QVariant();
     return section + 1;
@@ -370,6 +374,10 @@ bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, 
     QVariant v = value;
     if (v.typeId() == QMetaType::QString) {
         const QString typed = v.toString().trimmed();
+        if (check_) {
+            const QString problem = check_(f, typed, index.column());
+            if (!problem.isEmpty()) return refuse(index, problem);
+        }
         if (isNumeric(f.type)) {
             QString digits = typed;
             digits.remove(u',');
@@ -460,6 +468,73 @@ void keepHeadersWhole(QTableView* view, CursorTableModel* model)
     };
     fit();
     QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
+}
+
+
+void CursorTableModel::setHeaderRule(HeaderRule rule)
+{
+    headerRule_ = std::move(rule);
+    if (!columns_.isEmpty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+}
+
+bool CursorTableModel::appendRow(int fromRow, bool carry)
+{
+    if (!cursor_) return false;
+    QVariantList values;
+    if (carry && fromRow >= 0 && fromRow < int(recnos_.size()))
+        cursor_->readRecord(recnos_[size_t(fromRow)], [&](const tables::Cursor& c) {
+            for (int f = 0; f < c.fieldCount(); ++f) values.append(c.value(f));
+        });
+    try {
+        cursor_->appendBlank();
+        for (int f = 0; f < int(values.size()); ++f) cursor_->replace(f, values[f]);
+    } catch (const tables::Error& e) {
+        emit editRefused(QModelIndex(), e.message());
+        return false;
+    }
+    const int recno = cursor_->recno();
+    reset();
+    cursor_->go(recno);
+    followCursor();
+    return true;
+}
+
+namespace {
+
+// The Down key on a grid's last row, outside an editor.
+class AppendOnDown : public QObject {
+public:
+    AppendOnDown(QTableView* view, CursorTableModel* model, bool carry) : QObject(view), view_(view), model_(model), carry_(carry) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_ && event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const QModelIndex at = view_->currentIndex();
+            if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier &&
+                (model_->rowCount() == 0 || (at.isValid() && at.row() == model_->rowCount() - 1))) {
+                const int column = at.isValid() ? at.column() : 0;
+                if (model_->appendRow(at.isValid() ? at.row() : -1, carry_)) {
+                    const int row = model_->cursorRow();
+                    if (row >= 0) view_->setCurrentIndex(model_->index(row, column));
+                }
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* view_;
+    CursorTableModel* model_;
+    bool carry_;
+};
+
+}  // namespace
+
+void appendOnDown(QTableView* view, CursorTableModel* model, bool carry)
+{
+    view->installEventFilter(new AppendOnDown(view, model, carry));
 }
 
 }  // namespace ui

@@ -82,6 +82,8 @@ struct GridColumn {
     // it marks or recalls the record. Shown only where the cursor keeps deleted records
     // visible (setHideDeleted(false)).
     bool deleteMark = false;
+    // Shows the row's record number (read-only).
+    bool recordNumber = false;
 
     static GridColumn deleteMarkColumn(int width = 14)
     {
@@ -120,6 +122,18 @@ public:
 
     void setColourRule(ColourRule rule);
     void setStore(Store store) { store_ = std::move(store); }
+    // Asked before a typed value is written: a non-empty message refuses it (editRefused
+    // carries the message) and the cell keeps its value.
+    using Check = std::function<QString(const tables::Field& field, const QString& typed, int column)>;
+    void setCheck(Check check) { check_ = std::move(check); }
+    // Header colours and font of a column (ForegroundRole, FontRole); an invalid variant
+    // leaves the view's own.
+    using HeaderRule = std::function<QVariant(int column, int role)>;
+    void setHeaderRule(HeaderRule rule);
+
+    // A record appended after the last one (with `carry`, holding the values of the record
+    // of `fromRow`), the record pointer on it; false when the cursor refused it.
+    bool appendRow(int fromRow, bool carry);
 
     // Reads the rows again after the cursor's contents, filter or order changed, then
     // follows the record pointer.
@@ -172,6 +186,8 @@ private:
     std::vector<int> recnos_;  // record of each row
     ColourRule rule_;
     Store store_;
+    Check check_;
+    HeaderRule headerRule_;
     bool following_ = false;
 };
 
@@ -182,5 +198,8 @@ void bindGrid(QTableView* view, CursorTableModel* model);
 // After bindGrid: no column narrower than its header's text in the view's font, now
 // and each time the model is reset.
 void keepHeadersWhole(QTableView* view, CursorTableModel* model);
+// After bindGrid: the Down key on the last row appends a row (appendRow), carrying the
+// values of the row it was added from when `carry` is on.
+void appendOnDown(QTableView* view, CursorTableModel* model, bool carry);
 
 }  // namespace ui

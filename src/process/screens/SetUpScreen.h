@@ -42,6 +42,8 @@ public:
     void gridchk(const QString& set);
     // The design grid lets go of area 53 (before another screen reopens the area).
     void detachDesigns();
+    // The design grid takes area 53 back (after another screen reopened it).
+    void attachDesigns() { bindDesigns(); }
     void searchCode();
     void addDesign();
     void takeWorkDate();
