@@ -46,6 +46,7 @@ bench: build
 	@$(BUILD)/bench/panel_link_bench
 	@$(BUILD)/bench/generator_bench
 	@$(BUILD)/bench/report_bench
+	@$(BUILD)/bench/upload_bench
 
 # Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS, starting
 # from its committed seeds; new inputs go to $(FUZZ_BUILD)/corpus, findings to

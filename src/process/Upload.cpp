@@ -36,6 +36,10 @@ struct Steps {
 
     int run(const QString& title, const QString& statement, const QVariantMap& values)
     {
+        return run(title, statement, sql::lookupFrom(values));
+    }
+    int run(const QString& title, const QString& statement, const sql::Lookup& values)
+    {
         const int r = c.execute(statement, values);
         if (r < 0) note(title);
         return r;
@@ -91,28 +95,41 @@ const char* const kSetFields[17] = {"sff", "sdd", "sssa", "src", "saa", "sdon", 
 const char* const kWeighedFields[17] = {"gff", "gdd", "sand", "grc", "gaa", "gdon", "ghon", "grdon", "gaon",
                                         "g1", "g2", "g3", "g4", "g5", "gfa", "gae", "gvt"};
 
-QVariant num(const tables::Cursor& r, const char* field)
-{
-    return QVariant::fromValue(r.number(QString::fromLatin1(field)));
-}
+// The batch file's fields, found once per upload.
+struct BatchFields {
+    int time, bno, cno, type, saho, sno, m3, bcnt, on1, on4, gtot;
+    int set[17], weighed[17];
+    explicit BatchFields(const tables::Cursor& c)
+    {
+        auto f = [&c](const char* name) { return c.field(QString::fromLatin1(name)); };
+        time = f("time"), bno = f("bno"), cno = f("cno"), type = f("type"), saho = f("saho"), sno = f("sno");
+        m3 = f("m3"), bcnt = f("bcnt"), on1 = f("on1"), on4 = f("on4"), gtot = f("gtot");
+        for (int i = 0; i < 17; ++i) {
+            set[i] = f(kSetFields[i]);
+            weighed[i] = f(kWeighedFields[i]);
+        }
+    }
+};
 
-BatchRecord readRecord(const tables::Cursor& r)
+BatchRecord readRecord(const tables::Cursor& r, const BatchFields& f)
 {
+    auto num = [&r](int field) { return QVariant::fromValue(r.number(field)); };
+    auto text = [&r](int field) { return r.value(field).toString().trimmed(); };
     BatchRecord b;
-    b.time = r.trimmed(u"time");
-    b.bno = r.trimmed(u"bno");
-    b.cno = r.trimmed(u"cno");
-    b.type = r.trimmed(u"type");
-    b.saho = r.trimmed(u"saho");
-    b.sno = num(r, "sno");
-    b.m3 = num(r, "m3");
-    b.bcnt = num(r, "bcnt");
-    b.on1 = num(r, "on1");
-    b.on4 = num(r, "on4");
-    b.gtot = num(r, "gtot");
+    b.time = text(f.time);
+    b.bno = text(f.bno);
+    b.cno = text(f.cno);
+    b.type = text(f.type);
+    b.saho = text(f.saho);
+    b.sno = num(f.sno);
+    b.m3 = num(f.m3);
+    b.bcnt = num(f.bcnt);
+    b.on1 = num(f.on1);
+    b.on4 = num(f.on4);
+    b.gtot = num(f.gtot);
     for (int i = 0; i < 17; ++i) {
-        b.set[i] = num(r, kSetFields[i]);
-        b.weighed[i] = num(r, kWeighedFields[i]);
+        b.set[i] = num(f.set[i]);
+        b.weighed[i] = num(f.weighed[i]);
     }
     return b;
 }
@@ -158,8 +175,11 @@ bool uploadBatchRecords(AppContext& ctx, UploadKind kind, const ProgressSink& pr
     tables::Table* file = nullptr;
     try {
         file = &ctx.data().openTable(area::Records, QString(), ctx.folder.resolve(batchName), tables::OpenMode::Exclusive);
-        for (int recno : file->visibleRecords())
-            file->readRecord(recno, [&](const tables::Cursor& r) { records.push_back(readRecord(r)); });
+        const BatchFields fields(*file);
+        const std::vector<int> recnos = file->visibleRecords();
+        records.reserve(recnos.size());
+        for (int recno : recnos)
+            file->readRecord(recno, [&](const tables::Cursor& r) { records.push_back(readRecord(r, fields)); });
     } catch (const tables::Error& e) {
         ctx.data().close(area::Records);
         ctx.prompter().tell(kStopTitle, QStringLiteral("%1 파일을 열 수 없습니다.\r%2").arg(batchName, e.message()));
@@ -185,51 +205,69 @@ bool uploadBatchRecords(AppContext& ctx, UploadKind kind, const ProgressSink& pr
                                                              QStringLiteral("gubun")});
     const QString remove = QStringLiteral("delete from %1 where 법인코드 = ?entity and 공장코드 = ?plant and date = ?day").arg(table);
 
+    // A row's values in the insert's column order, found by their column names.
+    const QStringList& names = batchColumns();
+    QHash<QString, int> position;
+    for (int i = 0; i < names.size(); ++i) position.insert(names[i], i);
+    std::vector<QVariant> row(size_t(names.size()));
+    auto put = [&](const QString& column, const QVariant& v) { row[size_t(position.value(column))] = v; };
+    const sql::Lookup rowValues = [&](const QString& name) {
+        const auto it = position.constFind(name);
+        return it == position.cend() ? QVariant() : row[size_t(*it)];
+    };
+    const QVariant zero = 0, emptyText = QStringLiteral("");
+    put(QStringLiteral("법인코드"), s.V_법인코드);
+    put(QStringLiteral("공장코드"), s.V_공장코드);
+    put(QStringLiteral("date"), date);
+    put(QStringLiteral("msx"), s.mmsx);
+    for (const char* name : {"sl", "p", "on2", "on3", "on5"}) put(QString::fromLatin1(name), zero);
+    put(QStringLiteral("BP"), 1);
+    put(QStringLiteral("hcode"), emptyText);
+    put(QStringLiteral("scode"), emptyText);
+    int rowColumn[17];
+    for (int i = 0; i < 17; ++i) rowColumn[i] = position.value(QString::fromLatin1(kRowColumns[i]));
+    const int rhon = position.value(QStringLiteral("rhon")), rdon = position.value(QStringLiteral("rdon")),
+              saho = position.value(QStringLiteral("saho")), gubun = position.value(QStringLiteral("GUBUN"));
+
     Steps steps{*c, {}, {}};
-    const QVariantMap common{{QStringLiteral("법인코드"), s.V_법인코드}, {QStringLiteral("공장코드"), s.V_공장코드},
-                             {QStringLiteral("date"), date}, {QStringLiteral("msx"), s.mmsx},
-                             {QStringLiteral("sl"), 0}, {QStringLiteral("p"), 0}, {QStringLiteral("BP"), 1},
-                             {QStringLiteral("hcode"), QStringLiteral("")}, {QStringLiteral("scode"), QStringLiteral("")},
-                             {QStringLiteral("on2"), 0}, {QStringLiteral("on3"), 0}, {QStringLiteral("on5"), 0}};
     auto work = [&]() -> int {
         if (steps.run(QStringLiteral("기존 데이터 삭제 실패"), remove,
-                      {{QStringLiteral("entity"), s.V_법인코드}, {QStringLiteral("plant"), s.V_공장코드},
-                       {QStringLiteral("day"), date}}) < 0)
+                      QVariantMap{{QStringLiteral("entity"), s.V_법인코드}, {QStringLiteral("plant"), s.V_공장코드},
+                                  {QStringLiteral("day"), date}}) < 0)
             return sql::Failed;
         QVariant carriedRhon = QVariant::fromValue(Decimal()), carriedRdon = carriedRhon;
-        QString carriedSaho = QStringLiteral("");
+        QVariant carriedSaho = emptyText;
         for (const BatchRecord& b : records) {
             if (progress) progress(QStringLiteral("%1 %2번 배치 전송중").arg(date, b.bno));
-            QVariantMap row = common;
-            row.insert(QStringLiteral("time"), b.time);
-            row.insert(QStringLiteral("bno"), b.bno);
-            row.insert(QStringLiteral("sno"), b.sno);
-            row.insert(QStringLiteral("cno"), b.cno);
-            row.insert(QStringLiteral("m3"), b.m3);
-            row.insert(QStringLiteral("tot"), b.gtot);
-            row.insert(QStringLiteral("type"), b.type);
-            row.insert(QStringLiteral("BCNT"), b.bcnt);
-            row.insert(QStringLiteral("on1"), b.on1);
-            row.insert(QStringLiteral("on4"), b.on4);
-            for (int i = 0; i < 17; ++i) row.insert(QString::fromLatin1(kRowColumns[i]), b.set[i]);
-            row.insert(QStringLiteral("rhon"), carriedRhon);
-            row.insert(QStringLiteral("rdon"), carriedRdon);
-            row.insert(QStringLiteral("saho"), carriedSaho);
-            row.insert(QStringLiteral("GUBUN"), 0);
-            if (steps.run(QStringLiteral("설정업로드 실패"), insertRow, row) < 0) return sql::Failed;
-            for (int i = 0; i < 17; ++i) row.insert(QString::fromLatin1(kRowColumns[i]), b.weighed[i]);
+            put(QStringLiteral("time"), b.time);
+            put(QStringLiteral("bno"), b.bno);
+            put(QStringLiteral("sno"), b.sno);
+            put(QStringLiteral("cno"), b.cno);
+            put(QStringLiteral("m3"), b.m3);
+            put(QStringLiteral("tot"), b.gtot);
+            put(QStringLiteral("type"), b.type);
+            put(QStringLiteral("BCNT"), b.bcnt);
+            put(QStringLiteral("on1"), b.on1);
+            put(QStringLiteral("on4"), b.on4);
+            for (int i = 0; i < 17; ++i) row[size_t(rowColumn[i])] = b.set[i];
+            row[size_t(rhon)] = carriedRhon;
+            row[size_t(rdon)] = carriedRdon;
+            row[size_t(saho)] = carriedSaho;
+            row[size_t(gubun)] = 0;
+            if (steps.run(QStringLiteral("설정업로드 실패"), insertRow, rowValues) < 0) return sql::Failed;
+            for (int i = 0; i < 17; ++i) row[size_t(rowColumn[i])] = b.weighed[i];
             carriedRhon = b.weighed[6];  // ghon
             carriedRdon = b.weighed[7];  // grdon
             carriedSaho = b.saho;
-            row.insert(QStringLiteral("rhon"), carriedRhon);
-            row.insert(QStringLiteral("rdon"), carriedRdon);
-            row.insert(QStringLiteral("saho"), carriedSaho);
-            row.insert(QStringLiteral("GUBUN"), 1);
-            if (steps.run(QStringLiteral("계량업로드 실패"), insertRow, row) < 0) return sql::Failed;
+            row[size_t(rhon)] = carriedRhon;
+            row[size_t(rdon)] = carriedRdon;
+            row[size_t(saho)] = carriedSaho;
+            row[size_t(gubun)] = 1;
+            if (steps.run(QStringLiteral("계량업로드 실패"), insertRow, rowValues) < 0) return sql::Failed;
         }
         return steps.run(QStringLiteral("전송요청실패"), insertRequest,
-                         {{QStringLiteral("법인코드"), s.V_법인코드}, {QStringLiteral("datex"), day},
-                          {QStringLiteral("gubun"), QString::number(int(kind))}});
+                         QVariantMap{{QStringLiteral("법인코드"), s.V_법인코드}, {QStringLiteral("datex"), day},
+                                     {QStringLiteral("gubun"), QString::number(int(kind))}});
     };
     const int r = sql::withWriteTransaction(*c, work);
     closeFile();
