@@ -79,6 +79,7 @@ Connection::Connection(int handle, const ConnectionSpec& spec, QString connectio
 
 Connection::~Connection()
 {
+    prepared_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isValid()) db.close();
@@ -180,11 +181,35 @@ int Connection::execute(const QString& statement, const Lookup& values)
 {
     QSqlDatabase db = database();
     if (!db.isOpen()) return fail(QStringLiteral("연결이 열려 있지 않습니다."));
-    QSqlQuery q(db);
-    if (!prepare(q, statement, values)) return Failed;
     rowsAffected_ = 0;
-    if (!q.exec()) return failOn(q.lastError());
+    if (!prepared_ || preparedText_ != statement) {
+        prepared_.reset();
+        auto q = std::make_unique<QSqlQuery>(db);
+        if (!prepare(*q, statement, values)) return Failed;
+        if (!q->exec()) return failOn(q->lastError());
+        rowsAffected_ = std::max(0, q->numRowsAffected());
+        q->finish();
+        preparedText_ = statement;
+        preparedNames_ = parseNamed(statement).names;
+        prepared_ = std::move(q);
+        succeeded();
+        return Done;
+    }
+    // The same statement again: only its values are bound anew.
+    ++statements_;
+    QSqlQuery& q = *prepared_;
+    for (int i = 0; i < preparedNames_.size(); ++i) {
+        const QVariant v = values ? values(preparedNames_[i]) : QVariant();
+        if (!v.isValid()) return fail(QStringLiteral("매개변수 ?%1 의 값이 없습니다.").arg(preparedNames_[i]));
+        q.bindValue(i, dialect_.bindValue(v));
+    }
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        prepared_.reset();
+        return failOn(e);
+    }
     rowsAffected_ = std::max(0, q.numRowsAffected());
+    q.finish();
     succeeded();
     return Done;
 }

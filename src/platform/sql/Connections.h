@@ -121,6 +121,11 @@ private:
     qint64 statements_ = 0;
     int rowsAffected_ = 0;
     qint64 dataVersion_ = -1;
+    // The last statement run by execute, kept prepared: a statement run again and again
+    // (the rows of an upload) is parsed and prepared once.
+    QString preparedText_;
+    QStringList preparedNames_;
+    std::unique_ptr<QSqlQuery> prepared_;
 };
 
 class Connections {

@@ -194,6 +194,10 @@ ProcessScreen::ProcessScreen(AppContext& ctx, QWidget* parent) : QDialog(parent)
     connect(command1, &QPushButton::clicked, this, &ProcessScreen::generate);
     connect(command7, &QPushButton::clicked, this, &ProcessScreen::printA4);
     connect(command9, &QPushButton::clicked, this, &ProcessScreen::correct);
+    // The uploads of the day's batch records.
+    connect(command3, &QPushButton::clicked, this, [this] { upload(UploadKind::Whole); });
+    connect(command8, &QPushButton::clicked, this, [this] { upload(UploadKind::Temperatures); });
+    connect(command10, &QPushButton::clicked, this, [this] { upload(UploadKind::Weighed); });
     row1->addStretch(1);
     outer->addLayout(row1);
 
@@ -257,6 +261,14 @@ ProcessScreen::~ProcessScreen()
 {
     model_->setCursor(nullptr);
     if (!closed_) done(QDialog::Rejected);
+}
+
+void ProcessScreen::upload(UploadKind kind)
+{
+    uploadBatchRecords(ctx_, kind, [this](const QString& text) {
+        text1_->setText(text);
+        text1_->repaint();
+    });
 }
 
 void ProcessScreen::refreshTonnes()

@@ -3,6 +3,7 @@
 // the generation of the batch records with their print file, the A4 print of that file,
 // the batch correction and the per-client lists; the upload buttons sit here too.
 #include "process/ClientList.h"
+#include "process/Upload.h"
 
 #include <QDialog>
 
@@ -52,6 +53,9 @@ public:
     void printClient();
     // "종료": the question, then gridchk and the close.
     void closeAsked();
+    // "전체 전송", "온도 전송", "계량 전송": the day's batch records to the quality database,
+    // the progress in Text1.
+    void upload(process::UploadKind kind);
 
 protected:
     void done(int result) override;

@@ -8,6 +8,7 @@
 #include "platform/ui/StyledGrid.h"
 #include "process/ProductionUnit.h"
 #include "process/SetUp.h"
+#include "process/Upload.h"
 #include "shell/ErrorHandler.h"
 #include "shell/screens/FormLook.h"
 #include "shell/screens/GuardedApplication.h"
@@ -213,8 +214,12 @@ SetUpScreen::SetUpScreen(AppContext& ctx, const QString& hogi, QWidget* parent) 
     connect(button(QStringLiteral("자료읽기")), &QPushButton::clicked, this,
             [this] { ctx_.screens.open(hogi_ == u"2" ? keys::readDay2 : keys::readDay1, ctx_); });
     connect(button(QStringLiteral("배합추가")), &QPushButton::clicked, this, &SetUpScreen::addDesign);
-    button(QStringLiteral("배합(판넬)"))->setEnabled(false);
-    button(QStringLiteral("배합(출하)"))->setEnabled(false);
+    auto* panel = button(QStringLiteral("배합(판넬)"));
+    auto* products = button(QStringLiteral("배합(출하)"));
+    panel->setEnabled(false);
+    products->setEnabled(false);
+    connect(panel, &QPushButton::clicked, this, &SetUpScreen::uploadToPanel);
+    connect(products, &QPushButton::clicked, this, &SetUpScreen::uploadToProducts);
     auto* close = button(QStringLiteral("닫기"));
     close->setToolTip(QStringLiteral("출하관리 프로그램을 끝냄니다."));
     connect(close, &QPushButton::clicked, this, &SetUpScreen::closeAsked);
@@ -307,6 +312,10 @@ void SetUpScreen::takeWorkDate()
     const QDate day = QDate::fromString(date_->text(), QStringLiteral("yyyy.MM.dd"));
     if (day.isValid()) setWorkDate(ctx_, day);
 }
+
+void SetUpScreen::uploadToPanel() { uploadDesignsToPanel(ctx_); }
+
+void SetUpScreen::uploadToProducts() { uploadDesignsToProducts(ctx_); }
 
 void SetUpScreen::closeAsked()
 {

@@ -49,6 +49,9 @@ public:
     void takeWorkDate();
     // The close button: the question, then the screen closes on Yes.
     void closeAsked();
+    // "배합(판넬)" and "배합(출하)" (both kept disabled): the open set's designs uploaded.
+    void uploadToPanel();
+    void uploadToProducts();
 
 protected:
     void done(int result) override;
