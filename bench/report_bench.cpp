@@ -9,6 +9,7 @@
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
 #include "reports/screens/ReportScreen.h"
+#include "shell/LocalTables.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -183,6 +184,8 @@ int main(int argc, char** argv)
     initialize(ctx.state, Edition::Ribbon, clock.today(), 1);
     ctx.state.jepum_jong = 1;
     ctx.state.yydate = QStringLiteral("2024.01.31");
+    // The approval-box table, as the installation lays it out.
+    shell::ensureLocalTable(ctx.folder, *shell::localTable(QStringLiteral("TDBF\\SEO")));
     ctx.state.nhnd = sql::connectEmbedded(ctx.sql(), ctx.folder, sql::Database::Sales);
     ctx.state.nhnd1 = sql::connectEmbedded(ctx.sql(), ctx.folder, sql::Database::Shipment);
     if (ctx.state.nhnd <= 0 || ctx.state.nhnd1 <= 0) return fail(ctx.sql().lastError());
