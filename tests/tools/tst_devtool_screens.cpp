@@ -301,7 +301,7 @@ void DevToolScreensTest::structureDialogButtons()
     tools::StructureDialog d(start);
     d.addField();
     d.insertField(0);
-    d.fields()->item(0, 0)->setText("Z");
+    QVERIFY(d.fields()->setData(d.fields()->index(0, 0), QStringLiteral("Z")));
     d.moveField(0, 1);
     d.removeField(2);
     const tables::Structure got = d.structure();
@@ -310,6 +310,10 @@ void DevToolScreensTest::structureDialogButtons()
     QCOMPARE(got[1].name, QString("Z"));
     QCOMPARE(got[2].type, tables::FieldType::Character);
     QCOMPARE(got[2].name, QString("FIELD3"));
+    // A type letter the engine does not know is refused; a known one is taken.
+    QVERIFY(!d.fields()->setData(d.fields()->index(0, 1), QStringLiteral("Q")));
+    QVERIFY(d.fields()->setData(d.fields()->index(0, 1), QStringLiteral("N")));
+    QCOMPARE(d.structure()[0].type, tables::FieldType::Numeric);
 }
 
 QTEST_MAIN(DevToolScreensTest)

@@ -5,10 +5,15 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class AppContext;
-class QTableWidget;
+class QTableView;
+
+namespace ui {
+class CursorTableModel;
+}
 
 namespace tools {
 
@@ -18,7 +23,8 @@ public:
     explicit StructureDialog(const tables::Structure& structure, QWidget* parent = nullptr);
     // The fields as the rows stand.
     tables::Structure structure() const;
-    QTableWidget* fields() const { return table_; }
+    // The grid of the fields: name, type letter, width, decimals.
+    ui::CursorTableModel* fields() const { return model_; }
     // The buttons' work, by row.
     void addField();
     void insertField(int row);
@@ -26,8 +32,12 @@ public:
     void moveField(int row, int by);
 
 private:
-    void setRow(int row, const tables::Field& f);
-    QTableWidget* table_;
+    int currentRow() const;
+    // Shows `s` as the rows, row `current` current.
+    void showFields(const tables::Structure& s, int current);
+    std::unique_ptr<tables::MemoryCursor> rows_;
+    ui::CursorTableModel* model_;
+    QTableView* view_;
 };
 
 // Runs the dialog through the modal runner ("structure"); the structure on "확인".
