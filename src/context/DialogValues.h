@@ -49,4 +49,8 @@ struct DialogValues {
     std::optional<WaybillRowKey> reprintKey;
     // The plan row the loads list (car_disp) was opened on.
     std::optional<PlanRowKey> loadsPlan;
+    // Select-only picks: the dialog only moves its area to the chosen row and writes
+    // nothing back (no caller box, plan row or buffer; HEAD and the working values
+    // stay). The opener sets it before opening and clears it afterwards.
+    bool selectOnly = false;
 };

@@ -163,6 +163,7 @@ void replaceIfThere(tables::Cursor& c, const QString& field, const QVariant& v)
 PickDecision decidePick(const PickCase& c, const PickedRow& row)
 {
     PickDecision d;
+    if (c.selectOnly) return d;
     if (c.head == 10) {
         d.closeOnly = true;
         return d;
@@ -206,7 +207,7 @@ PickDecision decidePick(const PickCase& c, const PickedRow& row)
 PickCase pickCaseOf(const AppContext& ctx, PickDialog dialog)
 {
     const ProgramState& s = ctx.state;
-    return {dialog, s.head, s.임의발행, s.수정발행, s.ch_nolo};
+    return {dialog, s.head, s.임의발행, s.수정발행, s.ch_nolo, ctx.dialogs.selectOnly};
 }
 
 void keepPlanRow(AppContext& ctx)
@@ -302,6 +303,10 @@ PickOutcome completePick(AppContext& ctx, PickDialog dialog, const PickedRow& ro
 {
     const PickDecision d = decidePick(pickCaseOf(ctx, dialog), row);
     PickOutcome out;
+    if (ctx.dialogs.selectOnly) {
+        ctx.state.isediting = false;
+        return out;
+    }
     if (!d.closeOnly) {
         out = applyPick(ctx, d);
         ProgramState& s = ctx.state;

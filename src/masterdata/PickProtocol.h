@@ -49,6 +49,7 @@ struct PickCase {
     int 임의발행 = 0;
     int 수정발행 = 0;
     QString ch_nolo;
+    bool selectOnly = false;  // the opener only wants the area's current row
 };
 
 struct PickDecision {

@@ -39,6 +39,15 @@ tables::Structure planStructure()
             {"GOL", FieldType::Character, 25, 0}};
 }
 
+// The reprint buffer song3_prt's client columns.
+std::unique_ptr<tables::MemoryCursor> reprintBuffer()
+{
+    using tables::FieldType;
+    return std::make_unique<tables::MemoryCursor>(tables::Structure{
+        {"SCODE", FieldType::Character, 6, 0}, {"SAHO", FieldType::Character, 30, 0}, {"S_tel", FieldType::Character, 15, 0},
+        {"S_GER", FieldType::Character, 20, 0}});
+}
+
 }  // namespace
 
 class PickProtocolTest : public QObject {
@@ -50,6 +59,7 @@ private slots:
     void planRowMissingWritesNothing();
     void bufferAndCallerControls();
     void completeResetsModeAndLeavesValues();
+    void selectOnlyWritesNothing();
     void siteMarkerFileAndConsole();
     void vehicleResultInEveryMode();
     void vehicleEditTouchesOneDriver();
@@ -164,10 +174,7 @@ void PickProtocolTest::planRowMissingWritesNothing()
 void PickProtocolTest::bufferAndCallerControls()
 {
     DialogFixture f;
-    using tables::FieldType;
-    auto buffer = std::make_unique<tables::MemoryCursor>(tables::Structure{
-        {"SCODE", FieldType::Character, 6, 0}, {"SAHO", FieldType::Character, 30, 0}, {"S_tel", FieldType::Character, 15, 0},
-        {"S_GER", FieldType::Character, 20, 0}});
+    auto buffer = reprintBuffer();
     tables::Cursor* b = buffer.get();
     f.ctx->data().open(18, QStringLiteral("song3_prt"), std::move(buffer));
 
@@ -218,6 +225,44 @@ void PickProtocolTest::completeResetsModeAndLeavesValues()
     QCOMPARE(f.ctx->state.ffly, Decimal(105, 1));
     QCOMPARE(f.ctx->state.sslag, Decimal(2, 0));
     QCOMPARE(f.ctx->state.ccode, QStringLiteral("07"));
+}
+
+void PickProtocolTest::selectOnlyWritesNothing()
+{
+    DialogFixture f;
+    auto buffer = reprintBuffer();
+    tables::Cursor* b = buffer.get();
+    b->appendBlank();
+    f.ctx->data().open(18, QStringLiteral("song3_prt"), std::move(buffer));
+    QWidget form;
+    auto* t2 = new QLineEdit(&form);
+    t2->setObjectName(QStringLiteral("Text2"));
+    f.ctx->state.form_chk = &form;
+    f.ctx->state.ch_nolo = QStringLiteral("NOLO");
+    f.ctx->state.수정발행 = 1;
+    f.ctx->state.ccode = QStringLiteral("old");
+    f.ctx->state.ssno = QStringLiteral("s0");
+    f.ctx->dialogs.selectOnly = true;
+    for (PickDialog d : {PickDialog::Client, PickDialog::Site, PickDialog::Cement, PickDialog::Vehicle}) {
+        f.ctx->state.head = 5;
+        f.ctx->state.isediting = true;
+        QVERIFY(decidePick(pickCaseOf(*f.ctx, d), sample()).writes.isEmpty());
+        const PickOutcome out = completePick(*f.ctx, d, sample());
+        QVERIFY(!out.bufferWritten);
+        QVERIFY(out.controls.isEmpty());
+        QCOMPARE(f.ctx->state.head, 5);
+        QVERIFY(!f.ctx->state.isediting);
+    }
+    QCOMPARE(t2->text(), QString());
+    QCOMPARE(b->trimmed(u"SCODE"), QString());
+    QCOMPARE(f.ctx->state.ccode, QStringLiteral("old"));
+    QCOMPARE(f.ctx->state.ssno, QStringLiteral("s0"));
+
+    // Without the flag the same client pick writes the buffer and the box.
+    f.ctx->dialogs.selectOnly = false;
+    const PickOutcome out = completePick(*f.ctx, PickDialog::Client, sample());
+    QVERIFY(out.bufferWritten);
+    QCOMPARE(t2->text(), QStringLiteral("07"));
 }
 
 void PickProtocolTest::siteMarkerFileAndConsole()

@@ -1,5 +1,6 @@
 // The plan entry page's registration, modification and loading, against the
 // embedded shipment database.
+#include "shipment/OrderCap.h"
 #include "shipment/PlanEntry.h"
 
 #include "PlansFixture.h"
@@ -327,6 +328,66 @@ private slots:
         QCOMPARE(page.form.clientCode, QString());
         QVERIFY(page.form.ye.isZero());
         QCOMPARE(page.form.number, 8);
+    }
+
+    // The order cap: the order row by its number as text, the plans' shipped sums of
+    // other dates and of the working date.
+    void orderCap_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("extraElsewhere");
+        QTest::addColumn<QStringList>("notice");
+        QTest::addColumn<QString>("cap");
+        const auto lines = [](const char* q, const char* e, const char* l, const char* t) {
+            return QStringList{QStringLiteral("배 정 량 :=") + q, QStringLiteral("출 하 량 :=") + e,
+                               QStringLiteral("최대잔량 :=") + l, QString(), QStringLiteral("금일 출하량 :=") + t};
+        };
+        QTest::newRow("by number") << " A-1 " << "2100" << "0" << lines("    100.00", "     70.00", "     30.00", "     10.00")
+                                   << "30.00";
+        QTest::newRow("shipped over the order") << "A-1" << "2100" << "50" << lines("    100.00", "    120.00", "    -20.00", "     10.00")
+                                                << "0.00";
+        // "A-10" and the unnumbered row would both read 0 as numbers; neither matches.
+        QTest::newRow("unknown number") << "A-9" << "2100" << "0" << lines("      0.00", "      0.00", "      0.00", "      0.00")
+                                        << "0.00";
+        QTest::newRow("by codes") << "" << "02100" << "0" << lines("    155.00", "     83.00", "     72.00", "     10.00") << "72.00";
+    }
+    void orderCap()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, client);
+        QFETCH(QString, extraElsewhere);
+        QFETCH(QStringList, notice);
+        QFETCH(QString, cap);
+        Console c;
+        const QString insert = QStringLiteral(
+            "insert into yejung (법인코드, 공장코드, code, hon, date, scode, hcode, bcode, ye, ch, jan, order_no) "
+            "values ('179', '001', ?c, 0, ?d, ?s, 'H1', '0100', 100, ?ch, 0, ?o)");
+        const struct { int code; int daysBack; const char* scode; const char* ch; const char* order; } plans[] = {
+            {1, 1, "2100", "40.00", "A-1"}, {2, 3, "2100", "30.00", "A-1 "}, {3, 0, "2100", "10.00", "A-1"},
+            {4, 1, "2100", "5.00", "A-10"}, {5, 2, "2100", "8.00", ""},       {6, 0, "2200", "9.00", ""},
+        };
+        for (const auto& p : plans)
+            QCOMPARE(c.shipment(insert, {{"c", p.code}, {"d", kDay.addDays(-p.daysBack)}, {"s", p.scode}, {"ch", p.ch}, {"o", p.order}}), 1);
+        if (extraElsewhere != "0")
+            QCOMPARE(c.shipment(insert, {{"c", 7}, {"d", kDay.addDays(-5)}, {"s", "2100"}, {"ch", extraElsewhere}, {"o", "A-1"}}), 1);
+
+        using tables::FieldType;
+        auto orders = std::make_unique<tables::MemoryCursor>(tables::Structure{
+            {"D18_ORDER", FieldType::Character, 12, 0}, {"D11_code", FieldType::Character, 6, 0}, {"D16_code", FieldType::Character, 6, 0},
+            {"D14_code", FieldType::Character, 6, 0}, {"D18_Qty", FieldType::Numeric, 10, 2}});
+        const struct { const char* order; const char* client; const char* qty; } rows[] = {
+            {"", "2300", "999.00"}, {"A-10", "2100", "7.00"}, {"A-1", "2100", "100.00"}, {"", "2100", "155.00"}};
+        for (const auto& r : rows)
+            orders->appendRecord({{"D18_ORDER", r.order}, {"D11_code", r.client}, {"D16_code", r.order[0] ? "1" : "000"},
+                                  {"D14_code", "100"}, {"D18_Qty", QVariant::fromValue(Decimal::parse(QString::fromLatin1(r.qty)))}});
+        c.ctx->data().open(20, QStringLiteral("k18a"), std::move(orders));
+
+        const auto got = shipment::orderCap(*c.ctx, {order, client, QStringLiteral("H1"), QStringLiteral("0100"), kDay});
+        QVERIFY(got);
+        QCOMPARE(capNoticeLines(*got), notice);
+        QCOMPARE(got->cap().toString(2), cap);
+        QVERIFY(capApplies(" 2100") && capApplies("3") && !capApplies("1200") && !capApplies(""));
     }
 };
 
