@@ -14,6 +14,7 @@
 #include "readymix/TruckStandby.h"
 #include "readymix/screens/TruckStandbyPanels.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +190,9 @@ private slots:
         QCOMPARE(panel.box(4)->text(), QStringLiteral("4"));
         panel.box(5)->setText(QStringLiteral("5"));
         panel.box(6)->setText(QStringLiteral("2"));
+        QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/screenshots"));
+        panel.adjustSize();
+        QVERIFY(panel.grab().save(QStringLiteral(TEST_BUILD_DIR "/screenshots/car_edit.png")));
         panel.box(1)->setText(QStringLiteral("0070"));  // renames the row text100 finds
         panel.save();
         QCOMPARE(t.prompter.shown().last().text, QStringLiteral("수정 저장되었습니다."));
@@ -278,6 +282,10 @@ private slots:
         QCOMPARE(t.truckRows("SELECT UpdateTime FROM DataUpdated"), QStringList({"14:00:05"}));
         QCOMPARE(host.ticks, 2);
 
+        host.main.resize(260, 420);
+        host.list->resize(250, 400);
+        QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/screenshots"));
+        QVERIFY(host.list->grab().save(QStringLiteral(TEST_BUILD_DIR "/screenshots/car_standby.png")));
         host.list->toggleSize();
         QCOMPARE(host.list->sizeButton()->text(), QStringLiteral("축소"));
         host.list->toggleSize();

@@ -13,6 +13,7 @@
 #include "readymix/screens/WaterTruckScreens.h"
 #include "shell/LocalTables.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -119,6 +120,8 @@ private slots:
 
         list.headerClicked(1);
         QCOMPARE(list.model()->marked(), 2);
+        QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/screenshots"));
+        QVERIFY(list.grab().save(QStringLiteral(TEST_BUILD_DIR "/screenshots/o_chul.png")));
     }
 
     void recordListOrdersDeletesAndUpdatesTheStandbyQueue()
@@ -135,6 +138,8 @@ private slots:
         readymix::WaterRecordList list(*st.ctx);
         ui::CursorTableModel* m = list.model();
         QCOMPARE(m->rowCount(), 3);
+        QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/screenshots"));
+        QVERIFY(list.grab().save(QStringLiteral(TEST_BUILD_DIR "/screenshots/wator.png")));
         QCOMPARE(m->index(0, 2).data().toString().trimmed(), QStringLiteral("0012"));  // car number, then time
         list.grid()->setCurrentIndex(m->index(2, 0));  // 0057
         list.headerClicked(1);                           // 시간

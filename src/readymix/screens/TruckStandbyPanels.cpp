@@ -275,6 +275,7 @@ TruckEditPanel::TruckEditPanel(AppContext& ctx, Mode mode, QWidget* parent) : QW
         b->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         if (i != 0 && i != 1) b->setValidator(new QIntValidator(0, i == 3 ? 9999 : 999, b));
         boxes_[size_t(i)] = b;
+        connect(b, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });  // Enter moves on
         form->addWidget(b, i, 1);
     }
     // car_status changes only the queue number and the status; the trip boxes stay empty.

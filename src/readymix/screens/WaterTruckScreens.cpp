@@ -47,12 +47,16 @@ ui::CursorTableModel::ColourRule currentRowCyan(ui::CursorTableModel* model)
     };
 }
 
+// The current row cyan also where the view paints its selection; the text selected in
+// a cell being edited amber.
 void amberSelection(QTableView* grid)
 {
     QPalette p = grid->palette();
-    p.setColor(QPalette::Highlight, kAmber);
+    p.setColor(QPalette::Highlight, kCyan);
     p.setColor(QPalette::HighlightedText, Qt::black);
     grid->setPalette(p);
+    grid->setStyleSheet(grid->styleSheet() + QStringLiteral(" QTableView QLineEdit { selection-background-color: rgb(%1, %2, %3); }")
+                                                 .arg(kAmber.red()).arg(kAmber.green()).arg(kAmber.blue()));
 }
 
 }  // namespace
