@@ -10,6 +10,7 @@
 #include "platform/sql/Embedded.h"
 #include "platform/sql/Schema.h"
 #include "platform/tables/DataSession.h"
+#include "platform/ui/BrowseWindow.h"
 #include "platform/ui/CursorTableModel.h"
 #include "readymix/TruckStandby.h"
 #include "readymix/screens/TruckStandbyPanels.h"
@@ -281,6 +282,22 @@ private slots:
         host.list->markChanged();
         QCOMPARE(t.truckRows("SELECT UpdateTime FROM DataUpdated"), QStringList({"14:00:05"}));
         QCOMPARE(host.ticks, 2);
+
+        // The right-click: every row of every date in a browse window; an edit there is stored.
+        t.modals.on(QStringLiteral("c_TCarWork"), [](QObject& w) {
+            auto& browse = static_cast<ui::BrowseWindow&>(w);
+            ui::CursorTableModel* bm = browse.model();
+            int tag = -1;
+            for (int col = 0; col < bm->columnCount(); ++col)
+                if (bm->headerData(col, Qt::Horizontal).toString().compare(u"TagTime", Qt::CaseInsensitive) == 0) tag = col;
+            if (bm->rowCount() != 4 || tag < 0) return 1;
+            bm->setData(bm->index(3, tag), QStringLiteral("12:34"));  // 0009, on the road
+            return 0;
+        });
+        host.list->maintenance();
+        QCOMPARE(t.modals.pending(), 0);
+        QCOMPARE(t.truckRows("SELECT TagTime FROM CarWork WHERE CarNo = '0009'"), QStringList({"12:34"}));
+        QCOMPARE(host.list->model()->rowCount(), 3);  // the waiting list again
 
         host.main.resize(260, 420);
         host.list->resize(250, 400);
