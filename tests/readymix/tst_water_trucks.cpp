@@ -118,8 +118,12 @@ private slots:
         QCOMPARE(st.prompter.shown().last().text, QStringLiteral("자료를 지움니까?"));
         QCOMPARE(st.dayRows(), QStringList({"0031|김기사|", "0212|박기사|"}));
 
-        list.headerClicked(1);
-        QCOMPARE(list.model()->marked(), 2);
+        QVERIFY(st.day().locate([](const tables::Cursor& r) { return r.trimmed(u"CNO") == u"0212"; }));
+        list.headerClicked(1);  // 운전자
+        QCOMPARE(list.model()->headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+        QCOMPARE(list.model()->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(list.model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(st.day().trimmed(u"CNO"), QStringLiteral("0212"));  // the current row kept
         QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/screenshots"));
         QVERIFY(list.grab().save(QStringLiteral(TEST_BUILD_DIR "/screenshots/o_chul.png")));
     }

@@ -88,6 +88,7 @@ WaterDayList::WaterDayList(AppContext& ctx, QWidget* parent) : QWidget(parent, Q
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setToolTip(kSortTip);
     model_ = new HeaderMarkModel(this);
+    model_->setMarkable(1, 2);  // 코드 and 운전자, behind the deletion marks
     ui::GridColumn code(QStringLiteral("코드"), QStringLiteral("CNO"), 50, {}, true);
     code.toolTip = QStringLiteral("추가 하려면 오른쪽 마우스를 클릭하세요");
     model_->setColumns({ui::GridColumn::deleteMarkColumn(), code,
