@@ -262,6 +262,7 @@ private slots:
         QCOMPARE(t.truck("UPDATE Conf_Config SET ItemValue = '0002'"), 1);
         Host host(*t.ctx);
         host.list->open();
+        QCOMPARE(host.main.windowTitle(), QStringLiteral("레미콘 출하 관리"));  // back from "차량대기 정리중..."
         QCOMPARE(host.list->startBox()->text(), QStringLiteral("0002"));
         ui::CursorTableModel* m = host.list->model();
         QCOMPARE(m->rowCount(), 3);

@@ -8,6 +8,7 @@
 #include "platform/ui/CursorTableModel.h"
 #include "platform/ui/StyledGrid.h"
 #include "readymix/TruckStandby.h"
+#include "shell/Frame.h"
 #include "platform/tables/DataSession.h"
 
 #include <QButtonGroup>
@@ -48,10 +49,15 @@ public:
     }
 };
 
-QWidget* mainWindow(AppContext& ctx, QWidget* fallback)
+// The main window's caption: the application frame's, else the host window's title.
+QString caption(AppContext& ctx, QWidget* panel)
 {
-    if (auto* w = dynamic_cast<QWidget*>(ctx.rodod)) return w;
-    return fallback->window();
+    return ctx.frame ? ctx.frame->caption() : panel->window()->windowTitle();
+}
+void setCaption(AppContext& ctx, QWidget* panel, const QString& text)
+{
+    if (ctx.frame) ctx.frame->setCaption(text);
+    else panel->window()->setWindowTitle(text);
 }
 
 QLineEdit* digitBox(const QString& name, int digits, QWidget* parent)
@@ -168,12 +174,12 @@ void CarStandbyPanel::showView()
 
 void CarStandbyPanel::buildList()
 {
-    QWidget* main = mainWindow(ctx_, this);
-    main->setWindowTitle(kBuilding);
+    setCaption(ctx_, this, kBuilding);
+    model_->setCursor(nullptr);  // refilled underneath; a failure box may paint meanwhile
     requeryStandby(ctx_);
     filterWaiting(ctx_);
     showView();
-    if (main->windowTitle() == kBuilding) main->setWindowTitle(kMainCaption);
+    if (caption(ctx_, this) == kBuilding) setCaption(ctx_, this, kMainCaption);
 }
 
 void CarStandbyPanel::showCount()
@@ -194,6 +200,7 @@ void CarStandbyPanel::rowChanged()
 
 void CarStandbyPanel::toggleSize()
 {
+    model_->setCursor(nullptr);
     requeryStandby(ctx_);
     filterWaiting(ctx_);
     showView();
@@ -226,6 +233,7 @@ void CarStandbyPanel::resequence()
 
 void CarStandbyPanel::maintenance()
 {
+    model_->setCursor(nullptr);
     requeryStandby(ctx_);
     showAllStandby(ctx_);
     showView();
