@@ -25,6 +25,8 @@
 #include "readymix/screens/ReadymixConsole.h"
 #include "readymix/screens/PastDayViewer.h"
 #include "readymix/screens/TripScreens.h"
+#include "readymix/screens/TruckStandbyPanels.h"
+#include "readymix/screens/WaterTruckScreens.h"
 // Production data.
 #include "process/screens/ProcessScreen.h"
 #include "process/screens/ReadingScreen.h"
@@ -66,4 +68,7 @@ void registerScreens(AppContext& ctx)
     readymix::registerTripPrograms(ctx.programs);
     readymix::registerTripScreens(ctx.screens);
     readymix::registerPastDayViewer(ctx.screens);
+    // ready-mix: water-truck lists and the truck standby update
+    readymix::registerWaterTruckScreens(ctx.screens);
+    readymix::registerStandbyUpdate(ctx.programs);
 }

@@ -135,4 +135,11 @@ inline const QString makeSql1 = QStringLiteral("make_sql1");
 inline const QString make2Sql = QStringLiteral("make2_sql");
 inline const QString report2 = QStringLiteral("report2");
 
+// The ready-mix console's water-truck lists: the day list o_chul (its hidden 물차 현황)
+// and the shipment database's list wator (no screen opens it); the truck standby update
+// standbyupdate (arguments: date yyyy.mm.dd, car, plan, waybill, time HHMM, status).
+inline const QString waterDayList = QStringLiteral("o_chul");
+inline const QString waterRecords = QStringLiteral("wator");
+inline const QString standbyUpdate = QStringLiteral("standbyupdate");
+
 }  // namespace keys

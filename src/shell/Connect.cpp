@@ -39,7 +39,8 @@ QString stepCaption(Database db)
     switch (db) {
     case Database::Sales: return QStringLiteral("영업 D/B Server 연결중...");
     case Database::Shipment: return QStringLiteral("출하 D/B Server 연결중...");
-    case Database::Quality: break;
+    case Database::Quality:
+    case Database::Truck: break;
     }
     return QStringLiteral("품질 D/B Server 연결중...");
 }

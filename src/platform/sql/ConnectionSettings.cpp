@@ -10,6 +10,7 @@ const QString& ServerSettings::databaseName(Database db) const
     case Database::Sales: return sales;
     case Database::Shipment: return shipment;
     case Database::Quality: return quality;
+    case Database::Truck: return truck;
     }
     return sales;
 }
@@ -96,6 +97,7 @@ ConnectionSettings ConnectionSettings::parse(const QString& text, QString* error
         else if (key == u"password") cur->password = value;
         else if (key == u"embedded_folder") cur->embeddedFolder = value;
         else if (key == u"dsn") cur->dsn = value;
+        else if (key == u"database") cur->truck = value;
         else problems.append(QStringLiteral("%1행: 모르는 항목 %2").arg(i + 1).arg(key));
     }
     if (error) *error = problems.join(QStringLiteral(", "));

@@ -15,6 +15,13 @@
 //   password=...
 //   embedded_folder=...   (sql_연결2: the other plant's embedded files)
 //
+//   [nhndTruck]            (the truck dispatch database: one database)
+//   driver=SQL Server
+//   server=host,port
+//   database=...
+//   login=...
+//   password=...
+//
 //   [sql_conn]
 //   dsn=pelmor
 //   login=qtrsys
@@ -28,6 +35,8 @@
 namespace sql {
 
 inline constexpr const char* kConnectionSettingsFile = "connection.ini";
+// The section of the truck dispatch database.
+inline constexpr const char* kTruckRoutine = "nhndTruck";
 
 struct ServerSettings {
     QString routine;  // the section, e.g. sql_연결
@@ -40,6 +49,7 @@ struct ServerSettings {
     // The other plant's copy tool and import.
     QString embeddedFolder;  // sql_연결2: folder of the other plant's embedded files
     QString dsn;             // sql_conn: the ODBC data source
+    QString truck;           // nhndTruck: its one database (the key `database`)
 
     // A SQL Server is configured for this routine.
     bool configured() const { return !server.isEmpty() || !alternateServer.isEmpty(); }

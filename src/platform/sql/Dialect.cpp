@@ -14,8 +14,14 @@ QString databaseWord(Database db)
     case Database::Sales: return QStringLiteral("영업");
     case Database::Shipment: return QStringLiteral("출하");
     case Database::Quality: return QStringLiteral("품질");
+    case Database::Truck: return QStringLiteral("배차");
     }
     return {};
+}
+
+QString Dialect::currentTimeExpression() const
+{
+    return isSqlite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("GETDATE()");
 }
 
 QVariant Dialect::bindValue(const QVariant& v) const

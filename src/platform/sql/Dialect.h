@@ -13,9 +13,10 @@ namespace sql {
 
 class Connection;
 
-// The three plant databases.
-enum class Database { Sales, Shipment, Quality };
-// 영업, 출하, 품질.
+// The three plant databases, and the truck dispatch database (its own server, which
+// no start-up connects).
+enum class Database { Sales, Shipment, Quality, Truck };
+// 영업, 출하, 품질, 배차.
 QString databaseWord(Database db);
 
 class Dialect {
@@ -98,6 +99,10 @@ public:
     bool makesTables() const { return isSqlite(); }
 
     static QString quoteIdentifier(const QString& name);
+
+    // The server's current date and time as an expression of a statement: the
+    // station's local time on SQLite, GETDATE() on SQL Server.
+    QString currentTimeExpression() const;
 
 private:
     friend class Connection;

@@ -175,6 +175,10 @@ const QList<TableDef>& schemaTables(Database db)
     case Database::Sales: return sales;
     case Database::Shipment: return shipment;
     case Database::Quality: return quality;
+    case Database::Truck: {
+        static const QList<TableDef> none;
+        return none;  // its tables are its own steps' (truckTables)
+    }
     }
     return sales;
 }
@@ -432,9 +436,40 @@ int olderWaybillTable(Connection& c, Database db, QStringList&, QStringList*)
     return createTables(c, tablesOf);
 }
 
+// The truck dispatch database's steps, numbered on their own.
+// Step 1: the trucks, the day's standby queue, the settings and the change marker,
+// with the settings row of the start truck and the marker row of the queue.
+int truckTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Truck || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"Car", "CarNo C, GroupID C, CarIndex N4, PriorOrder N4"},
+        {"CarWork", "PlanDate C, CarNo C, DriverName C, StandbyOrder N4, CarStatus C, TagTime C, DayReal N4,"
+                    "DayAdjust N4, DayTotal N4, MonthTotal N6, YearTotal N7, InvoiceNo C, InvoiceTime C, PlanNo C"},
+        {"Conf_Config", "SectionKey C, ItemKey C, ItemValue C, EditDate T"},
+        {"DataUpdated", "TableName C, UpdateTime C"},
+    };
+    if (createTables(c, tablesOf) != Done) return Failed;
+    const std::pair<const char*, const char*> uniques[] = {
+        {"Car", "CarNo"}, {"CarWork", "PlanDate, CarNo"}, {"Conf_Config", "SectionKey, ItemKey"}, {"DataUpdated", "TableName"}};
+    for (const auto& [table, cols] : uniques) {
+        const QString t = QString::fromUtf8(table);
+        if (c.execute(c.dialect().createIndexStatement(indexName(t, keys(cols), true), t, keys(cols), true)) != Done)
+            return tableFailed(c, t);
+    }
+    if (c.execute(QStringLiteral("INSERT INTO Conf_Config (SectionKey, ItemKey, ItemValue) VALUES ('CarStandby', 'StartCarNo', '')")) != Done ||
+        c.execute(QStringLiteral("INSERT INTO DataUpdated (TableName, UpdateTime) VALUES ('CarWork', '')")) != Done)
+        return tableFailed(c, QStringLiteral("Conf_Config"));
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
+};
+
+const Step kTruckSteps[] = {
+    {1, truckTables},
 };
 
 const Step kSteps[] = {
@@ -472,6 +507,10 @@ int writeStep(Connection& c, int step, const QStringList& pending, bool hadRow)
 }  // namespace
 
 int lastSchemaStep() { return kSteps[std::size(kSteps) - 1].number; }
+int lastSchemaStep(Database db)
+{
+    return db == Database::Truck ? kTruckSteps[std::size(kTruckSteps) - 1].number : lastSchemaStep();
+}
 
 int schemaStep(Connection& c)
 {
@@ -485,7 +524,11 @@ int applySchema(Connection& c, Database db, QStringList* notices)
     // Each step in a transaction of its own; the step is read again inside it, so
     // that two stations starting at once apply it once.
     bool keysTriedNow = false;
-    for (const Step& step : kSteps) {
+    const bool truck = db == Database::Truck;
+    const Step* first = truck ? std::begin(kTruckSteps) : std::begin(kSteps);
+    const Step* last = truck ? std::end(kTruckSteps) : std::end(kSteps);
+    for (const Step* it = first; it != last; ++it) {
+        const Step& step = *it;
         const int r = withWriteTransaction(c, [&] {
             if (c.execute(c.dialect().createStepTableStatement(kStepTable)) != Done) return tableFailed(c, kStepTable);
             int at = 0;

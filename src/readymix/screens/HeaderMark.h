@@ -18,9 +18,15 @@ public:
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
     int marked() const { return marked_; }
+    // The columns that take a mark (at first the first two).
+    void setMarkable(int first, int last)
+    {
+        first_ = first;
+        last_ = last;
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
     {
-        if (orientation == Qt::Horizontal && marked_ >= 0 && section <= 1) {
+        if (orientation == Qt::Horizontal && marked_ >= 0 && section >= first_ && section <= last_) {
             const bool on = section == marked_;
             if (role == Qt::BackgroundRole) return on ? QColor(255, 255, 0) : QColor(Qt::white);
             if (role == Qt::ForegroundRole) return on ? QColor(255, 0, 0) : QColor(Qt::black);
@@ -35,6 +41,7 @@ public:
 
 private:
     int marked_ = -1;
+    int first_ = 0, last_ = 1;
 };
 
 }  // namespace readymix

@@ -71,6 +71,8 @@ QString m3Text(const Decimal& d, bool grouping = false)
 
 }  // namespace
 
+QList<ui::GridColumn> packedColumns(const ResolvedGrid& grid) { return columnsOf(grid); }
+
 // ---- _grid_car
 
 VehicleTotalsPanel::VehicleTotalsPanel(AppContext& ctx, PastDayViewer& viewer, QWidget* parent)

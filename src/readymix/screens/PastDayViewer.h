@@ -16,11 +16,15 @@ class QPushButton;
 class QTableView;
 class ScreenRegistry;
 
-namespace ui { class CursorTableModel; }
+namespace ui { class CursorTableModel; struct GridColumn; }
 
 namespace readymix {
 
 class PastDayViewer;
+
+// The grid columns of a resolved packed layout: captions, fields, widths, masks and
+// alignments, with the sort tip.
+QList<ui::GridColumn> packedColumns(const ResolvedGrid& grid);
 
 // _grid_car: one row per truck and driver of the chosen day with the column totals.
 class VehicleTotalsPanel : public QWidget {

@@ -1,4 +1,5 @@
 #include "readymix/screens/ReadymixConsole.h"
+#include "readymix/screens/ConsolePanels.h"
 
 #include "context/RegistryKeys.h"
 #include "masterdata/PickProtocol.h"
@@ -108,6 +109,7 @@ ReadymixConsole::ReadymixConsole(AppContext& ctx, std::array<PanelPort*, 2> port
     showLinkControls();
     openPorts(ports);
     link_->start(runTimers);
+    buildHiddenPanels();
 
     clockTimer_ = new QTimer(this);
     auto tick = [this] { clock_->setText(ctx_.clock().now().toString(QStringLiteral("yyyy.MM.dd  HH:mm:ss"))); };
@@ -1309,6 +1311,31 @@ void openReadymixConsole(AppContext& ctx)
 void registerReadymixScreens(ScreenRegistry& screens)
 {
     screens.add(keys::readymixConsole, [](AppContext& ctx) { openReadymixConsole(ctx); });
+}
+
+}  // namespace readymix
+
+namespace readymix {
+
+// ---- the hidden queue-move panel and 물차 현황
+
+void ReadymixConsole::buildHiddenPanels()
+{
+    bChange1_ = new QueueMovePanel([this](const QString& b) { _exe(b); }, this);
+    bChange1_->setObjectName(QStringLiteral("b_change1"));
+    bChange1_->hide();
+    auto* c6 = new QPushButton(QStringLiteral("물차 현황"), this);
+    c6->setObjectName(QStringLiteral("Command6"));
+    c6->hide();
+    connect(c6, &QPushButton::clicked, this, [this] { openByName(keys::waterDayList); });
+}
+
+void ReadymixConsole::_exe(const QString& button)
+{
+    const QueueMove what = button == u"Command1" ? QueueMove::Move : button == u"Command2" ? QueueMove::Delete : QueueMove::Cancel;
+    link_->_exe(what, bChange1_->oldPosition(), bChange1_->newPosition());
+    bChange1_->hide();
+    grid_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace readymix

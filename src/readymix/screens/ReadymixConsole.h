@@ -29,6 +29,8 @@ namespace ui { class CursorTableModel; }
 
 namespace readymix {
 
+class QueueMovePanel;
+
 class ReadymixConsole : public QDialog, public MainScreen, public PanelHost {
     Q_OBJECT
 public:
@@ -115,6 +117,12 @@ public:
     int chosenLine(int unit) const override;
     void focusSiteBox(int unit) override;
 
+    // ---- the hidden queue-move panel b_change1 and the hidden 물차 현황 (Command6)
+    QueueMovePanel* queueMovePanel() const { return bChange1_; }
+    // The panel's _exe: Command1 moves, Command2 deletes, Command3 cancels; each then
+    // hides the panel and returns the focus to the plan grid.
+    void _exe(const QString& button);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +172,8 @@ private:
     ConsoleTotals totals_;
     bool selecting_ = false;
     bool closed_ = false;
+    void buildHiddenPanels();
+    QueueMovePanel* bChange1_ = nullptr;
 };
 
 // Opens the console as a modal window (FORM\RCHUL) through the context's runner.
