@@ -135,4 +135,11 @@ inline const QString makeSql1 = QStringLiteral("make_sql1");
 inline const QString make2Sql = QStringLiteral("make2_sql");
 inline const QString report2 = QStringLiteral("report2");
 
+// The order sheets, which no menu opens (the opener sets im_ger's row, LOOK_CODE, HEAD
+// and form_chk first), and their insert programs (the scratch table current).
+inline const QString publicOrders = QStringLiteral("FORM\\관수주문서");
+inline const QString privateOrders = QStringLiteral("FORM\\민수주문서");
+inline const QString publicOrderInsert = QStringLiteral("SQL\\관수주문서");
+inline const QString privateOrderInsert = QStringLiteral("SQL\\민수주문서");
+
 }  // namespace keys
