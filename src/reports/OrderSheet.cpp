@@ -146,6 +146,10 @@ OrderStore storeOrderChanges(AppContext& ctx, OrderBook book)
     OrderStore out;
     sql::BufferedCursor* view = orderView(ctx, book);
     if (!view) return out;
+    // Nothing typed, picked or deleted: no write transaction at all.
+    bool any = false;
+    for (int r = 1; r <= view->recordCount() && !any; ++r) any = view->changed(r);
+    if (!any) return out;
     try {
         const sql::BufferCommit r =
             sql::commitBuffered(ctx.sql(), ctx.state.nhnd, orderTable(book), orderKey(book), *view, false);

@@ -118,6 +118,8 @@ OrderSheetScreen::OrderSheetScreen(AppContext& ctx, OrderBook book, QWidget* par
     ui::bindGrid(grid_, model_);
     styleGrid(grid_, ctx.ribbonStyle);
     grid_->setItemDelegate(new InputDelegate(grid_));
+    // The current row shows in gold through the colour rule, not as a selection.
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -170,6 +172,7 @@ bool OrderSheetScreen::load()
         return false;
     }
     redraw();
+    grid_->setFocus();
     return true;
 }
 
