@@ -110,6 +110,7 @@ class OrderScreensTest : public QObject {
 
 private slots:
     void listAndHandOver();
+    void privateHandOverByEnter();
     void noRowAndManagementCall();
     void searches();
     void newPublicOrder();
@@ -180,6 +181,34 @@ void OrderScreensTest::listAndHandOver()
     QCOMPARE(f.salesValue("select D11_CNAME from K18A where D18_ORDER = '2240101001'"), QStringLiteral("가나건설"));
     QVERIFY(!f.ctx->data().area(20)->hasFilter());
     QCOMPARE(f.ctx->data().area(20)->visibleCount(), 3);
+}
+
+void OrderScreensTest::privateHandOverByEnter()
+{
+    Sheet f;
+    for (int code : {1, 2, 3})
+        QCOMPARE(f.shipment("insert into yejung (법인코드, 공장코드, code, hon, date) values ('105', '001', ?c, 0, ?d)",
+                            {{"c", code}, {"d", QDate(2024, 1, 3)}}),
+                 1);
+    shell::openView(*f.ctx, *shell::viewByAlias(QStringLiteral("chul_yejung")));
+    f.ctx->data().area(10)->goTop();
+    f.privateOrder("A240101001", "A00001", QDate(2024, 1, 1));
+    f.ctx->state.look_code = QStringLiteral("A00001");
+    f.ctx->state.head = 5;
+    f.open(OrderBook::Private, [&](OrderSheetScreen& s) {
+        s.show();
+        // Enter in the product column does nothing; in the site-name column it chooses.
+        gridcells::setCurrent(s.grid(), 0, 5);
+        QTest::keyClick(s.grid(), Qt::Key_Return);
+        QVERIFY(!s.left());
+        gridcells::setCurrent(s.grid(), 0, 3);
+        QTest::keyClick(s.grid(), Qt::Key_Return);
+        QVERIFY(s.left());
+    });
+    QCOMPARE(f.box(18) + u'|' + f.box(21) + u'|' + f.box(39), QStringLiteral("A00001|서울현장|A240101001"));
+    QCOMPARE(f.ctx->data().currentArea(), 10);
+    QCOMPARE(f.ctx->data().area(10)->trimmed(u"code"), QStringLiteral("3"));
+    QCOMPARE(f.ctx->state.head, 0);
 }
 
 void OrderScreensTest::noRowAndManagementCall()

@@ -86,6 +86,9 @@ void OrderStorageTest::numberingFollowsTheDay()
     f.publicRow(QStringLiteral("2240106950"), kDay.addDays(1));
     f.privateRow(QStringLiteral("2240106960"), kDay.addDays(1));
     QCOMPARE(f.take(u'2', true).number, QStringLiteral("2240105003"));
+    // A deleted highest number is handed out again.
+    QCOMPARE(f.ContextFixture::sales("delete from K18A where D18_ORDER = '2240105003'"), 1);
+    QCOMPARE(f.take(u'2', true).number, QStringLiteral("2240105003"));
 
     // The private series counts serials whatever the class character: a letter no
     // longer counts 0.
@@ -302,9 +305,26 @@ void OrderStorageTest::numberingThroughOdbc()
     QCOMPARE(f.take(u'2', false).number, QStringLiteral("2240105003"));
     QCOMPARE(f.take(u'Z', false).number, QStringLiteral("Z240105004"));
     QCOMPARE(f.ctx->programs.run(keys::makeDocu, *f.ctx, {"6", "2024.01.05"}).toString(), QStringLiteral("2240105004"));
+    // The insert program names the Hangul columns through the driver too.
+    tables::MemoryCursor row(tables::Structure{{"D18_ORDER", tables::FieldType::Character, 10, 0},
+                                               {"법인코드", tables::FieldType::Character, 3, 0},
+                                               {"D11_CNAME", tables::FieldType::Character, 20, 0},
+                                               {"D18_FSTDAY", tables::FieldType::Date, 8, 0},
+                                               {"D18_QTY", tables::FieldType::Numeric, 10, 3}});
+    row.appendRow({QString(), QStringLiteral("001"), QStringLiteral("한빛 '건설'"), kDay, QVariant::fromValue(Decimal::parse(u"12.345"))});
+    row.goTop();
+    sql::Connection& odbc = f.sales();
+    const TakenNumber t = takeOrderNumber(odbc, u'2', kDay, [&](const QString& n) {
+        row.replace(u"D18_ORDER", n);
+        return insertOrder(odbc, OrderBook::Public, row);
+    });
+    QCOMPARE(t.number, QStringLiteral("2240105004"));
     f.ctx->sql().disconnect(f.ctx->state.nhnd);
     f.ctx->state.nhnd = native;
-    QCOMPARE(f.salesRows("select D18_ORDER from K18A where D18_FSTDAY = ?d", {{"d", kDay}}), QStringList{"2240105002"});
+    QCOMPARE(f.salesRows("select D18_ORDER from K18A where D18_FSTDAY = ?d order by 1", {{"d", kDay}}),
+             (QStringList{"2240105002", "2240105004"}));
+    QCOMPARE(f.salesValue("select 법인코드, D11_CNAME, D18_QTY from K18A where D18_ORDER = '2240105004'"),
+             QStringLiteral("001|한빛 '건설'|12.35"));
 }
 
 QTEST_MAIN(OrderStorageTest)
