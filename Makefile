@@ -51,6 +51,7 @@ bench: build
 	@$(BUILD)/bench/upload_bench
 	@$(BUILD)/bench/plan_grid_bench
 	@$(BUILD)/bench/truck_bench
+	@$(BUILD)/bench/order_bench
 
 # Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS, starting
 # from its committed seeds; new inputs go to $(FUZZ_BUILD)/corpus, findings to

@@ -5,6 +5,8 @@
 #include "masterdata/screens/RegisterScreens.h"
 #include "masterdata/screens/VehicleScreens.h"
 #include "reports/screens/ReportScreen.h"
+#include "reports/OrderStorage.h"
+#include "reports/screens/OrderSheetScreen.h"
 #include "shipment/screens/ReportPrinting.h"
 #include "shipment/screens/ShipmentScreens.h"
 #include "waybill/Programs.h"
@@ -64,6 +66,9 @@ void registerScreens(AppContext& ctx)
     process::registerProcessScreens(ctx.screens);
     // reports
     reports::registerReportScreens(ctx.screens);
+    // reports: the order sheets, their insert programs and make_docu
+    reports::registerOrderPrograms(ctx.programs);
+    reports::registerOrderSheetScreens(ctx.screens);
     // ready-mix: vehicle trip statistics
     readymix::registerTripPrograms(ctx.programs);
     readymix::registerTripScreens(ctx.screens);

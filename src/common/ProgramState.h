@@ -264,6 +264,11 @@ struct ProgramState {
     // ---- the developer tools
     QString _FileName;      // the file the table browser or the program editor chose
     bool message_chk = false;  // false until the layout picker's first activation
+
+    // ---- the order sheets
+    // The public-sector order sheet has stored a new order: from then on work area 20
+    // holds the view 관수주문서 as K18A, in place of the start-up's 관수.
+    bool k18aOrderView = false;
 };
 
 // Gives the edition's initial values, as its start-up sets them before and after

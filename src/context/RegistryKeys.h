@@ -141,5 +141,11 @@ inline const QString report2 = QStringLiteral("report2");
 inline const QString waterDayList = QStringLiteral("o_chul");
 inline const QString waterRecords = QStringLiteral("wator");
 inline const QString standbyUpdate = QStringLiteral("standbyupdate");
+// The order sheets, which no menu opens (the opener sets im_ger's row, LOOK_CODE, HEAD
+// and form_chk first), and their insert programs (the scratch table current).
+inline const QString publicOrders = QStringLiteral("FORM\\관수주문서");
+inline const QString privateOrders = QStringLiteral("FORM\\민수주문서");
+inline const QString publicOrderInsert = QStringLiteral("SQL\\관수주문서");
+inline const QString privateOrderInsert = QStringLiteral("SQL\\민수주문서");
 
 }  // namespace keys

@@ -70,7 +70,8 @@ const QList<LocalArea>& localAreas()
 // a full character field for what the operator types.
 std::unique_ptr<tables::MemoryCursor> buffered(int area, std::unique_ptr<tables::MemoryCursor> rows)
 {
-    if (area != 10 && area != 4) return rows;
+    // 19 and 20: the order sheets (K17A, K18A), edited on their screens.
+    if (area != 10 && area != 4 && area != 19 && area != 20) return rows;
     tables::Structure wide = rows->structure();
     for (tables::Field& f : wide)
         if (f.type == tables::FieldType::Character) f.width = 254;
@@ -186,8 +187,28 @@ const QList<ViewDef>& localViews()
 
 const ViewDef* viewByAlias(const QString& alias)
 {
-    for (const ViewDef& v : localViews())
-        if (v.alias.compare(alias.trimmed(), Qt::CaseInsensitive) == 0) return &v;
+    for (const QList<ViewDef>* list : {&localViews(), &orderViews()})
+        for (const ViewDef& v : *list)
+            if (v.alias.compare(alias.trimmed(), Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
+const QList<ViewDef>& orderViews()
+{
+    static const QList<ViewDef> list{
+        {20, QStringLiteral("K18A"), QStringLiteral("관수주문서"), Database::Sales,
+         QStringLiteral("select * from K18A order by D18_ORDER")},
+        {19, QStringLiteral("K17A"), QStringLiteral("민수주문서"), Database::Sales,
+         QStringLiteral("select * from K17A order by D17_ORDER")},
+    };
+    return list;
+}
+
+const ViewDef* viewNamed(const QString& name)
+{
+    for (const QList<ViewDef>* list : {&localViews(), &orderViews()})
+        for (const ViewDef& v : *list)
+            if (v.view.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return &v;
     return nullptr;
 }
 

@@ -29,6 +29,13 @@ const QList<ViewDef>& localViews();
 // The view opened under that alias (case-insensitive), or nullptr.
 const ViewDef* viewByAlias(const QString& alias);
 
+// The order-sheet views, which no start-up opens: 관수주문서 (area 20 as K18A) and
+// 민수주문서 (area 19 as K17A), every row of their table by order number. viewByAlias
+// finds them after the start-up views.
+const QList<ViewDef>& orderViews();
+// The view of that container name among all views (case-insensitive), or nullptr.
+const ViewDef* viewNamed(const QString& name);
+
 // Parameters of the views: ?work_date (the working date yydate), ?s_date and
 // ?e_date (the period, as dates whether the edition keeps them as text or as
 // dates), ?start_date1 and ?end_date1, then any other program-wide name.

@@ -148,7 +148,7 @@ QString Dialect::beginWriteStatement() const
 QString Dialect::nextNumberStatement(const QString& table, const QString& column, const QStringList& scope) const
 {
     QString s = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS next FROM %2").arg(quoteIdentifier(column), quoteIdentifier(table));
-    if (!isSqlite()) s += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    s += rangeHold();
     for (int i = 0; i < scope.size(); ++i)
         s += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoteIdentifier(scope[i]) + QStringLiteral(" = ?s") +
              QString::number(i + 1);
@@ -168,6 +168,11 @@ bool says(const QSqlError& e, const char* words)
     return e.databaseText().contains(w, Qt::CaseInsensitive) || e.driverText().contains(w, Qt::CaseInsensitive);
 }
 }  // namespace
+
+QString Dialect::rangeHold() const
+{
+    return isSqlite() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+}
 
 bool Dialect::isUniqueViolation(const QSqlError& e) const
 {

@@ -80,6 +80,11 @@ public:
     // columns equal the parameters ?s1, ?s2, ... in order. On SQL Server the read
     // holds an update lock on the range until the transaction ends.
     QString nextNumberStatement(const QString& table, const QString& column, const QStringList& scope) const;
+    // Written after a table's name in a read inside a write transaction, so that the
+    // rows read and the range between them stay as read until the transaction ends:
+    // WITH (UPDLOCK, HOLDLOCK) on SQL Server; empty on SQLite, whose write transaction
+    // holds the whole file from its start.
+    QString rangeHold() const;
 
     // Failures told apart from the driver's error.
     bool isUniqueViolation(const QSqlError& e) const;

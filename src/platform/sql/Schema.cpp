@@ -463,6 +463,21 @@ int truckTables(Connection& c, Database db, QStringList&, QStringList*)
     return Done;
 }
 
+// Step 14: order numbers are unique, so that two stations never store one number
+// twice. A file that already holds one number twice keeps its rows and starts
+// without the key (the same notice and later tries as the register keys).
+const RegisterKey kOrderKeys[] = {
+    {Database::Sales, "K18A", "D18_ORDER"},  // public-sector orders
+    {Database::Sales, "K17A", "D17_ORDER"},  // private-sector orders
+};
+
+int orderKeys(Connection& c, Database db, QStringList& pending, QStringList* notices)
+{
+    for (const RegisterKey& k : kOrderKeys)
+        if (k.database == db && addRegisterKey(c, k, pending, notices) != Done) return Failed;
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -481,6 +496,7 @@ const Step kSteps[] = {
     {7, issueIndexes},
     {8, waterTable},
     {9, olderWaybillTable},
+    {14, orderKeys},
 };
 
 // The step the database is at and the keys left for later; false when unreadable.
@@ -523,7 +539,16 @@ int applySchema(Connection& c, Database db, QStringList* notices)
 {
     // Each step in a transaction of its own; the step is read again inside it, so
     // that two stations starting at once apply it once.
-    bool keysTriedNow = false;
+    // Keys made or left out by a step applied now are not tried a second time below.
+    QSet<QString> triedNow;
+    auto noteTried = [&](const Step& step) {
+        auto note = [&](const auto& list) {
+            for (const RegisterKey& k : list)
+                if (k.database == db) triedNow.insert(keyName(k));
+        };
+        if (step.apply == registerKeys) note(kRegisterKeys);
+        if (step.apply == orderKeys) note(kOrderKeys);
+    };
     const bool truck = db == Database::Truck;
     const Step* first = truck ? std::begin(kTruckSteps) : std::begin(kSteps);
     const Step* last = truck ? std::end(kTruckSteps) : std::end(kSteps);
@@ -537,21 +562,32 @@ int applySchema(Connection& c, Database db, QStringList* notices)
             if (!readStep(c, &at, &pending, &hasRow)) return tableFailed(c, kStepTable);
             if (at >= step.number) return int(Done);
             if (step.apply(c, db, pending, notices) != Done) return int(Failed);
-            keysTriedNow = keysTriedNow || step.apply == registerKeys;
+            noteTried(step);
             return writeStep(c, step.number, pending, hasRow);
         });
         if (r != Done) return r;
     }
-    if (keysTriedNow) return Done;
     // Keys left out at an earlier start, once their duplicates are gone.
     return withWriteTransaction(c, [&] {
         int at = 0;
         QStringList pending;
         if (!readStep(c, &at, &pending)) return tableFailed(c, kStepTable);
         if (pending.isEmpty()) return int(Done);
-        QStringList still;
-        for (const RegisterKey& k : kRegisterKeys)
-            if (k.database == db && pending.contains(keyName(k)) && addRegisterKey(c, k, still, notices) != Done) return int(Failed);
+        QStringList still, known;
+        for (const RegisterKey& k : kRegisterKeys) known.append(keyName(k));
+        for (const RegisterKey& k : kOrderKeys) known.append(keyName(k));
+        for (const QString& name : pending)
+            if (!known.contains(name)) still.append(name);  // a key of a step this build does not know
+        auto retry = [&](const auto& list) {
+            for (const RegisterKey& k : list) {
+                if (k.database != db || !pending.contains(keyName(k))) continue;
+                if (triedNow.contains(keyName(k))) still.append(keyName(k));
+                else if (addRegisterKey(c, k, still, notices) != Done) return false;
+            }
+            return true;
+        };
+        if (!retry(kRegisterKeys) || !retry(kOrderKeys)) return int(Failed);
+        if (still == pending) return int(Done);
         return writeStep(c, at, still, true);
     });
 }
