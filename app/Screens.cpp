@@ -29,6 +29,8 @@
 #include "process/screens/ProcessScreen.h"
 #include "process/screens/ReadingScreen.h"
 #include "process/screens/SetUpScreen.h"
+// Status edition.
+#include "status/screens/StatusScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -66,4 +68,6 @@ void registerScreens(AppContext& ctx)
     readymix::registerTripPrograms(ctx.programs);
     readymix::registerTripScreens(ctx.screens);
     readymix::registerPastDayViewer(ctx.screens);
+    // Status edition: the status screen FORM\nolo and the review o_nolo.
+    status::registerStatusScreens(ctx.screens);
 }

@@ -135,4 +135,7 @@ inline const QString makeSql1 = QStringLiteral("make_sql1");
 inline const QString make2Sql = QStringLiteral("make2_sql");
 inline const QString report2 = QStringLiteral("report2");
 
+// The status edition's date-range review (no menu opens it; the developer runner lists it).
+inline const QString reviewScreen = QStringLiteral("o_nolo");
+
 }  // namespace keys
