@@ -299,6 +299,13 @@ private slots:
             QCOMPARE(st.prompter.last().text, QString::fromUtf8(c.text));
         }
         QCOMPARE(st.one("select count(*) from yejung"), QString("4"));
+
+        // The aggregate build takes a plan without a site, of kind 1.
+        s.jepum_jong = 2;
+        e.boxes = {"1001", "한빛건설", "", "", "G1", "골재", dec("8"), "", ""};
+        st.prompter.yes();
+        QCOMPARE(status::registerPlan(*st.ctx, e, 7).number, 7);
+        QCOMPARE(st.one("select hon, hcode from yejung where code = 7"), QString("1|"));
     }
 
     void modification()

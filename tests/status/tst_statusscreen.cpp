@@ -15,6 +15,7 @@
 
 #include "support/GridCells.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,8 +162,8 @@ private slots:
         masterdata::registerDialogScreens(st.ctx->screens);
         for (const char* a : {"im_ger", "im_hyun"}) shell::openView(*st.ctx, *shell::viewByAlias(QString::fromUtf8(a)));
         QVERIFY(st.sales("insert into tovr110 (d11_code, d11_cname) values ('1001', '상사')") == 1);
-        // Four more waybills of the day: six in all.
-        for (int n = 3; n <= 6; ++n) st.waybill(n, 1, "1.00", n == 4 ? 1 : 0, 1, "105", 0, QString("08%1").arg(n, 2, 10, QChar('0')));
+        // Three more waybills of the day, one of them deleted: five in all.
+        for (int n = 3; n <= 5; ++n) st.waybill(n, 1, "1.00", n == 4 ? 1 : 0, 1, "105", 0, QString("08%1").arg(n, 2, 10, QChar('0')));
         // The reprint buffer that a corrected-issue pick would write into.
         auto buffer = std::make_unique<tables::MemoryCursor>(
             tables::Structure{{"SCODE", tables::FieldType::Character, 10, 0}, {"SAHO", tables::FieldType::Character, 40, 0},
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(screen.box("Text24")->text(), QString("2026"));
         QCOMPARE(screen.box("Text6")->text(), QString("26"));
         QCOMPARE(gridcells::rows(screen.planGrid()), 3);  // every entity's plan of the range
-        QCOMPARE(gridcells::rows(screen.waybillGrid()), 6);
+        QCOMPARE(gridcells::rows(screen.waybillGrid()), 5);
         QCOMPARE(screen.box("Text2")->text(), QString("  149.00"));
         QCOMPARE(screen.box("Text3")->text(), QString("   10.00"));
         QCOMPARE(screen.box("Text5")->text(), QString("  6.7"));
@@ -191,12 +192,13 @@ private slots:
         QCOMPARE(screen.markedColumn(), 12);
         QCOMPARE(gridcells::currentRow(screen.waybillGrid()), 0);
 
-        // The row copy: "총 7 건" after six, nothing in the database.
+        // The row copy: "총 6 건" after five, nothing in the database.
         st.prompter.yes();
         screen.rowCopy();
-        QCOMPARE(screen.box("Text1")->text(), QString("총 7 건"));
-        QCOMPARE(gridcells::rows(screen.waybillGrid()), 7);
-        QCOMPARE(st.one("select count(*) from songjang"), QString("6"));
+        QCOMPARE(st.prompter.last().title, QString("레코드추가"));
+        QCOMPARE(screen.box("Text1")->text(), QString("총 6 건"));
+        QCOMPARE(gridcells::rows(screen.waybillGrid()), 6);
+        QCOMPARE(st.one("select count(*) from songjang"), QString("5"));
 
         // A client pick from column 3 only moves the client list; song3_prt stays.
         gridcells::setCurrent(screen.waybillGrid(), 0);
@@ -231,6 +233,121 @@ private slots:
         screen.box("Text6")->setText("32");
         screen.toBoxLeft();
         QCOMPARE(st.prompter.last().text, status::kReviewBadDate);
+
+        // The exit rebuilds the status screen's vehicle panel.
+        st.waybill(9, 2, "5.00", 0, 1, "105", 0, "1000", "9999");
+        QVERIFY(st.shipment("insert into car (cno, name) values ('9999', '박기사')") == 1);
+        st.ctx->state.work = 1;
+        st.prompter.yes();
+        screen.exitClicked();
+        QCOMPARE(st.prompter.last().text, QString("지난 일자 출하 확인\r\n 종료하시겠습니까?"));
+        QCOMPARE(st.ctx->state.work, 0);
+        QCOMPARE(main.vehiclePanel()->countBox()->text(), QString("운행:  3대"));
+    }
+
+    void firstTruckStoredBeforeATick()
+    {
+        ScreenStation st;
+        StatusScreen screen(*st.ctx, false);
+        QVERIFY(gridcells::edit(screen.planGrid(), 0, StatusScreen::ColFirst, "07:30"));
+        QVERIFY(!screen.tick().skipped);
+        QCOMPARE(st.one("select jagup from yejung where code = 1 and 법인코드 = '105'"), QString("07:30"));
+        QCOMPARE(gridcells::cell(screen.planGrid(), 0, StatusScreen::ColFirst), QString("07:30"));
+    }
+
+    void changingTheDate()
+    {
+        ScreenStation st;
+        StatusScreen screen(*st.ctx, false);
+        screen.stepDay(-1);
+        QCOMPARE(st.ctx->state.yydate, QString("2026.12.25"));
+        QCOMPARE(screen.box("txtWorkDate")->text(), QString("2026.12.25 자료 보기"));
+        QCOMPARE(gridcells::rows(screen.planGrid()), 0);
+        QCOMPARE(gridcells::rows(screen.waybillGrid()), 0);
+        QCOMPARE(screen.box("Text3")->text(), QString("   0.00"));
+        QCOMPARE(screen.box("Text7")->text(), QString("  0.00"));
+        screen.box("txtWorkDate")->setText("2026.12.26");
+        screen.workDateLeft();
+        QCOMPARE(screen.box("txtWorkDate")->text(), QString("2026.12.26 자료 보기"));
+        QCOMPARE(gridcells::rows(screen.planGrid()), 2);
+        QCOMPARE(screen.box("Text4")->text(), QString("  10.00"));
+        // No calendar date: told, the day stays.
+        screen.box("txtWorkDate")->setText("2026.13.40 자료 보기");
+        screen.workDateLeft();
+        QCOMPARE(st.prompter.last().text, status::kBadDate);
+        QCOMPARE(st.ctx->state.yydate, QString("2026.12.26"));
+        QCOMPARE(screen.box("txtWorkDate")->text(), QString("2026.12.26 자료 보기"));
+    }
+
+    void headersAndPicks()
+    {
+        ScreenStation st;
+        masterdata::registerDialogScreens(st.ctx->screens);
+        for (const char* a : {"im_ger", "im_hyun"}) shell::openView(*st.ctx, *shell::viewByAlias(QString::fromUtf8(a)));
+        QVERIFY(st.sales("insert into tovr140 (d14_code, d14_name) values ('0100', '밀입도'), ('0200', '표층용')") == 1);
+        QVERIFY(st.sales("insert into tovr110 (d11_code, d11_cname) values ('1001', '상사'), ('1002', '한빛')") == 1);
+        StatusScreen screen(*st.ctx, false);
+        int head = -1;
+        st.modals.on(keys::clientDialog, [&](QObject&) {
+            head = st.ctx->state.head;
+            return 0;
+        });
+        screen.headerDoubleClicked(StatusScreen::ColClient);
+        QCOMPARE(head, 10);
+        QVERIFY(st.ctx->state.isediting);
+
+        // The product pick by name: the list of the names holding the text.
+        st.ctx->state.work = 1;
+        screen.entryBox("규격명")->setText("표층");
+        st.prompter.answer(0);
+        screen.productPick(true);
+        QCOMPARE(st.prompter.last().title, QString(" > 배합 자료  < "));
+        QCOMPARE(st.prompter.last().options, QStringList{"0200|표층용"});
+        QCOMPARE(screen.entryBox("규격코드")->text(), QString("0200"));
+        QCOMPARE(screen.entryBox("규격명")->text(), QString("표층용"));
+        QCOMPARE(st.ctx->state.work, 0);
+
+        // Enter in the client-name box: the client search, the boxes take the choice.
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.entryBox("거래처명")->setFocus();
+        QCOMPARE(st.ctx->state.work, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.entryBox("거래처명")));
+        screen.entryBox("거래처명")->setText("상");
+        bool listed = false;
+        // The pick list stands in for browse1: the search found one client, left current.
+        st.ctx->screens.add(keys::pickList("browse1"), [&](AppContext& c) {
+            tables::Cursor* found = c.data().area(QStringLiteral("im_ger"));
+            listed = found && found->visibleCount() == 1;
+            if (found) found->goTop();
+        });
+        QTest::keyClick(screen.entryBox("거래처명"), Qt::Key_Return);
+        QVERIFY(listed);
+        QCOMPARE(screen.entryBox("거래처코드")->text(), QString("1001"));
+        QCOMPARE(screen.entryBox("거래처명")->text(), QString("상사"));
+
+        // Enter on a client cell names the client in the message line.
+        gridcells::setCurrent(screen.planGrid(), 0, StatusScreen::ColClient);
+        screen.cellEnter(StatusScreen::ColClient);
+        QCOMPARE(screen.Text27(), QString("1001상사(1001)"));
+    }
+
+    void closing()
+    {
+        ScreenStation st;
+        StatusScreen screen(*st.ctx, false);
+        st.ctx->state.look_code = "X";
+        st.prompter.no();
+        screen.quit();
+        QCOMPARE(st.prompter.last().title, QString("종료 확인"));
+        QCOMPARE(st.prompter.last().text, QString("Pellan아스콘 현황 프로그램을 \r\n종료하시겠습니까?"));
+        QCOMPARE(screen.result(), 0);
+        QCOMPARE(st.ctx->state.look_code, QString("X"));
+        st.prompter.yes();
+        screen.quit();
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
+        QVERIFY(st.ctx->state.look_code.isEmpty());
     }
 
     void reviewRate()

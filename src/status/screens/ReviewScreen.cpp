@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -339,7 +340,10 @@ void ReviewScreen::exitClicked()
 bool ReviewScreen::eventFilter(QObject* watched, QEvent* event)
 {
     const QString name = watched->objectName();
-    if (event->type() == QEvent::FocusOut && boxes_.value(name) == watched && !closing_) {
+    // Focus that goes to a message box and comes back is no leaving.
+    if (event->type() == QEvent::FocusOut && boxes_.value(name) == watched && !closing_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (name == u"Text24" || name == u"Text25" || name == u"Text26") fromBoxLeft(name);
         else if (name == u"Text8" || name == u"Text7" || name == u"Text6") toBoxLeft();
         return false;

@@ -6,6 +6,7 @@
 #include "platform/sql/Connections.h"
 #include "platform/tables/DataSession.h"
 #include "platform/ui/CursorTableModel.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/StyledGrid.h"
 #include "readymix/screens/TripScreens.h"
 #include "shell/Connect.h"
@@ -19,12 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -129,7 +132,6 @@ StatusScreen::StatusScreen(AppContext& ctx, bool runTimer, QWidget* parent) : QD
     s.hhon = QStringLiteral("0");
     s.prt_chk = 1;
     s.car_recno = 1;
-    s.grid3_rec = 0;
     s.form_name = QStringLiteral("rodod");
     ctx_.rodod = this;
 
@@ -397,15 +399,25 @@ void StatusScreen::bindPlans()
     selecting_ = false;
 }
 
-void StatusScreen::그리드_ini()
+void StatusScreen::commitOpenEdit()
 {
+    // An editor open in the plan list hands its text to the cell when it loses the focus.
+    QWidget* f = QApplication::focusWidget();
+    if (f && grid3_->viewport()->isAncestorOf(f)) f->clearFocus();
+}
+
+void StatusScreen::그리드_ini() { redrawPlans(true); }
+
+void StatusScreen::redrawPlans(bool focus)
+{
+    commitOpenEdit();
     ProgramState& s = ctx_.state;
     const auto key = currentPlan(ctx_);
     letGoPlans();
     if (readPlans(ctx_) != sql::Done) setText27(shipment::kDayReadFailed);
     s.recpos = goBackTo(ctx_, key, s.recpos);
     bindPlans();
-    if (!closing_) grid3_->setFocus();
+    if (focus && !closing_) grid3_->setFocus();
 }
 
 void StatusScreen::거래처별출하현황(bool reread)
@@ -458,6 +470,7 @@ void StatusScreen::refreshVehiclePanel() { panel_->init(); }
 
 TickOutcome StatusScreen::tick()
 {
+    if (ctx_.state.work != 1) commitOpenEdit();
     TickSteps steps;
     steps.letGo = [this] { waybillModel_->setCursor(nullptr); };
     steps.vehiclePanel = [this] { refreshVehiclePanel(); };
@@ -635,7 +648,7 @@ void StatusScreen::nameBoxEntered()
     s.work = workAfter(WorkEvent::NameBoxEntered, s.work);
     // Modify mode keeps the held plan's number in the message line.
     if (modify_->isChecked() && entry_.held) return;
-    그리드_ini();
+    redrawPlans(false);  // the focus stays in the box
     if (tables::Cursor* plans = ctx_.data().area(kPlanView))
         setText27(QString::number(nextPlanNumber(*plans, s.V_법인코드)).rightJustified(10));
 }
@@ -762,15 +775,16 @@ bool StatusScreen::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     auto* textBox = qobject_cast<masterdata::TextBox*>(watched);
+    // Focus that goes to a message box or pick list and comes back is no leaving or entering.
+    const bool byOperator = (type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+                            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
     if (textBox) {
         const QString name = textBox->objectName();
         const bool nameBox = name == u"거래처명" || name == u"현장명";
-        if (type == QEvent::FocusIn && nameBox) nameBoxEntered();
-        if (type == QEvent::FocusOut && nameBox) nameBoxLeft();
-        if (type == QEvent::FocusOut && name == u"예정량" && !closing_) {
-            auto* f = static_cast<QFocusEvent*>(event);
-            if (f->reason() != Qt::PopupFocusReason && f->reason() != Qt::ActiveWindowFocusReason) quantityLeft();
-        }
+        if (type == QEvent::FocusIn && nameBox && byOperator) nameBoxEntered();
+        if (type == QEvent::FocusOut && nameBox && byOperator) nameBoxLeft();
+        if (type == QEvent::FocusOut && name == u"예정량" && !closing_ && byOperator) quantityLeft();
         if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key())) {
             if (name == u"거래처명") clientSearch();
             else if (name == u"현장명") siteSearch();
@@ -794,7 +808,7 @@ bool StatusScreen::eventFilter(QObject* watched, QEvent* event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (watched == box(QStringLiteral("txtWorkDate")) && type == QEvent::FocusOut && !closing_) {
+    if (watched == box(QStringLiteral("txtWorkDate")) && type == QEvent::FocusOut && !closing_ && byOperator) {
         workDateLeft();
         return false;
     }
@@ -838,9 +852,43 @@ void StatusScreen::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- registration
 
+namespace {
+// Keeps the screen at the frame's left edge under its menu bar, also once the window
+// manager has framed and moved the frame.
+class UnderFrameMenu : public QObject {
+public:
+    UnderFrameMenu(QMainWindow& frame, QWidget& screen) : QObject(&screen), frame_(frame), screen_(screen)
+    {
+        frame.installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) place();
+        return false;
+    }
+    void place()
+    {
+        const QWidget* bar = frame_.menuWidget();
+        const QPoint at = frame_.geometry().topLeft() + QPoint(0, bar && !bar->isHidden() ? bar->sizeHint().height() : 0);
+        screen_.move(at);
+        ui::fitToScreenBelow(&screen_, at.y());
+    }
+
+private:
+    QMainWindow& frame_;
+    QWidget& screen_;
+};
+}  // namespace
+
 void openStatusScreen(AppContext& ctx)
 {
-    StatusScreen screen(ctx, true, QApplication::activeWindow());
+    // The edition's frame window, under whose menu bar the screen opens.
+    QMainWindow* frame = qobject_cast<QMainWindow*>(QApplication::activeWindow());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!frame && w->isVisible()) frame = qobject_cast<QMainWindow*>(w);
+    StatusScreen screen(ctx, true, frame);
+    if (frame) new UnderFrameMenu(*frame, screen);
     ctx.runModal(screen, keys::statusScreen);
 }
 

@@ -95,6 +95,8 @@ private:
     void buildTotals();
     void buildEntry();
     void letGoPlans();
+    void redrawPlans(bool focus);
+    void commitOpenEdit();
     void bindPlans();
     void showFigures();
     void boxesToScreen();
