@@ -403,10 +403,12 @@ void ReviewScreen::keyPressEvent(QKeyEvent* event)
 
 void ReviewScreen::closeEvent(QCloseEvent* event)
 {
-    if (!closing_) {
+    // Not from the title bar: the exit button and Esc are the ways out.
+    if (event->spontaneous() && !closing_) {
         event->ignore();
         return;
     }
+    closing_ = true;
     letGo();
     QDialog::closeEvent(event);
 }

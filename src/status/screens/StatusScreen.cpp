@@ -843,11 +843,16 @@ void StatusScreen::keyPressEvent(QKeyEvent* event)
 
 void StatusScreen::closeEvent(QCloseEvent* event)
 {
-    if (closing_) {
-        QDialog::closeEvent(event);
+    // The window system's close (a key of the desktop) is refused: the exit button is the
+    // way out. A close by the program itself goes through.
+    if (event->spontaneous() && !closing_) {
+        event->ignore();
         return;
     }
-    event->ignore();
+    closing_ = true;
+    timer_->stop();
+    clockTimer_->stop();
+    QDialog::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- registration
