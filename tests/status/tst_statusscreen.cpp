@@ -333,6 +333,37 @@ private slots:
         QCOMPARE(screen.Text27(), QString("1001상사(1001)"));
     }
 
+    void deletingAndAFailedRead()
+    {
+        ScreenStation st;
+        StatusScreen screen(*st.ctx, false);
+        // Plan 1 has shipments: two questions, then the totals drawn again.
+        gridcells::setCurrent(screen.planGrid(), 0, StatusScreen::ColNo);
+        st.prompter.yes().yes();
+        screen.deleteClicked();
+        QCOMPARE(st.prompter.last().text, QString("삭제 완료!"));
+        QCOMPARE(st.one("select count(*) from yejung where 법인코드 = '105'"), QString("1"));
+        QCOMPARE(gridcells::rows(screen.planGrid()), 1);
+        QCOMPARE(screen.box("Text3")->text(), QString("  20.00"));
+        QCOMPARE(screen.box("Text4")->text(), QString("   0.00"));
+        // Gone meanwhile at another station: the landed notice, nothing else changes.
+        QCOMPARE(st.shipment("delete from yejung where 법인코드 = '105'"), 1);
+        st.prompter.yes();
+        screen.deleteClicked();
+        QCOMPARE(st.prompter.last().text, QString("삭제할 예정이 없습니다."));
+        QCOMPARE(st.one("select count(*) from yejung"), QString("1"));
+
+        // A failed re-read keeps what is shown and says so.
+        screen.stepDay(0);
+        const QString planned = screen.box("Text3")->text();
+        st.ctx->sql().disconnect(st.ctx->state.nhnd1);
+        QVERIFY(screen.tick().readFailed);
+        QCOMPARE(screen.Text27(), QString("출하 자료를 읽을 수 없습니다."));
+        QCOMPARE(screen.box("Text3")->text(), planned);
+        screen.tot_yejung();
+        QCOMPARE(screen.box("Text3")->text(), planned);
+    }
+
     void closing()
     {
         ScreenStation st;
