@@ -33,6 +33,8 @@
 #include "process/screens/ProcessScreen.h"
 #include "process/screens/ReadingScreen.h"
 #include "process/screens/SetUpScreen.h"
+// Status edition.
+#include "status/screens/StatusScreen.h"
 
 void registerScreens(AppContext& ctx)
 {
@@ -76,4 +78,6 @@ void registerScreens(AppContext& ctx)
     // ready-mix: water-truck lists and the truck standby update
     readymix::registerWaterTruckScreens(ctx.screens);
     readymix::registerStandbyUpdate(ctx.programs);
+    // Status edition: the status screen FORM\nolo and the review o_nolo.
+    status::registerStatusScreens(ctx.screens);
 }

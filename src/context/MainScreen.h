@@ -22,4 +22,6 @@ public:
     // The refresh timer Timer1: an interval of 0 stops it, any other (ms) restarts it.
     virtual void setTimer1Interval(int ms) { (void)ms; }
     virtual int timer1Interval() const { return 0; }
+    // The vehicle panel's list rebuilt (the status screen's CAR_REVIEW1); nothing elsewhere.
+    virtual void refreshVehiclePanel() {}
 };

@@ -147,5 +147,7 @@ inline const QString publicOrders = QStringLiteral("FORM\\관수주문서");
 inline const QString privateOrders = QStringLiteral("FORM\\민수주문서");
 inline const QString publicOrderInsert = QStringLiteral("SQL\\관수주문서");
 inline const QString privateOrderInsert = QStringLiteral("SQL\\민수주문서");
+// The status edition's date-range review (no menu opens it; the developer runner lists it).
+inline const QString reviewScreen = QStringLiteral("o_nolo");
 
 }  // namespace keys

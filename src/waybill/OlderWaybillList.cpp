@@ -440,7 +440,10 @@ void OlderWaybillList::close()
     s.임의발행 = 0;
     const int selected = ctx_.data().currentArea();
     for (int plan : changed_) recomputePlan(plan);
-    if (ctx_.rodod) ctx_.rodod->tot_yejung();
+    if (ctx_.rodod) {
+        ctx_.rodod->tot_yejung();
+        ctx_.rodod->refreshVehiclePanel();
+    }
     ctx_.data().select(selected);
     ctx_.data().close(kCopyArea);
     s.binsong1 = s.binsong2 = false;

@@ -383,7 +383,10 @@ SeriesStore storeSeries(AppContext& ctx)
         return SeriesStore::Failed;
     }
     shell::requery(ctx, QStringLiteral("chul_song"));
-    if (ctx.rodod) ctx.rodod->tot_yejung();
+    if (ctx.rodod) {
+        ctx.rodod->tot_yejung();
+        ctx.rodod->refreshVehiclePanel();
+    }
     ctx.prompter().tell(QString(), kSeriesStored);
     return SeriesStore::Stored;
 }

@@ -9,9 +9,11 @@
 
 struct CountingMainScreen : MainScreen {
     int totals = 0;
+    int vehiclePanels = 0;
     bool enabled = true;
     QList<bool> enabledChanges;
     void tot_yejung() override { ++totals; }
+    void refreshVehiclePanel() override { ++vehiclePanels; }
     void 그리드_ini() override {}
     void setEnabled(bool e) override
     {

@@ -159,6 +159,8 @@ private slots:
 
         s.prompter.yes();
         QCOMPARE(int(storeSeries(*s.ctx)), int(SeriesStore::Stored));
+        // The main screen rebuilt its vehicle panel after the totals.
+        QCOMPARE(s.main.vehiclePanels, 1);
         const auto& shown = s.prompter.shown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].title, kSeriesStoreTitle);
