@@ -50,6 +50,7 @@ bench: build
 	@$(BUILD)/bench/table_browser_bench
 	@$(BUILD)/bench/upload_bench
 	@$(BUILD)/bench/plan_grid_bench
+	@$(BUILD)/bench/plan_registration_bench
 
 # Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS, starting
 # from its committed seeds; new inputs go to $(FUZZ_BUILD)/corpus, findings to

@@ -6,6 +6,8 @@
 #include "context/AppContext.h"
 #include "context/MainScreen.h"
 #include "readymix/Console.h"
+#include "readymix/DayPlanEntry.h"
+#include "readymix/OrderEntry.h"
 #include "readymix/PanelLink.h"
 
 #include <QDialog>
@@ -29,7 +31,11 @@ namespace ui { class CursorTableModel; }
 
 namespace readymix {
 
-class ReadymixConsole : public QDialog, public MainScreen, public PanelHost {
+class OrderEntryPanel;
+class PlanEntryPanel;
+
+class ReadymixConsole : public QDialog, public MainScreen, public PanelHost, public PlanPanelHost,
+                        public OrderPanelHost {
     Q_OBJECT
 public:
     // Grid3's columns in the order shown.
@@ -115,6 +121,18 @@ public:
     int chosenLine(int unit) const override;
     void focusSiteBox(int unit) override;
 
+    // The plan-entry panel Yej_input1 and what it asks of the console.
+    PlanEntryPanel* planPanel() const { return planPanel_; }
+    void refreshPlanGrid() override;
+    void endPlanWork() override;
+    // The order-entry panel chul_input1 (hidden; the queue edits address it) and its host members.
+    OrderEntryPanel* orderPanel() const { return orderPanel_; }
+    void setOrderMessage(const QString& text) override { setText27(text); }
+    void refreshQueues() override;
+    void focusPlanGrid(int column) override;
+    void setStatusCaption(int unit, const QString& text) override;
+    void sendOrders(int unit) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +182,8 @@ private:
     ConsoleTotals totals_;
     bool selecting_ = false;
     bool closed_ = false;
+    PlanEntryPanel* planPanel_ = nullptr;
+    OrderEntryPanel* orderPanel_ = nullptr;
 };
 
 // Opens the console as a modal window (FORM\RCHUL) through the context's runner.
