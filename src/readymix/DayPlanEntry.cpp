@@ -7,27 +7,12 @@
 #include "shell/EntityFilter.h"
 #include "shipment/OrderCap.h"
 #include "shipment/PlanRecompute.h"
+#include "waybill/DayFileIssue.h"
 
 namespace readymix {
 namespace {
 
 constexpr int kPlanArea = 10;
-
-// Holds a table's file lock for the scope, unless its holder had it already.
-class FileLockScope {
-public:
-    explicit FileLockScope(tables::Table& t) : t_(t), own_(!t.isFileLocked()) { t_.lockFile(); }
-    ~FileLockScope()
-    {
-        if (own_) t_.unlockAll();
-    }
-    FileLockScope(const FileLockScope&) = delete;
-    FileLockScope& operator=(const FileLockScope&) = delete;
-
-private:
-    tables::Table& t_;
-    bool own_;
-};
 
 tables::Table* planFile(AppContext& ctx) { return ctx.data().table(kPlanArea); }
 
@@ -121,15 +106,17 @@ bool PlanBoxes::modifying() const { return title == kModifyPlanTitle; }
 int appendNumberedPlan(tables::Table& plans, const QString& entity, QVariantMap values,
                        const std::function<void(int)>& stamp)
 {
-    FileLockScope lock(plans);
+    waybill::FileLockScope lock(plans);
     int highest = 0;
     const int count = plans.recordCount();
     const int code = plans.field(u"code"), owner = plans.field(u"법인코드");
     for (int r = 1; r <= count; ++r)
         plans.readRecord(r, [&](const tables::Cursor& c) {
-            if (c.isDeleted()) return;
+            // The entity is read only for a number that would be the highest.
+            const int n = c.integer(code);
+            if (n <= highest || c.isDeleted()) return;
             if (!entity.isEmpty() && c.value(owner).toString().trimmed() != entity) return;
-            highest = std::max(highest, c.integer(code));
+            highest = n;
         });
     values.insert(QStringLiteral("code"), highest + 1);
     plans.appendRecord(values);
