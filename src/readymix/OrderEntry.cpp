@@ -10,6 +10,7 @@
 #include "waybill/UnitTwoIssue.h"
 
 #include <QEventLoop>
+#include <QSet>
 #include <QTimer>
 
 namespace readymix {
@@ -133,6 +134,35 @@ void takePickedVehicle(OrderBoxes& b, const QString& retval)
     b.cno = retval.left(4);
     const QString name = retval.mid(5);
     b.name = name.isEmpty() ? QStringLiteral(" ") : name;
+}
+
+std::unique_ptr<tables::MemoryCursor> dayVehicles(AppContext& ctx)
+{
+    auto out = std::make_unique<tables::MemoryCursor>(tables::Structure{
+        {QStringLiteral("CNO"), tables::FieldType::Character, 4, 0}, {QStringLiteral("NAME"), tables::FieldType::Character, 10, 0}});
+    QSet<QString> seen;
+    if (tables::Cursor* w = ctx.data().area(4))
+        for (int r : w->visibleRecords())
+            w->readRecord(r, [&](const tables::Cursor& c) {
+                const int chek = c.integer(u"chek");
+                const QString cno = c.trimmed(u"cno");
+                if (chek == 1 || chek == 5 || cno.isEmpty() || seen.contains(cno)) return;
+                seen.insert(cno);
+                out->appendRow({cno, c.trimmed(u"name")});
+            });
+    out->goTop();
+    return out;
+}
+
+bool takeLoadedVehicle(tables::Cursor& loaded, OrderBoxes& b)
+{
+    const QString t = b.cno.trimmed();
+    if (t.isEmpty()) return false;
+    loaded.goTop();
+    if (!loaded.locate([&](const tables::Cursor& c) { return c.trimmed(u"CNO").endsWith(t); })) return false;
+    b.cno = loaded.trimmed(u"CNO");
+    b.name = loaded.trimmed(u"NAME");
+    return true;
 }
 
 QStringList planItems(AppContext& ctx)

@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace tables { class Cursor; class MemoryCursor; }
 
 namespace readymix {
 
@@ -25,6 +28,9 @@ public:
     virtual void setStatusCaption(int unit, const QString& text) = 0;  // "  1호기 생산 대기중!! "
     virtual void sendOrders(int unit) = 0;                     // data_send, data_send2
     virtual void tot_yejung() = 0;
+    // c_result: the day's vehicles with loads (CNO, NAME), the list behind the host's
+    // vehicle panel; null when the host has none.
+    virtual tables::Cursor* c_result() { return nullptr; }
 };
 
 // The boxes (control names beside them).
@@ -65,6 +71,13 @@ VehicleMatch matchVehicle(AppContext& ctx, const QString& typed);
 // The match into the boxes (and jiwon_chk, ccel); a pick's RETVAL through takePickedVehicle.
 void takeVehicle(ProgramState& s, OrderBoxes& b, const VehicleMatch& m);
 void takePickedVehicle(OrderBoxes& b, const QString& retval);
+
+// The vehicles of the day file's live waybills (area 4), each once in the file's order.
+std::unique_ptr<tables::MemoryCursor> dayVehicles(AppContext& ctx);
+// After the truck box: stands `loaded` on the first vehicle whose number ends with the
+// truck box's text and takes its number and driver. False (nothing taken) when none or
+// the box is empty.
+bool takeLoadedVehicle(tables::Cursor& loaded, OrderBoxes& b);
 
 // The plan box's items: number (2), client (20), site (20) and spec (12) of each day plan.
 QStringList planItems(AppContext& ctx);

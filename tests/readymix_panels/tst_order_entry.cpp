@@ -1,6 +1,7 @@
 // The production-order and waybill entry panel chul_input: the plan's quantities, the
 // vehicle lookup, the confirm digit's unit, the registration's checks, the slot and its
 // mortar part, the sales copy, the send with its wait, and the print with the link off.
+#include "context/RegistryKeys.h"
 #include "readymix/Console.h"
 #include "readymix/OrderEntry.h"
 #include "readymix/PanelFrames.h"
@@ -274,6 +275,17 @@ private slots:
         QCOMPARE(panel->box(QStringLiteral("Text70"))->text(), QStringLiteral("2"));
         QCOMPARE(console.findChild<QLineEdit*>(QStringLiteral("Text27"))->text(),
                  QStringLiteral("1 호기 차번호(뒤에서 두자리 이상)를 입력하세요. -- 『공백』이면 차량예정에서 가져옴 --"));
+        // A vehicle with loads today shows them, then the plan box goes on.
+        st.waybills().appendRecord({{"cno", "0057"}, {"name", QStringLiteral("김기사")}, {"code", 2}, {"chek", 0}});
+        panel->box(QStringLiteral("Text60"))->setText(QStringLiteral("0057"));
+        st.modals.on(keys::vehicleDayLoads, [&](QObject&) {
+            [&] { QCOMPARE(st.ctx->state.binsong, 1); }();
+            return 0;
+        });
+        panel->left(QStringLiteral("Text60"));
+        QCOMPARE(st.modals.ran(), QStringList{keys::vehicleDayLoads});
+        QCOMPARE(panel->box(QStringLiteral("Text61"))->text(), QStringLiteral("김기사"));
+        QCOMPARE(st.ctx->state.binsong, 0);
         panel->entered(QStringLiteral("Text70"));
         QCOMPARE(console.findChild<QLineEdit*>(QStringLiteral("Text27"))->text(), QStringLiteral("『0』수정 『2』확인   『 』취소 "));
         panel->cancel();

@@ -3,6 +3,8 @@
 #include "masterdata/screens/DialogScreens.h"
 #include "masterdata/screens/MixPicker.h"
 #include "readymix/Console.h"
+#include "readymix/screens/TripScreens.h"
+#include "platform/tables/Cursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,6 +262,17 @@ void OrderEntryPanel::left(const QString& name)
         } else {
             takeVehicle(ctx_.state, b, m);
             show(b);
+        }
+        // A vehicle with loads today: its loads are shown, then the plan box takes the focus.
+        b = boxes();
+        tables::Cursor* loaded = host_.c_result();
+        if (loaded && takeLoadedVehicle(*loaded, b)) {
+            show(b);
+            ctx_.state.binsong = 1;
+            QComboBox* plan = combo(QStringLiteral("Combo1"));
+            openVehicleLoads(ctx_, b.cno, plan);
+            ctx_.state.binsong = 0;
+            plan->setFocus();
         }
     } else if (name == u"Combo1") {
         const std::optional<QString> stop = planChosen(ctx_, b);

@@ -1104,6 +1104,12 @@ void ReadymixConsole::setStatusCaption(int unit, const QString& text)
 
 void ReadymixConsole::sendOrders(int unit) { link_->send(unit); }
 
+tables::Cursor* ReadymixConsole::c_result()
+{
+    dayVehicles_ = dayVehicles(ctx_);
+    return dayVehicles_.get();
+}
+
 void ReadymixConsole::endPlanWork()
 {
     check4_->setChecked(false);

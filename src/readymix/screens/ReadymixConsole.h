@@ -132,6 +132,7 @@ public:
     void focusPlanGrid(int column) override;
     void setStatusCaption(int unit, const QString& text) override;
     void sendOrders(int unit) override;
+    tables::Cursor* c_result() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -184,6 +185,7 @@ private:
     bool closed_ = false;
     PlanEntryPanel* planPanel_ = nullptr;
     OrderEntryPanel* orderPanel_ = nullptr;
+    std::unique_ptr<tables::MemoryCursor> dayVehicles_;
 };
 
 // Opens the console as a modal window (FORM\RCHUL) through the context's runner.
