@@ -55,6 +55,11 @@ PlanEntryPanel::PlanEntryPanel(AppContext& ctx, PlanPanelHost& host, QWidget* ho
         grid->addWidget(new QLabel(QString::fromUtf8(b.caption), this), b.row, b.col);
         grid->addWidget(addBox(QString::fromUtf8(b.name), b.length), b.row, b.col + 1, 1, b.span);
     }
+    // Short boxes as wide as what they hold.
+    for (const auto& [name, width] : {std::pair{"Text17", 40}, {"Text18", 80}, {"Text20", 80}, {"Text24", 70}, {"Text26", 80},
+                                      {"Text28", 45}, {"Text29", 30}, {"Text16", 30}, {"Text45", 30}, {"Text39", 120}})
+        box(QString::fromUtf8(name))->setFixedWidth(width);
+    box(QStringLiteral("Text26"))->setAlignment(Qt::AlignRight);
     box(QStringLiteral("Text17"))->setValidator(new QIntValidator(0, 999, this));
     box(QStringLiteral("Text26"))->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2})?")), this));
@@ -62,6 +67,8 @@ PlanEntryPanel::PlanEntryPanel(AppContext& ctx, PlanPanelHost& host, QWidget* ho
     for (const char* n : {"Text29", "Text16"})
         box(QString::fromUtf8(n))->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d?")), this));
     box(QStringLiteral("Text25"))->setReadOnly(true);
+    box(QStringLiteral("Text25"))->setFocusPolicy(Qt::NoFocus);
+    grid->setColumnStretch(5, 1);
     box(QStringLiteral("Text29"))->setToolTip(QStringLiteral("0:자사 1:타사"));
     box(QStringLiteral("Text16"))->setToolTip(QStringLiteral("0:아스콘(KS) 1:아스콘(재생) 2:폐기물 3:자재"));
     box(QStringLiteral("Text45"))->setToolTip(QStringLiteral("타공장지원시 'Y' 입력"));
@@ -314,15 +321,16 @@ bool PlanEntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (!b || busy_) return QWidget::eventFilter(watched, event);
     const QString name = b->objectName();
     const QEvent::Type type = event->type();
-    // Leaving a box runs its step only when the focus stays within the console.
-    const auto leftByOperator = [&] {
+    // Entering or leaving a box runs its step only when the operator moved the focus, not
+    // when a window or message box came or went.
+    const auto byOperator = [&] {
         const auto* f = static_cast<QFocusEvent*>(event);
         return f->reason() != Qt::ActiveWindowFocusReason && f->reason() != Qt::PopupFocusReason && isVisible();
     };
-    if (type == QEvent::FocusIn) {
+    if (type == QEvent::FocusIn && byOperator()) {
         if (name == u"Text17") numberEntered();
         else if ((name == u"Text29" || name == u"Text16") && b->text().trimmed().isEmpty()) b->setText(QStringLiteral("0"));
-    } else if (type == QEvent::FocusOut && leftByOperator()) {
+    } else if (type == QEvent::FocusOut && byOperator()) {
         busy_ = true;
         if (name == u"Text17") numberLeft();
         else if (name == u"Text24") specLeft();
