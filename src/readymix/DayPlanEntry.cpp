@@ -148,7 +148,10 @@ PlanLoad leaveNumberBox(AppContext& ctx, PlanBoxes& b)
     plans->clearFilter();
     const int highest = highestOf(*plans);
     shell::법인_filter(ctx);
-    if (b.number > highest) return PlanLoad::AboveHighest;
+    if (b.number > highest) {
+        b.title = kNewPlanTitle;
+        return PlanLoad::AboveHighest;
+    }
     const int recno = findVisible(*plans, b.number);
     if (recno == 0) return PlanLoad::New;
     plans->go(recno);

@@ -264,6 +264,50 @@ private slots:
         QCOMPARE(st.host.messages.last(), QStringLiteral("1호기 더이상 입력이 안됨니다. 생산이 끝날때까지 기다리세요."));
     }
 
+    void failedReads()
+    {
+        EntryStation st;
+        ProgramState& s = st.ctx->state;
+        // A copy that fails is told, and the order stays queued.
+        QCOMPARE(st.sales("drop table ch_ip1"), 1);
+        st.prompter.no();
+        QCOMPARE(int(st.enterOrder(st.boxes()).result), int(OrderResult::Registered));
+        QVERIFY2(st.host.messages.filter(QStringLiteral("생산지시 복사 실패 ")).size() == 1, qPrintable(st.host.messages.join(u'|')));
+        QCOMPARE(st.rows(1, 1), QStringList{"2:0057"});
+        // A delivery query that fails stops with the driver's error, nothing written.
+        st.plans().locate([](const tables::Cursor& c) { return c.integer(u"code") == 3; });
+        st.plans().replace(u"scode", QStringLiteral("100085"));
+        st.plans().replace(u"hcode", QStringLiteral("08981"));
+        QCOMPARE(st.sales("drop table delivery"), 1);
+        OrderBoxes b = st.boxes();
+        b.plan = QStringLiteral(" 3");
+        s.ii_seq = 1;
+        st.host.messages.clear();
+        QCOMPARE(int(st.enterOrder(b).result), int(OrderResult::Stopped));
+        QVERIFY(st.host.messages.last().contains(QStringLiteral("delivery")));
+        QCOMPARE(st.rows(1, 2), (QStringList{"2:0057", "0:"}));
+    }
+
+    void mortarPartBehindTheSlot()
+    {
+        EntryStation st;
+        for (int r = 1; r <= 9; ++r) st.enter(1, 3, QString::number(r));
+        OrderBoxes b = st.boxes();
+        b.ratio = QStringLiteral("1");
+        b.mortarCode = QStringLiteral("9-001");
+        b.mortar = Decimal::parse(QStringLiteral("0.50"));
+        st.prompter.no();
+        QCOMPARE(st.enterOrder(b).slot, 10);
+        QCOMPARE(st.rows(1, 12).mid(9), (QStringList{"2:0057", "2:", "0:"}));
+        // A free row between orders: the mortar part moves the later orders down, never over them.
+        EntryStation gap;
+        for (int r = 1; r <= 4; ++r) gap.enter(1, 3, QString::number(r));
+        blankRow(gap.queue(1), 2);
+        gap.prompter.no();
+        QCOMPARE(gap.enterOrder(b).slot, 2);
+        QCOMPARE(gap.rows(1, 5), (QStringList{"3:0001", "2:0057", "2:", "3:0003", "3:0004"}));
+    }
+
     void panelOnTheConsole()
     {
         EntryStation st;
@@ -288,6 +332,14 @@ private slots:
         QCOMPARE(st.ctx->state.binsong, 0);
         panel->entered(QStringLiteral("Text70"));
         QCOMPARE(console.findChild<QLineEdit*>(QStringLiteral("Text27"))->text(), QStringLiteral("『0』수정 『2』확인   『 』취소 "));
+        // Confirm digit 0 goes back to the truck box, which starts the entry afresh.
+        panel->box(QStringLiteral("Text70"))->setText(QStringLiteral("0"));
+        panel->box(QStringLiteral("Text67"))->setText(QStringLiteral("3.00"));
+        panel->registerClicked();
+        QVERIFY(panel->box(QStringLiteral("Text60"))->text().isEmpty());
+        QCOMPARE(panel->box(QStringLiteral("Text67"))->text(), QStringLiteral("6.00"));
+        QCOMPARE(panel->box(QStringLiteral("Text70"))->text(), QStringLiteral("2"));
+        QCOMPARE(st.rows(2, 1), QStringList{"0:"});
         panel->cancel();
         QVERIFY(panel->isHidden());
         QCOMPARE(console.findChild<QLineEdit*>(QStringLiteral("Text27"))->text(), kCancelled);

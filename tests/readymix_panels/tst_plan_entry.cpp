@@ -272,6 +272,18 @@ private slots:
             QVERIFY(masterdata::writeControl(&console, QString::fromUtf8(path), QString::fromUtf8(value)));
         QCOMPARE(panel->boxes().orderNo, QStringLiteral("K-7"));
         QCOMPARE(panel->boxes().siteName, QStringLiteral("시청현장"));
+        // A plan with shipments leaves only the number, quantity, contact, waybill text and 등록 in reach.
+        st.plans().appendRecord({{"code", 4}, {"ye", "10"}, {"ch", "2"}, {"법인코드", "001"}});
+        panel->box(QStringLiteral("Text17"))->setText(QStringLiteral("4"));
+        panel->numberLeft();
+        QVERIFY(panel->covered());
+        for (const char* n : {"Text17", "Text26", "Text35", "Text36"}) QVERIFY(panel->box(QString::fromUtf8(n))->isEnabled());
+        for (const char* n : {"Text18", "Text19", "Text24", "Text32"}) QVERIFY(!panel->box(QString::fromUtf8(n))->isEnabled());
+        QVERIFY(panel->button(QStringLiteral("Command2"))->isEnabled() && !panel->button(QStringLiteral("Command3"))->isEnabled());
+        QCOMPARE(panel->box(QStringLiteral("Text1"))->text(), kModifyPlanTitle);
+        panel->box(QStringLiteral("Text17"))->setText(QStringLiteral("9"));
+        panel->numberLeft();
+        QVERIFY(!panel->covered() && panel->box(QStringLiteral("Text24"))->isEnabled());
         // 취소 unticks the switch and hides the panel.
         panel->button(QStringLiteral("Command4"))->click();
         QVERIFY(panel->isHidden());

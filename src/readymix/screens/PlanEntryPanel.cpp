@@ -223,8 +223,8 @@ void PlanEntryPanel::numberLeft()
     switch (load) {
     case PlanLoad::New: break;
     case PlanLoad::AboveHighest:
-        box(QStringLiteral("Text24"))->setEnabled(true);
         setCover(false);
+        box(QStringLiteral("Text24"))->setEnabled(true);
         break;
     case PlanLoad::Loaded:
     case PlanLoad::LoadedShipped:
