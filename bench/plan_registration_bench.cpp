@@ -72,10 +72,27 @@ int main(int argc, char** argv)
         plain->appendRecord(row);
         without.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
+    // Where the time goes: reading every plan's number and entity, as the numbering does.
+    std::vector<double> scanOnly;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        int highest = 0;
+        const int code = numbered->field(u"code"), owner = numbered->field(u"법인코드");
+        numbered->refresh();
+        for (int r = 1; r <= numbered->recordCount(); ++r)
+            numbered->readRecord(r, [&](const tables::Cursor& c) {
+                const int n = c.integer(code);
+                if (n > highest && !c.isDeleted() && c.value(owner).toString().trimmed() == u"001") highest = n;
+            });
+        scanOnly.push_back(double(t.nsecsElapsed()) / 1000.0);
+    }
     const double a = median(withLock), b = median(without);
     std::printf("plan registration on a %d-plan day file (%d rounds, last number %d)\n", plans, rounds, last);
     std::printf("  numbered under the file lock  %9.1f us\n", a);
     std::printf("  bare append                   %9.1f us\n", b);
     std::printf("  ratio                         %9.2f x (target 2.00)\n", a / b);
+    std::printf("  of which reading the numbers  %9.1f us (every plan, as another station may have\n"
+                "                                            added, deleted or renumbered one)\n", median(scanOnly));
     return 0;
 }
