@@ -234,10 +234,10 @@ void takePickedSpec(QString& code, QString& name, const QString& retval)
 
 bool enterProduction(AppContext& ctx, OrderBoxes& b)
 {
-    const bool found = planRecno(ctx, b.planNumber()) > 0;
+    const int recno = planRecno(ctx, b.planNumber());
+    const bool found = recno > 0;
     if (found) {
-        ctx.data().area(kPlanArea)->readRecord(planRecno(ctx, b.planNumber()),
-                                               [&](const tables::Cursor& p) { b.production = heldLoad(p.number(u"jan")); });
+        ctx.data().area(kPlanArea)->readRecord(recno, [&](const tables::Cursor& p) { b.production = heldLoad(p.number(u"jan")); });
         b.print = b.production;
     } else {
         b.production = Decimal(600, 2);
