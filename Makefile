@@ -53,6 +53,7 @@ bench: build
 	@$(BUILD)/bench/truck_bench
 	@$(BUILD)/bench/order_bench
 	@$(BUILD)/bench/status_tick_bench
+	@$(BUILD)/bench/plan_registration_bench
 
 # Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS, starting
 # from its committed seeds; new inputs go to $(FUZZ_BUILD)/corpus, findings to

@@ -190,6 +190,12 @@ struct ProgramState {
     // M: the ready-mix console's batch-panel link, while it lives, and its send status.
     ScreenRef panelLink;
     bool com_chk = false;
+    // M: the delivery order last chosen in the order list (the plan panel declares them),
+    // and the support class of the vehicle the entry panel took.
+    QString ii_scode, ttasul_cd, ttasul_nm;
+    QDate ii_date;
+    int ii_seq = 0;
+    QString jiwon_chk;
 
     // ---- waybill issue values
     QString ccode;          // plan code, or the code a pick dialog last searched for

@@ -111,6 +111,8 @@ std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString&
         t->goTop();
         t->skip(chosen);
     }
+    // A site pick gives the chosen row's site, a client pick its client.
+    if (sites) return PlanEntryPick{order[chosen]->siteCode, order[chosen]->site, order[chosen]->tel};
     return PlanEntryPick{order[chosen]->code, order[chosen]->client, {}};
 }
 

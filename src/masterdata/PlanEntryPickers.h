@@ -24,7 +24,8 @@ std::optional<PlanEntryPick> 출하예정입력(AppContext& ctx, const QString& 
 // The ready-mix client picker over the client-and-site list 거래처정보: rows whose
 // client name ('ger') or site name ('hyun') contains the text, public-sector
 // clients and "NULL" sites left out, one row per client and site name, into
-// temp\imhyun_disp, chosen in the prompter's pick list. None when nothing matched.
+// temp\imhyun_disp, chosen in the prompter's pick list. The choice is the row's client
+// ('ger') or its site code, site name and phone ('hyun'). None when nothing matched.
 std::optional<PlanEntryPick> 출하예정입력1(AppContext& ctx, const QString& search, const QString& mode = QStringLiteral("ger"));
 
 

@@ -45,7 +45,12 @@ LoadRecord loadRecord(int code, const QString& bcode, const Decimal& lube, const
 
 LoadRecord loadRecordOf(const tables::Cursor& row)
 {
-    return loadRecord(row.integer(u"code"), row.text(u"bcode"), row.number(u"lube"), row.text(u"cno"));
+    // The production spec when the order has one (an entry-panel order, a mortar part), else
+    // the waybill spec.
+    const int production = row.fieldIndex(u"t_bcode");
+    const QString t_bcode = production >= 0 ? row.value(production).toString() : QString();
+    const QString bcode = t_bcode.trimmed().isEmpty() ? row.text(u"bcode") : t_bcode;
+    return loadRecord(row.integer(u"code"), bcode, row.number(u"lube"), row.text(u"cno"));
 }
 
 QByteArray unitOneFrame(const SlotRecords& s)

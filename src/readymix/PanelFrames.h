@@ -28,7 +28,8 @@ struct LoadRecord {
 // One slot: class digit, 3-digit mix number, load x 100, 4-digit car number. A free
 // slot (code 0) gives eleven '0' characters.
 LoadRecord loadRecord(int code, const QString& bcode, const Decimal& lube, const QString& cno);
-// The same from a queue row at the cursor's current record.
+// The same from a queue row at the cursor's current record, with the production spec
+// `t_bcode` when it is not empty, else `bcode`.
 LoadRecord loadRecordOf(const tables::Cursor& row);
 
 using SlotRecords = std::array<LoadRecord, 3>;

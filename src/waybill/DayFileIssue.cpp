@@ -16,22 +16,6 @@ namespace {
 
 bool live(int chek) { return chek != 1 && chek != 5; }
 
-// Holds a table's file lock for the scope, unless its holder had it already.
-class FileLockScope {
-public:
-    explicit FileLockScope(tables::Table& t) : t_(t), own_(!t.isFileLocked()) { t_.lockFile(); }
-    ~FileLockScope()
-    {
-        if (own_) t_.unlockAll();
-    }
-    FileLockScope(const FileLockScope&) = delete;
-    FileLockScope& operator=(const FileLockScope&) = delete;
-
-private:
-    tables::Table& t_;
-    bool own_;
-};
-
 QVariantMap recordValues(const tables::Cursor& c)
 {
     QVariantMap m;
@@ -41,6 +25,13 @@ QVariantMap recordValues(const tables::Cursor& c)
 }
 
 }  // namespace
+
+FileLockScope::FileLockScope(tables::Table& t) : t_(t), own_(!t.isFileLocked()) { t_.lockFile(); }
+
+FileLockScope::~FileLockScope()
+{
+    if (own_) t_.unlockAll();
+}
 
 bool keepsDayFiles(const AppContext& ctx)
 {

@@ -19,6 +19,19 @@ namespace tables { class Table; }
 
 namespace waybill {
 
+// Holds a day file's lock for the scope, unless its holder had it already.
+class FileLockScope {
+public:
+    explicit FileLockScope(tables::Table& t);
+    ~FileLockScope();
+    FileLockScope(const FileLockScope&) = delete;
+    FileLockScope& operator=(const FileLockScope&) = delete;
+
+private:
+    tables::Table& t_;
+    bool own_;
+};
+
 // Whether this station keeps its day's waybills and plans in the day files.
 bool keepsDayFiles(const AppContext& ctx);
 

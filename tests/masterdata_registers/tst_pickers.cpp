@@ -145,7 +145,7 @@ private slots:
         RegisterFixture f;
         seed(f);
         QWidget panel;
-        for (const char* n : {"Text18", "Text19"}) (new QLineEdit(&panel))->setObjectName(QString::fromUtf8(n));
+        for (const char* n : {"Text18", "Text19", "Text20", "Text21"}) (new QLineEdit(&panel))->setObjectName(QString::fromUtf8(n));
         f.prompter.answer(0);
         QVERIFY(출하예정입력1(*f.ctx, "현장", &panel, "hyun") == true);
         const auto& shown = f.prompter.last();
@@ -153,7 +153,10 @@ private slots:
         QCOMPARE(shown.place, QRect(45 * 6, 21 * 12, 135 * 6, 34 * 12));  // rows 21 to 55, columns 45 to 180
         // Public-sector clients and "NULL" sites are left out; ordered by client then site name.
         QCOMPARE(shown.options, (QStringList{"A001|나다건설", "A001|나다건설", "A001|나다건설"}));
-        QCOMPARE(panel.findChild<QLineEdit*>("Text18")->text(), QStringLiteral("A001"));
+        // A site pick gives the row's site, and leaves the client boxes alone.
+        QCOMPARE(panel.findChild<QLineEdit*>("Text20")->text(), QStringLiteral("001"));
+        QCOMPARE(panel.findChild<QLineEdit*>("Text21")->text(), QStringLiteral("본사현장"));
+        QVERIFY(panel.findChild<QLineEdit*>("Text18")->text().isEmpty());
         QCOMPARE(f.ctx->data().area("imhyun_disp")->trimmed(u"현장명"), QStringLiteral("본사현장"));
 
         f.prompter.clear();

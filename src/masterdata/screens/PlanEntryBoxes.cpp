@@ -67,8 +67,11 @@ bool 출하예정입력1(AppContext& ctx, const QString& search, QWidget* target
 {
     const std::optional<PlanEntryPick> pick = 출하예정입력1(ctx, search, mode);
     if (!pick) return false;
-    const QString codeName = field(target, QStringLiteral("거래처코드")) ? QStringLiteral("거래처코드") : QStringLiteral("Text18");
-    const QString nameName = field(target, QStringLiteral("거래처명")) ? QStringLiteral("거래처명") : QStringLiteral("Text19");
+    const bool sites = mode.trimmed().compare(QStringLiteral("hyun"), Qt::CaseInsensitive) == 0;
+    const QString code = sites ? QStringLiteral("현장코드") : QStringLiteral("거래처코드");
+    const QString name = sites ? QStringLiteral("현장명") : QStringLiteral("거래처명");
+    const QString codeName = field(target, code) ? code : sites ? QStringLiteral("Text20") : QStringLiteral("Text18");
+    const QString nameName = field(target, name) ? name : sites ? QStringLiteral("Text21") : QStringLiteral("Text19");
     setField(target, codeName, pick->code);
     setField(target, nameName, pick->name);
     return true;

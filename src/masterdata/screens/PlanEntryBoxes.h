@@ -15,8 +15,9 @@ namespace masterdata {
 void 출하예정입력(AppContext& ctx, QWidget* form, QWidget* container, QWidget* box, const QString& mode,
                   const QString& edition = {}, const QString& clientCode = {});
 
-// Picks as 출하예정입력1 above; the choice goes to the target's 거래처코드 and 거래처명
-// (or, on the ready-mix plan panel, Text18 and Text19). False when nothing matched.
+// Picks as 출하예정입력1 above; a client goes to the target's 거래처코드 and 거래처명 (on
+// the ready-mix plan panel Text18 and Text19), a site to 현장코드 and 현장명 (Text20 and
+// Text21). False when nothing matched.
 bool 출하예정입력1(AppContext& ctx, const QString& search, QWidget* target, const QString& mode = QStringLiteral("ger"));
 
 }  // namespace masterdata

@@ -478,6 +478,19 @@ int orderKeys(Connection& c, Database db, QStringList& pending, QStringList* not
     return Done;
 }
 
+// Step 11: the sales database's delivery orders of a client's sites, and the copies of
+// the production orders registered on the ready-mix entry panel, one table per unit.
+int deliveryTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Sales || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"delivery", "deli_ymd C, deli_seq N3, gubun C, scode C, tasul_cd C, tasul_nm C"},
+        {"ch_ip1", "code N2, saho C, hyun C, bhap C, slmp N2, bno C, cno C, lube N6.2, s_lube N6.2, t_bcode C, t_bhap C"},
+        {"ch_ip2", "code N2, saho C, hyun C, bhap C, slmp N2, bno C, cno C, lube N6.2, s_lube N6.2, t_bcode C, t_bhap C"},
+    };
+    return createTables(c, tablesOf);
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -496,6 +509,7 @@ const Step kSteps[] = {
     {7, issueIndexes},
     {8, waterTable},
     {9, olderWaybillTable},
+    {11, deliveryTables},
     {14, orderKeys},
 };
 

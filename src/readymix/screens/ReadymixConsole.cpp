@@ -11,6 +11,8 @@
 #include "platform/ui/CursorTableModel.h"
 #include "platform/ui/StyledGrid.h"
 #include "readymix/Queue.h"
+#include "readymix/screens/OrderEntryPanel.h"
+#include "readymix/screens/PlanEntryPanel.h"
 #include "shell/ErrorHandler.h"
 #include "shell/screens/GuardedApplication.h"
 #include "shipment/DayTotals.h"
@@ -104,6 +106,13 @@ ReadymixConsole::ReadymixConsole(AppContext& ctx, std::array<PanelPort*, 2> port
     buildSide(middle);
     root->addLayout(middle, 1);
     buildRows(root);
+
+    // The plan-entry panel, hidden until 예정작업 is ticked.
+    planPanel_ = new PlanEntryPanel(ctx_, *this, this, this);
+    planPanel_->setAutoFillBackground(true);
+    // The order-entry panel, which nothing on the console shows.
+    orderPanel_ = new OrderEntryPanel(ctx_, *this, this, this);
+    orderPanel_->setAutoFillBackground(true);
 
     link_ = std::make_unique<PanelLink>(ctx_, *this, this);
     showLinkControls();
@@ -1055,13 +1064,58 @@ void ReadymixConsole::planEntrySwitch()
     if (s.yyejung.trimmed() != u"Y") {
         ctx_.prompter().tell(QStringLiteral("예정 입력 확인"), QStringLiteral("예정 입력은 영업부에서......"),
                              prompt::Icon::Question);
+        check4_->setChecked(false);
         return;
     }
     s.work = check4_->isChecked() ? 0 : 1;
     applyLayout();
     setStatusOrder(ctx_);
     model_->reset();
+    if (s.work == 0) {
+        // The panel over the lower part of the console, the focus in its number box.
+        const QSize want = planPanel_->sizeHint();
+        const int w = qMin(qMax(want.width(), 900), width() - 8);
+        planPanel_->setGeometry(4, qMax(4, height() - want.height() - 4), w, want.height());
+        planPanel_->open();
+        return;
+    }
+    planPanel_->hide();
     focusClient();
+}
+
+void ReadymixConsole::refreshPlanGrid() { model_->reset(); }
+
+void ReadymixConsole::refreshQueues()
+{
+    showList(1);
+    showList(2);
+}
+
+void ReadymixConsole::focusPlanGrid(int column)
+{
+    grid_->setFocus();
+    const QModelIndex at = grid_->currentIndex();
+    grid_->setCurrentIndex(model_->index(qMax(0, at.row()), qMax(0, column - 1)));
+}
+
+void ReadymixConsole::setStatusCaption(int unit, const QString& text)
+{
+    if (unit == 2) setText34(text);
+    else setText33(text);
+}
+
+void ReadymixConsole::sendOrders(int unit) { link_->send(unit); }
+
+tables::Cursor* ReadymixConsole::c_result()
+{
+    dayVehicles_ = dayVehicles(ctx_);
+    return dayVehicles_.get();
+}
+
+void ReadymixConsole::endPlanWork()
+{
+    check4_->setChecked(false);
+    planEntrySwitch();
 }
 
 void ReadymixConsole::showRenumber()

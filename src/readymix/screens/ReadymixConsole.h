@@ -6,6 +6,8 @@
 #include "context/AppContext.h"
 #include "context/MainScreen.h"
 #include "readymix/Console.h"
+#include "readymix/DayPlanEntry.h"
+#include "readymix/OrderEntry.h"
 #include "readymix/PanelLink.h"
 
 #include <QDialog>
@@ -29,9 +31,12 @@ namespace ui { class CursorTableModel; }
 
 namespace readymix {
 
+class OrderEntryPanel;
+class PlanEntryPanel;
 class QueueMovePanel;
 
-class ReadymixConsole : public QDialog, public MainScreen, public PanelHost {
+class ReadymixConsole : public QDialog, public MainScreen, public PanelHost, public PlanPanelHost,
+                        public OrderPanelHost {
     Q_OBJECT
 public:
     // Grid3's columns in the order shown.
@@ -122,6 +127,18 @@ public:
     // The panel's _exe: Command1 moves, Command2 deletes, Command3 cancels; each then
     // hides the panel and returns the focus to the plan grid.
     void _exe(const QString& button);
+    // The plan-entry panel Yej_input1 and what it asks of the console.
+    PlanEntryPanel* planPanel() const { return planPanel_; }
+    void refreshPlanGrid() override;
+    void endPlanWork() override;
+    // The order-entry panel chul_input1 (hidden; the queue edits address it) and its host members.
+    OrderEntryPanel* orderPanel() const { return orderPanel_; }
+    void setOrderMessage(const QString& text) override { setText27(text); }
+    void refreshQueues() override;
+    void focusPlanGrid(int column) override;
+    void setStatusCaption(int unit, const QString& text) override;
+    void sendOrders(int unit) override;
+    tables::Cursor* c_result() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -174,6 +191,9 @@ private:
     bool closed_ = false;
     void buildHiddenPanels();
     QueueMovePanel* bChange1_ = nullptr;
+    PlanEntryPanel* planPanel_ = nullptr;
+    OrderEntryPanel* orderPanel_ = nullptr;
+    std::unique_ptr<tables::MemoryCursor> dayVehicles_;
 };
 
 // Opens the console as a modal window (FORM\RCHUL) through the context's runner.
