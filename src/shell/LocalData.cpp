@@ -109,6 +109,7 @@ int handleOf(const ProgramState& s, Database db)
     case Database::Sales: return s.nhnd;
     case Database::Shipment: return s.nhnd1;
     case Database::Quality: break;
+    case Database::Inventory: return s.nhnd3;
     }
     return s.nhnd2;
 }

@@ -15,6 +15,9 @@
 //   password=...
 //   embedded_folder=...   (sql_연결2: the other plant's embedded files)
 //
+//   [nhnd3]               (the inventory database: driver, servers, login, password)
+//   inventory=...
+//
 //   [sql_conn]
 //   dsn=pelmor
 //   login=qtrsys
@@ -35,6 +38,7 @@ struct ServerSettings {
     QString server;
     QString alternateServer;
     QString sales, shipment, quality;
+    QString inventory;  // [nhnd3]: the inventory database
     QString login;
     QString password;
     // The other plant's copy tool and import.

@@ -14,6 +14,7 @@ QString databaseWord(Database db)
     case Database::Sales: return QStringLiteral("영업");
     case Database::Shipment: return QStringLiteral("출하");
     case Database::Quality: return QStringLiteral("품질");
+    case Database::Inventory: return QStringLiteral("재고");
     }
     return {};
 }

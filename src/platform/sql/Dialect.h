@@ -13,9 +13,10 @@ namespace sql {
 
 class Connection;
 
-// The three plant databases.
-enum class Database { Sales, Shipment, Quality };
-// 영업, 출하, 품질.
+// The three plant databases, and the inventory database that only the material-quantity
+// comparison reads (its own handle, its own embedded file).
+enum class Database { Sales, Shipment, Quality, Inventory };
+// 영업, 출하, 품질, 재고.
 QString databaseWord(Database db);
 
 class Dialect {

@@ -12,6 +12,7 @@ QString embeddedFileName(Database db)
     case Database::Sales: return QStringLiteral("sales.db");
     case Database::Shipment: return QStringLiteral("shipment.db");
     case Database::Quality: return QStringLiteral("quality.db");
+    case Database::Inventory: return QStringLiteral("inventory.db");
     }
     return {};
 }

@@ -157,6 +157,26 @@ QList<TableDef> buildQuality()
     return t;
 }
 
+// The inventory database: item master, voucher lines, the settings row.
+QList<TableDef> buildInventory()
+{
+    QList<TableDef> t;
+    t.append({Database::Inventory, QStringLiteral("jego110"),
+              columns("법인코드 C, k1_code1 C, k1_code2 C, k1_code3 C, k1_inven C, k1_size C, k1_unit C, k1_pri N12.2,"
+                      "K1_QTY00 N14.3"),
+              {}, {keys("법인코드, k1_code1, k1_code2, k1_code3")}});
+    t.append({Database::Inventory, QStringLiteral("jego210"),
+              columns("법인코드 C, K21_DATE D, K21_11CODE C, K21_11INVE C, K21_11SIZE C, K21_UNIT C, K21_PRI N12.2,"
+                      "K21_IO_TAG C, K21_QTY N14.3, K21_AMT N15.2, K21_VAT N15.2, comname1 C, comname2 C"),
+              {}, {keys("K21_DATE, K21_11CODE")}});
+    t.append({Database::Inventory, QStringLiteral("g1_data"),
+              columns("g1_gunit N10.3, g2_gunit N10.3, g3_gunit N10.3, g4_gunit N10.3, g5_gunit N10.3,"
+                      "s1_gunit N10.3, S1_code C, S2_code C, S3_code C, c1_code C, c2_code C, c3_code C,"
+                      "a1_code C, a2_code C, a3_code C"),
+              {}, {}});
+    return t;
+}
+
 QString indexName(const QString& table, const QStringList& cols, bool unique)
 {
     QString n = (unique ? QStringLiteral("ux_") : QStringLiteral("ix_")) + table;
@@ -171,17 +191,19 @@ const QList<TableDef>& schemaTables(Database db)
     static const QList<TableDef> sales = buildSales();
     static const QList<TableDef> shipment = buildShipment();
     static const QList<TableDef> quality = buildQuality();
+    static const QList<TableDef> inventory = buildInventory();
     switch (db) {
     case Database::Sales: return sales;
     case Database::Shipment: return shipment;
     case Database::Quality: return quality;
+    case Database::Inventory: return inventory;
     }
     return sales;
 }
 
 const TableDef* findTable(const QString& name)
 {
-    for (Database db : {Database::Sales, Database::Shipment, Database::Quality})
+    for (Database db : {Database::Sales, Database::Shipment, Database::Quality, Database::Inventory})
         for (const TableDef& t : schemaTables(db))
             if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// The project's schema of the three plant databases, as the embedded SQLite files
-// hold it, in numbered steps. The tables below are step 1; every later change is
+// The project's schema of the three plant databases and the inventory database, as
+// the embedded SQLite files hold it, in numbered steps. The tables below are step 1; every later change is
 // a step of its own in Schema.cpp (a database records the step it is at, and each
 // start applies the steps it lacks, in order).
 #include "platform/sql/Dialect.h"
