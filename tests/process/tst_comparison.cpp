@@ -11,6 +11,8 @@
 #include "shell/EntityFilter.h"
 #include "support/GridCells.h"
 
+#include "../shell_startup/OdbcSetup.h"
+
 #include <QPushButton>
 
 using namespace process;
@@ -33,7 +35,7 @@ struct Comparison : UnitFixture {
         ctx->state.start_date = DateOrText::ofText(QStringLiteral("2024.05.03"));
         ctx->state.ddate = QDate(2024, 1, 1);  // the process date wins
         folder();
-        write(unitTable("DAYHAB"), {{{"tm3", "120.5"}, {"hg1", "1000"}, {"hg2", "2500"}, {"hg3", "1000"}, {"hg4", "0"},
+        write(unitTable("DAYHAB"), {{{"tm3", "120.5"}, {"hg1", "1000"}, {"hg2", "2500"}, {"hg3", "1000"}, {"hg4", "500"},
                                       {"hg5", "7"}, {"hs1", "12345.6"}, {"ha1", "300.5"}, {"hf1", "250.2"}, {"hd1", "80.1"}}});
         Row b1{{"date", "2024.05.03"}, {"time", "08:01:13"}, {"bno", "1"}, {"m3", "3"}, {"sno", 12}, {"type", "WC-1"},
                {"cno", "1234"}, {"g1", "121"}, {"g2", "298"}, {"sand", "451"}, {"gaa", "55.4"}};
@@ -129,6 +131,8 @@ class ComparisonTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { odbcProblem_ = startuptest::setUpOdbc(odbcDir_.path()); }
+
     void dayTotalsAgainstIssues()
     {
         Comparison f;
@@ -245,6 +249,27 @@ private slots:
         QCOMPARE(f.table("G_품목별소모").size(), 4);
     }
 
+    void serverOfTheSettings()
+    {
+        // [nhnd3] names a server: the database named under `inventory` is reached through
+        // ODBC (here the SQLite ODBC driver on a file of its own) and nothing is made.
+        if (!odbcProblem_.isEmpty()) QFAIL(qPrintable(odbcProblem_));
+        Comparison f;
+        f.standardLines();
+        f.ctx->sql().disconnect(f.ctx->state.nhnd3);
+        f.ctx->state.nhnd3 = 0;
+        const QString server = f.dir.filePath(QStringLiteral("server/stock.db"));
+        QDir().mkpath(QFileInfo(server).absolutePath());
+        QVERIFY(QFile::rename(sql::embeddedPath(f.ctx->folder, sql::Database::Inventory), server));
+        testsupport::writeFile(f.ctx->folder.resolve(QStringLiteral("connection.ini")),
+                               QStringLiteral("[nhnd3]\ndriver=SQLite3\nserver=local\ninventory=%1\n").arg(server).toUtf8());
+        QVERIFY2(재료량합계(*f.ctx), qPrintable(f.prompter.texts().join(u'\n')));
+        QVERIFY(!QFileInfo::exists(sql::embeddedPath(f.ctx->folder, sql::Database::Inventory)));
+        QCOMPARE(f.ctx->sql().connection(f.ctx->state.nhnd3)->database().driverName(), QStringLiteral("QODBC"));
+        QCOMPARE(fields(f.table("tot_je").value(1), kTotals), QStringLiteral("0|0|0|0|0|0|0.004|-300.2|-250.2|-80|0|0|0|0|0"));
+        QCOMPARE(f.table("G_품목별소모").size(), 4);
+    }
+
     void failuresWriteNothing_data()
     {
         QTest::addColumn<QString>("settingsFile");
@@ -340,6 +365,10 @@ private slots:
         QVERIFY(f.ctx->screens.open(keys::processScreen1, *f.ctx));
         QVERIFY(!f.ctx->data().area(area::ComparisonTotals));
     }
+
+private:
+    QTemporaryDir odbcDir_;
+    QString odbcProblem_;
 };
 
 QTEST_MAIN(ComparisonTest)
