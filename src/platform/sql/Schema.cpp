@@ -157,26 +157,6 @@ QList<TableDef> buildQuality()
     return t;
 }
 
-// The inventory database: item master, voucher lines, the settings row.
-QList<TableDef> buildInventory()
-{
-    QList<TableDef> t;
-    t.append({Database::Inventory, QStringLiteral("jego110"),
-              columns("법인코드 C, k1_code1 C, k1_code2 C, k1_code3 C, k1_inven C, k1_size C, k1_unit C, k1_pri N12.2,"
-                      "K1_QTY00 N14.3"),
-              {}, {keys("법인코드, k1_code1, k1_code2, k1_code3")}});
-    t.append({Database::Inventory, QStringLiteral("jego210"),
-              columns("법인코드 C, K21_DATE D, K21_11CODE C, K21_11INVE C, K21_11SIZE C, K21_UNIT C, K21_PRI N12.2,"
-                      "K21_IO_TAG C, K21_QTY N14.3, K21_AMT N15.2, K21_VAT N15.2, comname1 C, comname2 C"),
-              {}, {keys("K21_DATE, K21_11CODE")}});
-    t.append({Database::Inventory, QStringLiteral("g1_data"),
-              columns("g1_gunit N10.3, g2_gunit N10.3, g3_gunit N10.3, g4_gunit N10.3, g5_gunit N10.3,"
-                      "s1_gunit N10.3, S1_code C, S2_code C, S3_code C, c1_code C, c2_code C, c3_code C,"
-                      "a1_code C, a2_code C, a3_code C"),
-              {}, {}});
-    return t;
-}
-
 QString indexName(const QString& table, const QStringList& cols, bool unique)
 {
     QString n = (unique ? QStringLiteral("ux_") : QStringLiteral("ix_")) + table;
@@ -191,19 +171,21 @@ const QList<TableDef>& schemaTables(Database db)
     static const QList<TableDef> sales = buildSales();
     static const QList<TableDef> shipment = buildShipment();
     static const QList<TableDef> quality = buildQuality();
-    static const QList<TableDef> inventory = buildInventory();
     switch (db) {
     case Database::Sales: return sales;
     case Database::Shipment: return shipment;
     case Database::Quality: return quality;
-    case Database::Inventory: return inventory;
+    case Database::Inventory: {
+        static const QList<TableDef> none;
+        return none;  // its tables are its own steps' (inventoryTables)
+    }
     }
     return sales;
 }
 
 const TableDef* findTable(const QString& name)
 {
-    for (Database db : {Database::Sales, Database::Shipment, Database::Quality, Database::Inventory})
+    for (Database db : {Database::Sales, Database::Shipment, Database::Quality})
         for (const TableDef& t : schemaTables(db))
             if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
@@ -454,9 +436,38 @@ int olderWaybillTable(Connection& c, Database db, QStringList&, QStringList*)
     return createTables(c, tablesOf);
 }
 
+// The inventory database's steps, numbered on their own.
+// Step 1: the item master, the voucher lines and the settings row.
+int inventoryTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Inventory || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"jego110", "법인코드 C, k1_code1 C, k1_code2 C, k1_code3 C, k1_inven C, k1_size C, k1_unit C, k1_pri N12.2,"
+                    "K1_QTY00 N14.3"},
+        {"jego210", "법인코드 C, K21_DATE D, K21_11CODE C, K21_11INVE C, K21_11SIZE C, K21_UNIT C, K21_PRI N12.2,"
+                    "K21_IO_TAG C, K21_QTY N14.3, K21_AMT N15.2, K21_VAT N15.2, comname1 C, comname2 C"},
+        {"g1_data", "g1_gunit N10.3, g2_gunit N10.3, g3_gunit N10.3, g4_gunit N10.3, g5_gunit N10.3, s1_gunit N10.3,"
+                    "S1_code C, S2_code C, S3_code C, c1_code C, c2_code C, c3_code C, a1_code C, a2_code C, a3_code C"},
+    };
+    if (createTables(c, tablesOf) != Done) return Failed;
+    // The report reads an entity's master and a period's lines.
+    const std::pair<const char*, const char*> indexes[] = {{"jego110", "법인코드, k1_code1, k1_code2, k1_code3"},
+                                                           {"jego210", "K21_DATE, K21_11CODE"}};
+    for (const auto& [table, cols] : indexes) {
+        const QString t = QString::fromUtf8(table);
+        if (c.execute(c.dialect().createIndexStatement(indexName(t, keys(cols), false), t, keys(cols), false)) != Done)
+            return tableFailed(c, t);
+    }
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
+};
+
+const Step kInventorySteps[] = {
+    {1, inventoryTables},
 };
 
 const Step kSteps[] = {
@@ -494,6 +505,10 @@ int writeStep(Connection& c, int step, const QStringList& pending, bool hadRow)
 }  // namespace
 
 int lastSchemaStep() { return kSteps[std::size(kSteps) - 1].number; }
+int lastSchemaStep(Database db)
+{
+    return db == Database::Inventory ? kInventorySteps[std::size(kInventorySteps) - 1].number : lastSchemaStep();
+}
 
 int schemaStep(Connection& c)
 {
@@ -507,7 +522,11 @@ int applySchema(Connection& c, Database db, QStringList* notices)
     // Each step in a transaction of its own; the step is read again inside it, so
     // that two stations starting at once apply it once.
     bool keysTriedNow = false;
-    for (const Step& step : kSteps) {
+    const bool inventory = db == Database::Inventory;
+    const Step* first = inventory ? std::begin(kInventorySteps) : std::begin(kSteps);
+    const Step* last = inventory ? std::end(kInventorySteps) : std::end(kSteps);
+    for (const Step* it = first; it != last; ++it) {
+        const Step& step = *it;
         const int r = withWriteTransaction(c, [&] {
             if (c.execute(c.dialect().createStepTableStatement(kStepTable)) != Done) return tableFailed(c, kStepTable);
             int at = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The project's schema of the three plant databases and the inventory database, as
-// the embedded SQLite files hold it, in numbered steps. The tables below are step 1; every later change is
+// The project's schema of the three plant databases, as the embedded SQLite files
+// hold it, in numbered steps. The tables below are step 1; every later change is
 // a step of its own in Schema.cpp (a database records the step it is at, and each
 // start applies the steps it lacks, in order).
 #include "platform/sql/Dialect.h"
@@ -26,7 +26,7 @@ struct TableDef {
     QList<QStringList> indexes;     // plain indexes for the usual lookups
 };
 
-// Every table of one database.
+// Every table of one database (the inventory database's are made by its own steps).
 const QList<TableDef>& schemaTables(Database db);
 // The table of that name in any database (case-insensitive), or nullptr.
 const TableDef* findTable(const QString& name);
@@ -40,5 +40,7 @@ int applySchema(Connection& c, Database db, QStringList* notices = nullptr);
 // The step the database is at (0 for none recorded) and the last step there is.
 int schemaStep(Connection& c);
 int lastSchemaStep();
+// The inventory database counts steps of its own.
+int lastSchemaStep(Database db);
 
 }  // namespace sql
