@@ -249,6 +249,21 @@ private slots:
         QCOMPARE(f.table("G_품목별소모").size(), 4);
     }
 
+    void entityCodeIsBound()
+    {
+        // The entity code of the installation goes to the inventory database as a value.
+        Comparison f;
+        f.ctx->state.V_법인코드 = QStringLiteral("0'1");
+        f.settings();
+        f.line("0'1", kDay, kSand, 2, "3", "0", "0", QStringLiteral("모래 'W'"));
+        f.line("001", kDay, kSand, 2, "5");
+        QVERIFY2(재료량합계(*f.ctx), qPrintable(f.prompter.texts().join(u'\n')));
+        QCOMPARE(fields(f.table("tot_je").value(1), {"HS1"}), QStringLiteral("-9.346"));
+        const QList<Record> report = f.table("G_품목별소모");
+        QCOMPARE(report.size(), 1);
+        QCOMPARE(fields(report[0], {"자재명1", "당일출고량", "회사구분"}), QStringLiteral("모래 'W'|3|Ostrel"));
+    }
+
     void serverOfTheSettings()
     {
         // [nhnd3] names a server: the database named under `inventory` is reached through
