@@ -251,6 +251,8 @@ void initReadyMix(ProgramState& s, const QDate& today)
 void initialize(ProgramState& state, Edition edition, const QDate& today, int profile)
 {
     state = ProgramState();
+    // The first date of the inventory's stock history, in every edition.
+    state.ssday = QDate(2015, 1, 1);
     switch (edition) {
     case Edition::Ribbon: initRibbon(state, today, profile); break;
     case Edition::Status: initStatus(state, today); break;

@@ -22,6 +22,12 @@ inline constexpr int Pp = 52;
 inline constexpr int Design = 53;
 inline constexpr int DayTable = 54;
 inline constexpr int Records = 99;
+// The material-quantity comparison's results: disp_sup1, 품목별소모, the day report shown
+// (G_품목별소모 with 당일재고량) and tot_je.
+inline constexpr int ComparisonRows = 62;
+inline constexpr int Consumption = 63;
+inline constexpr int ComparisonReport = 64;
+inline constexpr int ComparisonTotals = 65;
 }  // namespace area
 
 inline const QString kSuppanAlias = QStringLiteral("SUPPAN");

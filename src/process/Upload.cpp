@@ -44,6 +44,13 @@ struct Steps {
         if (r < 0) note(title);
         return r;
     }
+    // A row whose values stand in the statement's parameter order.
+    int runRow(const QString& title, const QString& statement, const std::vector<QVariant>& values)
+    {
+        const int r = c.executeRow(statement, values);
+        if (r < 0) note(title);
+        return r;
+    }
     int note(const QString& title)
     {
         failedTitle = title;
@@ -211,10 +218,6 @@ bool uploadBatchRecords(AppContext& ctx, UploadKind kind, const ProgressSink& pr
     for (int i = 0; i < names.size(); ++i) position.insert(names[i], i);
     std::vector<QVariant> row(size_t(names.size()));
     auto put = [&](const QString& column, const QVariant& v) { row[size_t(position.value(column))] = v; };
-    const sql::Lookup rowValues = [&](const QString& name) {
-        const auto it = position.constFind(name);
-        return it == position.cend() ? QVariant() : row[size_t(*it)];
-    };
     const QVariant zero = 0, emptyText = QStringLiteral("");
     put(QStringLiteral("법인코드"), s.V_법인코드);
     put(QStringLiteral("공장코드"), s.V_공장코드);
@@ -228,6 +231,11 @@ bool uploadBatchRecords(AppContext& ctx, UploadKind kind, const ProgressSink& pr
     for (int i = 0; i < 17; ++i) rowColumn[i] = position.value(QString::fromLatin1(kRowColumns[i]));
     const int rhon = position.value(QStringLiteral("rhon")), rdon = position.value(QStringLiteral("rdon")),
               saho = position.value(QStringLiteral("saho")), gubun = position.value(QStringLiteral("GUBUN"));
+    const int time = position.value(QStringLiteral("time")), bno = position.value(QStringLiteral("bno")),
+              sno = position.value(QStringLiteral("sno")), cno = position.value(QStringLiteral("cno")),
+              m3 = position.value(QStringLiteral("m3")), tot = position.value(QStringLiteral("tot")),
+              type = position.value(QStringLiteral("type")), bcnt = position.value(QStringLiteral("BCNT")),
+              on1 = position.value(QStringLiteral("on1")), on4 = position.value(QStringLiteral("on4"));
 
     Steps steps{*c, {}, {}};
     auto work = [&]() -> int {
@@ -239,22 +247,22 @@ bool uploadBatchRecords(AppContext& ctx, UploadKind kind, const ProgressSink& pr
         QVariant carriedSaho = emptyText;
         for (const BatchRecord& b : records) {
             if (progress) progress(QStringLiteral("%1 %2번 배치 전송중").arg(date, b.bno));
-            put(QStringLiteral("time"), b.time);
-            put(QStringLiteral("bno"), b.bno);
-            put(QStringLiteral("sno"), b.sno);
-            put(QStringLiteral("cno"), b.cno);
-            put(QStringLiteral("m3"), b.m3);
-            put(QStringLiteral("tot"), b.gtot);
-            put(QStringLiteral("type"), b.type);
-            put(QStringLiteral("BCNT"), b.bcnt);
-            put(QStringLiteral("on1"), b.on1);
-            put(QStringLiteral("on4"), b.on4);
+            row[size_t(time)] = b.time;
+            row[size_t(bno)] = b.bno;
+            row[size_t(sno)] = b.sno;
+            row[size_t(cno)] = b.cno;
+            row[size_t(m3)] = b.m3;
+            row[size_t(tot)] = b.gtot;
+            row[size_t(type)] = b.type;
+            row[size_t(bcnt)] = b.bcnt;
+            row[size_t(on1)] = b.on1;
+            row[size_t(on4)] = b.on4;
             for (int i = 0; i < 17; ++i) row[size_t(rowColumn[i])] = b.set[i];
             row[size_t(rhon)] = carriedRhon;
             row[size_t(rdon)] = carriedRdon;
             row[size_t(saho)] = carriedSaho;
             row[size_t(gubun)] = 0;
-            if (steps.run(QStringLiteral("설정업로드 실패"), insertRow, rowValues) < 0) return sql::Failed;
+            if (steps.runRow(QStringLiteral("설정업로드 실패"), insertRow, row) < 0) return sql::Failed;
             for (int i = 0; i < 17; ++i) row[size_t(rowColumn[i])] = b.weighed[i];
             carriedRhon = b.weighed[6];  // ghon
             carriedRdon = b.weighed[7];  // grdon
@@ -263,7 +271,7 @@ bool uploadBatchRecords(AppContext& ctx, UploadKind kind, const ProgressSink& pr
             row[size_t(rdon)] = carriedRdon;
             row[size_t(saho)] = carriedSaho;
             row[size_t(gubun)] = 1;
-            if (steps.run(QStringLiteral("계량업로드 실패"), insertRow, rowValues) < 0) return sql::Failed;
+            if (steps.runRow(QStringLiteral("계량업로드 실패"), insertRow, row) < 0) return sql::Failed;
         }
         return steps.run(QStringLiteral("전송요청실패"), insertRequest,
                          QVariantMap{{QStringLiteral("법인코드"), s.V_법인코드}, {QStringLiteral("datex"), day},

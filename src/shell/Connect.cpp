@@ -41,6 +41,7 @@ QString stepCaption(Database db)
     case Database::Shipment: return QStringLiteral("출하 D/B Server 연결중...");
     case Database::Quality:
     case Database::Truck: break;
+    case Database::Inventory: return QStringLiteral("재고 D/B Server 연결중...");
     }
     return QStringLiteral("품질 D/B Server 연결중...");
 }
@@ -171,6 +172,32 @@ void sql_연결2(AppContext& ctx)
         }
     }
     ctx.state.connck = 1;
+}
+
+bool connectInventory(AppContext& ctx)
+{
+    int& handle = ctx.state.nhnd3;
+    if (handle > 0 && ctx.sql().connection(handle)) return true;
+    handle = 0;
+    QString error;
+    const sql::ConnectionSettings all =
+        sql::ConnectionSettings::load(ctx.folder.resolve(QString::fromLatin1(sql::kConnectionSettingsFile)), &error);
+    reportSettingsError(ctx, error);
+    sql::ServerSettings s;
+    if (const sql::ServerSettings* r = all.routine(QString::fromLatin1(kInventoryRoutine))) s = *r;
+    s.routine = QString::fromLatin1(kInventoryRoutine);
+    // Its own database only: nothing else is attached to it.
+    s.sales.clear();
+    s.shipment.clear();
+    s.quality.clear();
+    const int h = connectOne(ctx, s, Database::Inventory, s.server.isEmpty());
+    if (h <= 0) {
+        ctx.prompter().tell(QString::fromLatin1(kConnectErrorTitle), connectFailedText(Database::Inventory),
+                            prompt::Icon::Stop);
+        return false;
+    }
+    handle = h;
+    return true;
 }
 
 QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& settings)

@@ -45,6 +45,14 @@ void sql_연결2(AppContext& ctx);
 // and quality.db there; a missing file fails that database's connection.
 QString otherPlantFolder(const WorkFolder& folder, const sql::ServerSettings& settings);
 
+// The inventory database on nhnd3, connected on first use (the material-quantity
+// comparison): the section [nhnd3] of connection.ini names its server and database
+// (key `inventory`); with no server the embedded inventory.db of the working folder,
+// made when missing. A failure shows "재고 서버에 연결할 수 없습니다." and leaves nhnd3
+// at 0. True when nhnd3 is open.
+inline constexpr const char* kInventoryRoutine = "nhnd3";
+bool connectInventory(AppContext& ctx);
+
 // Closes the connections held in the handles (nhnd, nhnd1, nhnd2 or nhnd4..6).
 // connection.ini keeps the database password in clear (installations rely on the
 // format). On systems with file permissions, when a password is set and others than

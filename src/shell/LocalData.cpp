@@ -111,6 +111,7 @@ int handleOf(const ProgramState& s, Database db)
     case Database::Shipment: return s.nhnd1;
     case Database::Quality: break;
     case Database::Truck: return s.nhndtruck;
+    case Database::Inventory: return s.nhnd3;
     }
     return s.nhnd2;
 }

@@ -197,7 +197,7 @@ void Startup::endReadyMix()
     ctx_.data().closeAll();
     ctx_.folder.erase(u"CHUL.$$$");
     ProgramState& s = ctx_.state;
-    for (int* h : {&s.nhnd, &s.nhnd1}) {
+    for (int* h : {&s.nhnd, &s.nhnd1, &s.nhnd3}) {
         if (*h > 0) ctx_.sql().disconnect(*h);
         *h = 0;
     }

@@ -49,7 +49,7 @@ void StateTests::initialValues_data()
                        {"구분", 2}, {"c_code", 1}, {"MG_수의", "6"}, {"MG_개인", "4"}, {"MG_관리", "2"},
                        {"민수_SONGCHK", "SUBSTRING(scode, 1, 1) IN ('1', '4')"},
                        {"민수_YONGCHK", "SUBSTRING(d11_code, 1, 1) IN ('1', '4')"},
-                       {"rec_chk", 1}, {"_carchk", false}, {"inbuffercount", 0}, {"ssday", QDate()},
+                       {"rec_chk", 1}, {"_carchk", false}, {"inbuffercount", 0}, {"ssday", QDate(2015, 1, 1)},
                        {"ddate", QDate()}, {"sha_d", ""}};
 
     QTest::newRow("ribbon profile 2")
@@ -82,7 +82,7 @@ void StateTests::initialValues_data()
                        {"s_date", QDate(2026, 2, 1)}, {"e_date", QDate(2026, 2, 28)}, {"rec_chk", 1},
                        {"MG_수의", "4"}, {"MG_개인", "3"}, {"MG_장기", "2"}, {"MG_관리", ""},
                        {"민수_SONGCHK", "SUBSTRING(LTRIM(RTRIM(scode)), 1, 1) IN ('1', '3')"},
-                       {"민수_YONGCHK", ""}, {"work_flag", ""}, {"v_exp", 0}};
+                       {"민수_YONGCHK", ""}, {"work_flag", ""}, {"v_exp", 0}, {"ssday", QDate(2015, 1, 1)}};
 
     QTest::newRow("ready-mix leap February")
         << Edition::ReadyMix << 1 << QDate(2024, 2, 15)

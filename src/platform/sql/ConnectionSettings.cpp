@@ -11,6 +11,7 @@ const QString& ServerSettings::databaseName(Database db) const
     case Database::Shipment: return shipment;
     case Database::Quality: return quality;
     case Database::Truck: return truck;
+    case Database::Inventory: return inventory;
     }
     return sales;
 }
@@ -93,6 +94,7 @@ ConnectionSettings ConnectionSettings::parse(const QString& text, QString* error
         else if (key == u"sales") cur->sales = value;
         else if (key == u"shipment") cur->shipment = value;
         else if (key == u"quality") cur->quality = value;
+        else if (key == u"inventory") cur->inventory = value;
         else if (key == u"login") cur->login = value;
         else if (key == u"password") cur->password = value;
         else if (key == u"embedded_folder") cur->embeddedFolder = value;

@@ -21,6 +21,8 @@
 //   database=...
 //   login=...
 //   password=...
+//   [nhnd3]               (the inventory database: driver, servers, login, password)
+//   inventory=...
 //
 //   [sql_conn]
 //   dsn=pelmor
@@ -44,6 +46,7 @@ struct ServerSettings {
     QString server;
     QString alternateServer;
     QString sales, shipment, quality;
+    QString inventory;  // [nhnd3]: the inventory database
     QString login;
     QString password;
     // The other plant's copy tool and import.

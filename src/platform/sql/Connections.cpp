@@ -79,6 +79,7 @@ Connection::Connection(int handle, const ConnectionSpec& spec, QString connectio
 
 Connection::~Connection()
 {
+    dropEngineStatement();
     prepared_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -179,9 +180,10 @@ bool Connection::holdsTable(const QString& name) const
 
 int Connection::execute(const QString& statement, const Lookup& values)
 {
+    rowsAffected_ = 0;
+    if (sqlite3* e = engine()) return executeOnEngine(e, statement, &values, nullptr);
     QSqlDatabase db = database();
     if (!db.isOpen()) return fail(QStringLiteral("연결이 열려 있지 않습니다."));
-    rowsAffected_ = 0;
     if (!prepared_ || preparedText_ != statement) {
         prepared_.reset();
         auto q = std::make_unique<QSqlQuery>(db);
@@ -212,6 +214,188 @@ int Connection::execute(const QString& statement, const Lookup& values)
     q.finish();
     succeeded();
     return Done;
+}
+
+// ---- execute on the SQLite engine itself
+//
+// Qt's driver binds each value through a placeholder name it makes anew and copies the
+// values twice per run; a statement repeated row after row (an upload's rows) spends
+// more there than in the engine. Here the values go to the engine's statement directly,
+// with the same conversions (the dialect's, an exact decimal as its text) and the same
+// error texts as the driver gives.
+
+namespace {
+
+// Decimal::toString() into a buffer, without a QString: "-12.50", "0.05", "3".
+int decimalText(const Decimal& d, char* out)
+{
+    const std::int64_t units = d.units();
+    const bool neg = units < 0;
+    std::uint64_t u = neg ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    const int scale = d.scale();
+    while (n <= scale) digits[n++] = '0';  // a digit before the point
+    int len = 0;
+    if (neg && units != 0) out[len++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        out[len++] = digits[i];
+        if (i == scale && scale > 0) out[len++] = '.';
+    }
+    return len;
+}
+
+QSqlError engineError(sqlite3* engine, const char* what, QSqlError::ErrorType type, int rc)
+{
+    return QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(engine)), type, QString::number(rc));
+}
+
+// A text as UTF-8 (the file's encoding, so the engine stores it without converting);
+// a short one in a buffer on the stack. A lone surrogate goes as UTF-16, as the driver sends it.
+int bindText(sqlite3_stmt* st, int at, const QString& t)
+{
+    char small[512];
+    if (t.size() * 3 > qsizetype(sizeof small)) {
+        const QByteArray u = t.toUtf8();
+        return sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    int n = 0;
+    const QChar* p = t.constData();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80) {
+            small[n++] = char(c);
+        } else if (c < 0x800) {
+            small[n++] = char(0xC0 | (c >> 6));
+            small[n++] = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return sqlite3_bind_text16(st, at, p, int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        } else {
+            small[n++] = char(0xE0 | (c >> 12));
+            small[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            small[n++] = char(0x80 | (c & 0x3F));
+        }
+    }
+    return sqlite3_bind_text(st, at, small, n, SQLITE_TRANSIENT);
+}
+
+// One value, as the driver binds what the dialect gives.
+int bindOnEngine(sqlite3_stmt* st, int at, const QVariant& v)
+{
+    if (v.isNull()) return sqlite3_bind_null(st, at);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, at, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, at, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(st, at, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: return bindText(st, at, *static_cast<const QString*>(v.constData()));
+    default: return bindText(st, at, v.toString());
+    }
+}
+
+}  // namespace
+
+sqlite3* Connection::engine()
+{
+    if (engineLooked_) return engine_;
+    QSqlDatabase db = database();
+    if (!db.isOpen()) return nullptr;  // looked up again once it is open
+    engineLooked_ = true;
+    if (db.driverName() != u"QSQLITE" || !dialect_.isSqlite()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) engine_ = *static_cast<sqlite3* const*>(h.constData());
+    return engine_;
+}
+
+void Connection::dropEngineStatement()
+{
+    if (engineStatement_) sqlite3_finalize(engineStatement_);
+    engineStatement_ = nullptr;
+    preparedText_.clear();
+    preparedNames_.clear();
+}
+
+int Connection::executeRow(const QString& statement, const std::vector<QVariant>& values)
+{
+    rowsAffected_ = 0;
+    if (sqlite3* e = engine()) return executeOnEngine(e, statement, nullptr, &values);
+    // The driver's way asks for the values name by name, in the statement's order.
+    size_t next = 0;
+    return execute(statement, [&](const QString&) { return next < values.size() ? values[next++] : QVariant(); });
+}
+
+int Connection::executeOnEngine(sqlite3* engine, const QString& statement, const Lookup* named,
+                                const std::vector<QVariant>* positional)
+{
+    ++statements_;
+    if (!engineStatement_ || preparedText_ != statement) {
+        dropEngineStatement();
+        const NamedStatement ns = parseNamed(statement);
+        if (!ns.ok()) return fail(ns.error);
+        const QByteArray text = ns.text.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return failOn(engineError(engine, "Unable to execute statement", QSqlError::StatementError, rc));
+        }
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+            sqlite3_finalize(st);
+            return failOn(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(),
+                                    QSqlError::StatementError, QString::number(SQLITE_MISUSE)));
+        }
+        if (!st) {  // only blanks or a comment
+            succeeded();
+            return Done;
+        }
+        if (sqlite3_bind_parameter_count(st) != int(ns.names.size())) {
+            sqlite3_finalize(st);
+            return failOn(QSqlError(QString(), QStringLiteral("Parameter count mismatch"), QSqlError::StatementError));
+        }
+        engineStatement_ = st;
+        preparedText_ = statement;
+        preparedNames_ = ns.names;
+    }
+    sqlite3_stmt* st = engineStatement_;
+    sqlite3_reset(st);
+    char number[48];
+    for (int i = 0; i < preparedNames_.size(); ++i) {
+        const QVariant v = positional ? (size_t(i) < positional->size() ? (*positional)[size_t(i)] : QVariant())
+                                      : (*named ? (*named)(preparedNames_[i]) : QVariant());
+        if (!v.isValid()) return fail(QStringLiteral("매개변수 ?%1 의 값이 없습니다.").arg(preparedNames_[i]));
+        int rc;
+        if (v.metaType() == QMetaType::fromType<Decimal>()) {
+            const int len = decimalText(*static_cast<const Decimal*>(v.constData()), number);
+            rc = sqlite3_bind_text(st, i + 1, number, len, SQLITE_TRANSIENT);
+        } else {
+            rc = bindOnEngine(st, i + 1, dialect_.bindValue(v));
+        }
+        if (rc != SQLITE_OK) {
+            const QSqlError e = engineError(engine, "Unable to bind parameters", QSqlError::StatementError, rc);
+            dropEngineStatement();
+            return failOn(e);
+        }
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        rowsAffected_ = std::max(0, sqlite3_changes(engine));
+        sqlite3_reset(st);
+        succeeded();
+        return Done;
+    }
+    const QSqlError e = engineError(engine, "Unable to fetch row", QSqlError::ConnectionError, rc);
+    dropEngineStatement();
+    return failOn(e);
 }
 
 namespace {

@@ -17,9 +17,12 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sql {
 
@@ -58,6 +61,10 @@ public:
     // Runs one statement with `?name` parameters. 1 on success, negative on failure.
     int execute(const QString& statement, const Lookup& values = {});
     int execute(const QString& statement, const QVariantMap& values) { return execute(statement, lookupFrom(values)); }
+    // The same with the values in the order the statement's parameters stand in it (a
+    // name written twice takes two places): a row of many columns, bound without a
+    // lookup by name.
+    int executeRow(const QString& statement, const std::vector<QVariant>& values);
     // Runs a SELECT and turns its rows into a cursor positioned on the first row.
     // On failure `out` is left as it was.
     int select(const QString& statement, const Lookup& values, std::unique_ptr<tables::MemoryCursor>& out);
@@ -126,6 +133,15 @@ private:
     QString preparedText_;
     QStringList preparedNames_;
     std::unique_ptr<QSqlQuery> prepared_;
+    // On Qt's SQLite driver execute binds and steps the engine's own statement: the
+    // engine's handle (looked up once) and the last statement, kept prepared.
+    int executeOnEngine(sqlite3* engine, const QString& statement, const Lookup* named,
+                        const std::vector<QVariant>* positional);
+    sqlite3* engine();
+    void dropEngineStatement();
+    bool engineLooked_ = false;
+    sqlite3* engine_ = nullptr;
+    sqlite3_stmt* engineStatement_ = nullptr;
 };
 
 class Connections {

@@ -15,6 +15,7 @@ QString databaseWord(Database db)
     case Database::Shipment: return QStringLiteral("출하");
     case Database::Quality: return QStringLiteral("품질");
     case Database::Truck: return QStringLiteral("배차");
+    case Database::Inventory: return QStringLiteral("재고");
     }
     return {};
 }

@@ -13,10 +13,11 @@ namespace sql {
 
 class Connection;
 
-// The three plant databases, and the truck dispatch database (its own server, which
-// no start-up connects).
-enum class Database { Sales, Shipment, Quality, Truck };
-// 영업, 출하, 품질, 배차.
+// The three plant databases, the truck dispatch database (its own server, which no
+// start-up connects) and the inventory database that only the material-quantity
+// comparison reads (its own handle, its own embedded file).
+enum class Database { Sales, Shipment, Quality, Truck, Inventory };
+// 영업, 출하, 품질, 배차, 재고.
 QString databaseWord(Database db);
 
 class Dialect {

@@ -13,6 +13,7 @@ QString embeddedFileName(Database db)
     case Database::Shipment: return QStringLiteral("shipment.db");
     case Database::Quality: return QStringLiteral("quality.db");
     case Database::Truck: return QStringLiteral("truck.db");
+    case Database::Inventory: return QStringLiteral("inventory.db");
     }
     return {};
 }

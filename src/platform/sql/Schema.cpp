@@ -179,6 +179,10 @@ const QList<TableDef>& schemaTables(Database db)
         static const QList<TableDef> none;
         return none;  // its tables are its own steps' (truckTables)
     }
+    case Database::Inventory: {
+        static const QList<TableDef> none;
+        return none;  // its tables are its own steps' (inventoryTables)
+    }
     }
     return sales;
 }
@@ -491,6 +495,31 @@ int deliveryTables(Connection& c, Database db, QStringList&, QStringList*)
     return createTables(c, tablesOf);
 }
 
+// The inventory database's steps, numbered on their own.
+// Step 1: the item master, the voucher lines and the settings row.
+int inventoryTables(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Inventory || !c.dialect().makesTables()) return Done;
+    const NewTable tablesOf[] = {
+        {"jego110", "법인코드 C, k1_code1 C, k1_code2 C, k1_code3 C, k1_inven C, k1_size C, k1_unit C, k1_pri N12.2,"
+                    "K1_QTY00 N14.3"},
+        {"jego210", "법인코드 C, K21_DATE D, K21_11CODE C, K21_11INVE C, K21_11SIZE C, K21_UNIT C, K21_PRI N12.2,"
+                    "K21_IO_TAG C, K21_QTY N14.3, K21_AMT N15.2, K21_VAT N15.2, comname1 C, comname2 C"},
+        {"g1_data", "g1_gunit N10.3, g2_gunit N10.3, g3_gunit N10.3, g4_gunit N10.3, g5_gunit N10.3, s1_gunit N10.3,"
+                    "S1_code C, S2_code C, S3_code C, c1_code C, c2_code C, c3_code C, a1_code C, a2_code C, a3_code C"},
+    };
+    if (createTables(c, tablesOf) != Done) return Failed;
+    // The report reads an entity's master and a period's lines.
+    const std::pair<const char*, const char*> indexes[] = {{"jego110", "법인코드, k1_code1, k1_code2, k1_code3"},
+                                                           {"jego210", "K21_DATE, K21_11CODE"}};
+    for (const auto& [table, cols] : indexes) {
+        const QString t = QString::fromUtf8(table);
+        if (c.execute(c.dialect().createIndexStatement(indexName(t, keys(cols), false), t, keys(cols), false)) != Done)
+            return tableFailed(c, t);
+    }
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -498,6 +527,10 @@ struct Step {
 
 const Step kTruckSteps[] = {
     {1, truckTables},
+};
+
+const Step kInventorySteps[] = {
+    {1, inventoryTables},
 };
 
 const Step kSteps[] = {
@@ -539,7 +572,9 @@ int writeStep(Connection& c, int step, const QStringList& pending, bool hadRow)
 int lastSchemaStep() { return kSteps[std::size(kSteps) - 1].number; }
 int lastSchemaStep(Database db)
 {
-    return db == Database::Truck ? kTruckSteps[std::size(kTruckSteps) - 1].number : lastSchemaStep();
+    return db == Database::Truck       ? kTruckSteps[std::size(kTruckSteps) - 1].number
+           : db == Database::Inventory ? kInventorySteps[std::size(kInventorySteps) - 1].number
+                                       : lastSchemaStep();
 }
 
 int schemaStep(Connection& c)
@@ -563,9 +598,9 @@ int applySchema(Connection& c, Database db, QStringList* notices)
         if (step.apply == registerKeys) note(kRegisterKeys);
         if (step.apply == orderKeys) note(kOrderKeys);
     };
-    const bool truck = db == Database::Truck;
-    const Step* first = truck ? std::begin(kTruckSteps) : std::begin(kSteps);
-    const Step* last = truck ? std::end(kTruckSteps) : std::end(kSteps);
+    const bool truck = db == Database::Truck, inventory = db == Database::Inventory;
+    const Step* first = truck ? std::begin(kTruckSteps) : inventory ? std::begin(kInventorySteps) : std::begin(kSteps);
+    const Step* last = truck ? std::end(kTruckSteps) : inventory ? std::end(kInventorySteps) : std::end(kSteps);
     for (const Step* it = first; it != last; ++it) {
         const Step& step = *it;
         const int r = withWriteTransaction(c, [&] {

@@ -26,7 +26,7 @@ struct TableDef {
     QList<QStringList> indexes;     // plain indexes for the usual lookups
 };
 
-// Every table of one database (the truck database's are made by its own steps).
+// Every table of one database (the truck and inventory databases' tables are made by their own steps).
 const QList<TableDef>& schemaTables(Database db);
 // The table of that name in any database (case-insensitive), or nullptr.
 const TableDef* findTable(const QString& name);
@@ -40,7 +40,7 @@ int applySchema(Connection& c, Database db, QStringList* notices = nullptr);
 // The step the database is at (0 for none recorded) and the last step there is.
 int schemaStep(Connection& c);
 int lastSchemaStep();
-// The truck dispatch database counts steps of its own.
+// The truck and inventory databases count steps of their own.
 int lastSchemaStep(Database db);
 
 }  // namespace sql

@@ -14,6 +14,7 @@
 #include "platform/ui/StyledGrid.h"
 #include "process/BatchCorrection.h"
 #include "process/BatchGenerator.h"
+#include "process/MaterialComparison.h"
 #include "process/ProcessDay.h"
 #include "process/ProductionUnit.h"
 #include "process/SetUp.h"
@@ -198,6 +199,7 @@ ProcessScreen::ProcessScreen(AppContext& ctx, QWidget* parent) : QDialog(parent)
     connect(command3, &QPushButton::clicked, this, [this] { upload(UploadKind::Whole); });
     connect(command8, &QPushButton::clicked, this, [this] { upload(UploadKind::Temperatures); });
     connect(command10, &QPushButton::clicked, this, [this] { upload(UploadKind::Weighed); });
+    connect(command2, &QPushButton::clicked, this, &ProcessScreen::compareMaterials);
     row1->addStretch(1);
     outer->addLayout(row1);
 
@@ -253,6 +255,23 @@ ProcessScreen::ProcessScreen(AppContext& ctx, QWidget* parent) : QDialog(parent)
     edit1_->setFont(mono);
     outer->addWidget(edit1_, 1);
 
+    // The material-quantity comparison's report grid and comparison grid, hidden as its button.
+    auto* comparison = new QHBoxLayout;
+    grid2_ = new QTableView;
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    grid1_ = new QTableView;
+    grid1_->setObjectName(QStringLiteral("Grid1"));
+    model2_ = new ui::CursorTableModel(nullptr, {}, this);
+    model1_ = new ui::CursorTableModel(nullptr, {}, this);
+    for (auto [view, model] : {std::pair{grid2_, model2_}, std::pair{grid1_, model1_}}) {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        styleGrid(view, ctx.ribbonStyle);
+        ui::bindGrid(view, model);
+        view->hide();
+        comparison->addWidget(view, 1);
+    }
+    outer->addLayout(comparison);
+
     refreshTonnes();
     resize(1000, 700);
 }
@@ -260,6 +279,8 @@ ProcessScreen::ProcessScreen(AppContext& ctx, QWidget* parent) : QDialog(parent)
 ProcessScreen::~ProcessScreen()
 {
     model_->setCursor(nullptr);
+    model2_->setCursor(nullptr);
+    model1_->setCursor(nullptr);
     if (!closed_) done(QDialog::Rejected);
 }
 
@@ -269,6 +290,44 @@ void ProcessScreen::upload(UploadKind kind)
         text1_->setText(text);
         text1_->repaint();
     });
+}
+
+void ProcessScreen::compareMaterials()
+{
+    if (tables::Cursor* day = ctx_.data().area(area::DayTable)) ctx_.state.recpos = day->recno();
+    // The grids let go of the last run's tables, which the run writes anew.
+    model2_->setCursor(nullptr);
+    model1_->setCursor(nullptr);
+    재료량합계(ctx_);
+    auto number = [](const char* header, const char* field, int width, int places) {
+        return ui::GridColumn(QString::fromUtf8(header), QString::fromUtf8(field), width, ui::Mask::number(places, true));
+    };
+    auto text = [](const char* header, const char* field, int width) {
+        return ui::GridColumn(QString::fromUtf8(header), QString::fromUtf8(field), width, ui::Mask::text());
+    };
+    if (tables::Cursor* report = ctx_.data().area(area::ComparisonReport)) {
+        model2_->setColumns({text("일자1", "일자1", 80), text("자재명1", "자재명1", 160), text("규격", "규격", 100),
+                             text("단위1", "단위1", 50), number("당일입고량", "당일입고량", 90, 3),
+                             number("당일출고량", "당일출고량", 90, 3), number("당일재고량", "당일재고량", 90, 3),
+                             text("회사구분", "회사구분", 100)});
+        model2_->setCursor(report);
+    } else if (tables::Cursor* rows = ctx_.data().area(area::ComparisonRows)) {
+        model2_->setColumns({text("bno", "bno", 40), text("time", "time", 70), number("m3", "m3", 60, 2),
+                             number("sno", "sno", 50, 0), text("type", "type", 160), text("cno", "cno", 50),
+                             number("G1", "g1", 60, 0), number("G2", "g2", 60, 0)});
+        model2_->setCursor(rows);
+    }
+    if (tables::Cursor* totals = ctx_.data().area(area::ComparisonTotals)) {
+        QList<ui::GridColumn> columns;
+        for (const tables::Field& f : totals->structure())
+            columns << number(f.name.toUtf8().constData(), f.name.toUtf8().constData(), 70, f.decimals);
+        model1_->setColumns(columns);
+        model1_->setCursor(totals);
+        totals->goTop();
+        model1_->followCursor();
+    }
+    ctx_.data().select(area::DayTable);
+    grid4_->setFocus();
 }
 
 void ProcessScreen::refreshTonnes()
@@ -512,6 +571,10 @@ void ProcessScreen::done(int result)
         ctx_.state.work = 0;
         ctx_.state.hhon = QStringLiteral("1");
         ctx_.data().close(kClientListArea);
+        model2_->setCursor(nullptr);
+        model1_->setCursor(nullptr);
+        for (int a : {area::ComparisonRows, area::Consumption, area::ComparisonReport, area::ComparisonTotals})
+            ctx_.data().close(a);
         // SUPPAN goes back to shared use, as the set-up screen opened it.
         if (tables::Table* pan = ctx_.data().table(kSuppanAlias); pan && pan->isExclusive()) {
             const int at = ctx_.data().areaOf(kSuppanAlias);

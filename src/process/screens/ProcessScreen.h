@@ -56,6 +56,13 @@ public:
     // "전체 전송", "온도 전송", "계량 전송": the day's batch records to the quality database,
     // the progress in Text1.
     void upload(process::UploadKind kind);
+    // "재료량계산" (Command2, hidden): the material-quantity comparison, its day report in
+    // Grid2 and its totals in Grid1 (both hidden), then back to the day table.
+    void compareMaterials();
+    QTableView* reportGrid() const { return grid2_; }
+    QTableView* comparisonGrid() const { return grid1_; }
+    ui::CursorTableModel* reportModel() const { return model2_; }
+    ui::CursorTableModel* comparisonModel() const { return model1_; }
 
 protected:
     void done(int result) override;
@@ -78,6 +85,10 @@ private:
     QLineEdit* text2_ = nullptr;
     QPlainTextEdit* edit1_ = nullptr;
     QComboBox* combo2_ = nullptr;
+    QTableView* grid2_ = nullptr;
+    QTableView* grid1_ = nullptr;
+    ui::CursorTableModel* model2_ = nullptr;
+    ui::CursorTableModel* model1_ = nullptr;
 };
 
 // The batch correction window sup_brow / sup_brow2 over the batch table in area 99.

@@ -94,6 +94,27 @@ private slots:
         QCOMPARE(reg.execute(h, insert, other), 1);
     }
 
+    void inventoryFileCountsItsOwnSteps()
+    {
+        // The inventory file holds its three tables at its own step 1, none of the plant
+        // databases' tables; opening it again keeps its rows.
+        QTemporaryDir dir;
+        const WorkFolder wf(dir.path());
+        for (int round = 0; round < 2; ++round) {
+            Connections reg;
+            const int h = connectEmbedded(reg, wf, Database::Inventory);
+            QVERIFY2(h > 0, qPrintable(reg.lastError()));
+            QCOMPARE(schemaStep(*reg.connection(h)), lastSchemaStep(Database::Inventory));
+            QCOMPARE(lastSchemaStep(Database::Inventory), 1);
+            QVERIFY(reg.connection(h)->holdsTable("jego210") && reg.connection(h)->holdsTable("g1_data"));
+            QVERIFY(!reg.connection(h)->holdsTable("songjang"));
+            if (round == 0)
+                QCOMPARE(reg.execute(h, "INSERT INTO jego110 (법인코드, k1_code1, K1_QTY00) VALUES ('001', '10', 5.5)"), 1);
+            QCOMPARE(value(reg, h, "SELECT k1_code1 || '/' || K1_QTY00 FROM jego110"), QStringLiteral("10/5.5"));
+        }
+        QVERIFY(QFileInfo::exists(dir.filePath("inventory.db")));
+    }
+
     void earlierFilesAreBroughtUp_data()
     {
         QTest::addColumn<QString>("start");

@@ -101,6 +101,53 @@ private slots:
         QVERIFY(raw.value(0).isNull());  // a blank date is NULL, not empty text
     }
 
+    void valuesAsTheEngineStoresThem()
+    {
+        // Each value bound once by name and once by position, into a text and a number
+        // column: the same storage both ways, decimals as their exact text.
+        QTemporaryDir dir;
+        Connections reg;
+        int h = scratch(reg, dir);
+        QVERIFY2(h > 0, qPrintable(reg.lastError()));
+        Connection& c = *reg.connection(h);
+        QCOMPARE(c.execute("CREATE TABLE v (k INTEGER, c TEXT, x NUMERIC)"), 1);
+        const QList<QPair<QVariant, QString>> cases{
+            {QVariant::fromValue(Decimal(-5, 2)), "text:-0.05|real:-0.05"},
+            {QVariant::fromValue(Decimal(0, 2)), "text:0.00|integer:0"},
+            {QVariant::fromValue(Decimal(-1200, 2)), "text:-12.00|integer:-12"},
+            {QVariant::fromValue(Decimal(INT64_MIN, 0)), "text:-9223372036854775808|integer:-9223372036854775808"},
+            {QVariant::fromValue(Decimal(123456789, 9)), "text:0.123456789|real:0.123456789"},
+            {QStringLiteral("한빛 O'Neil 😀"), "text:한빛 O'Neil 😀|text:한빛 O'Neil 😀"},
+            {QString(), "text:|text:"},
+            {QDate(2024, 5, 3), "text:2024-05-03|text:2024-05-03"},
+            {QDate(), "null:|null:"},
+            {true, "text:1|integer:1"},
+            {qint64(1) << 40, "text:1099511627776|integer:1099511627776"},
+            {2.5, "text:2.5|real:2.5"},
+        };
+        for (int i = 0; i < cases.size(); ++i) {
+            const QVariant& v = cases[i].first;
+            QCOMPARE(c.execute("INSERT INTO v VALUES (?k, ?c, ?c)", QVariantMap{{"k", 2 * i}, {"c", v}}), 1);
+            QCOMPARE(c.executeRow("INSERT INTO v VALUES (?k, ?c, ?x)", {2 * i + 1, v, v}), 1);
+        }
+        std::unique_ptr<tables::MemoryCursor> rows;
+        QCOMPARE(c.select("SELECT k, typeof(c) || ':' || COALESCE(c, '') || '|' || typeof(x) || ':' || COALESCE(x, '') AS s "
+                          "FROM v ORDER BY k",
+                          QVariantMap{}, rows),
+                 1);
+        QCOMPARE(rows->visibleCount(), 2 * int(cases.size()));
+        rows->scan([&](tables::Cursor& r) {
+            QCOMPARE(r.trimmed(u"s"), cases[r.integer(u"k") / 2].second);
+        });
+        // A row short of values fails and stores nothing; the statement then runs again.
+        QVERIFY(c.executeRow("INSERT INTO v VALUES (?k, ?c, ?x)", {99, 1}) < 0);
+        QVERIFY2(c.lastError().contains(QStringLiteral("?x")), qPrintable(c.lastError()));
+        QCOMPARE(c.executeRow("INSERT INTO v VALUES (?k, ?c, ?x)", {99, 1, 2}), 1);
+        QCOMPARE(c.rowsAffected(), 1);
+        QCOMPARE(c.select("SELECT count(*) AS n FROM v WHERE k = 99", QVariantMap{}, rows), 1);
+        QCOMPARE(rows->integer(u"n"), 1);
+    }
+
     void missingNameFails()
     {
         QTemporaryDir dir;
