@@ -389,24 +389,34 @@ std::unique_ptr<MemoryCursor> join(const Cursor& left, const Cursor& right,
     std::vector<int> rightRecnos = right.visibleRecords();
     std::sort(rightRecnos.begin(), rightRecnos.end());
     QHash<QString, std::vector<QVariantList>> matches;
+    const qsizetype leftCount = left.fieldCount();
     for (int r : rightRecnos)
         right.readRecord(r, [&](const Cursor& c) {
             QVariantList values;
-            for (int f : taken) values.append(c.value(f));
+            values.reserve(qsizetype(taken.size()));
+            for (size_t k = 0; k < taken.size(); ++k)
+                values.append(coerce(structure[leftCount + qsizetype(k)], c.value(taken[k])));
             matches[joinedKey(rightKeys, c)].push_back(std::move(values));
         });
 
     auto result = std::make_unique<MemoryCursor>(structure);
     std::vector<int> leftRecnos = left.visibleRecords();
     std::sort(leftRecnos.begin(), leftRecnos.end());
+    // Each side's values converted to their result fields once, however often they pair.
+    std::vector<QVariant> cells;
+    QVariantList mine;
     for (int r : leftRecnos)
         left.readRecord(r, [&](const Cursor& c) {
             auto it = matches.constFind(joinedKey(leftKeys, c));
             if (it == matches.constEnd()) return;
-            QVariantList mine;
-            for (int f = 0; f < c.fieldCount(); ++f) mine.append(c.value(f));
-            for (const QVariantList& other : *it) result->appendRow(mine + other);
+            mine.clear();
+            for (int f = 0; f < c.fieldCount(); ++f) mine.append(coerce(structure[f], c.value(f)));
+            for (const QVariantList& other : *it) {
+                cells.insert(cells.end(), mine.cbegin(), mine.cend());
+                cells.insert(cells.end(), other.cbegin(), other.cend());
+            }
         });
+    result->appendConvertedValues(std::move(cells));
     result->goTop();
     return result;
 }
