@@ -388,15 +388,17 @@ std::unique_ptr<MemoryCursor> join(const Cursor& left, const Cursor& right,
 
     std::vector<int> rightRecnos = right.visibleRecords();
     std::sort(rightRecnos.begin(), rightRecnos.end());
-    QHash<QString, std::vector<QVariantList>> matches;
+    // The right's values, converted to their result fields, one row after the other;
+    // by key the rows that have it.
+    std::vector<QVariant> rightValues;
+    rightValues.reserve(rightRecnos.size() * taken.size());
+    QHash<QString, std::vector<size_t>> matches;
     const qsizetype leftCount = left.fieldCount();
     for (int r : rightRecnos)
         right.readRecord(r, [&](const Cursor& c) {
-            QVariantList values;
-            values.reserve(qsizetype(taken.size()));
+            matches[joinedKey(rightKeys, c)].push_back(rightValues.size());
             for (size_t k = 0; k < taken.size(); ++k)
-                values.append(coerce(structure[leftCount + qsizetype(k)], c.value(taken[k])));
-            matches[joinedKey(rightKeys, c)].push_back(std::move(values));
+                rightValues.push_back(coerce(structure[leftCount + qsizetype(k)], c.value(taken[k])));
         });
 
     auto result = std::make_unique<MemoryCursor>(structure);
@@ -411,9 +413,10 @@ std::unique_ptr<MemoryCursor> join(const Cursor& left, const Cursor& right,
             if (it == matches.constEnd()) return;
             mine.clear();
             for (int f = 0; f < c.fieldCount(); ++f) mine.append(coerce(structure[f], c.value(f)));
-            for (const QVariantList& other : *it) {
+            for (size_t other : *it) {
                 cells.insert(cells.end(), mine.cbegin(), mine.cend());
-                cells.insert(cells.end(), other.cbegin(), other.cend());
+                cells.insert(cells.end(), rightValues.cbegin() + std::ptrdiff_t(other),
+                             rightValues.cbegin() + std::ptrdiff_t(other + taken.size()));
             }
         });
     result->appendConvertedValues(std::move(cells));
