@@ -82,6 +82,23 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
         bareBest = std::min(bareBest, t.nsecsElapsed() / 1e6);
     }
+    // The floor of the view's re-read: its own statement stepped bare, every cell read once.
+    double floorBest = 1e9;
+    const char* view = "select * from songjang where date between '2026-12-01' and '2026-12-31' order by date, hon, cono";
+    for (int i = 0; i < rounds; ++i) {
+        t.restart();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(s, view, -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c) {
+                const int type = sqlite3_column_type(st, c);
+                if (type == SQLITE_TEXT) sum += sqlite3_column_bytes(st, c) > 0;
+                else if (type != SQLITE_NULL) sum += sqlite3_column_double(st, c) > 0;
+            }
+        sqlite3_finalize(st);
+        floorBest = std::min(floorBest, t.nsecsElapsed() / 1e6);
+    }
     sqlite3_close(s);
     // The share of the period view's re-read (every column of the month's waybills).
     double viewBest = 1e9;
@@ -91,7 +108,9 @@ int main(int argc, char** argv)
         viewBest = std::min(viewBest, t.nsecsElapsed() / 1e6);
     }
     std::printf("trip statistics: 차량운행현황 %.2f ms (%d vehicles; of it the period view's re-read %.2f ms), "
-                "bare GROUP BY %.2f ms, ratio %.2f, without the re-read %.2f (checksum %.0f)\n",
-                best, rows, viewBest, bareBest, best / bareBest, (best - viewBest) / bareBest, sum);
+                "bare GROUP BY %.2f ms, ratio %.2f, without the re-read %.2f; the view's statement stepped bare "
+                "%.2f ms (%.2f) (checksum %.0f)\n",
+                best, rows, viewBest, bareBest, best / bareBest, (best - viewBest) / bareBest, floorBest,
+                floorBest / bareBest, sum);
     return 0;
 }

@@ -72,6 +72,9 @@ private slots:
             "(6, ' pad ', 'tail  ', 0, -0.0, -0, -1234.5, '2026-12-31 10:00', NULL, 'no', NULL, -7)",
             "(7, '', 'x', 9999, 9999.99, 92233720368, 1e11, ' 2026-01-05', '2026-01-05', NULL, x'', 0.000123)",
             "(8, 3.75, 'y', '', 'abc', 'def', 'ghi', 20260102, 1, 0.5, 'z', '')",
+            // Texts seen before, not in the row before, and a text that reads as row 5's number.
+            "(9, '가나다', 'tail  ', 12, 12.5, 7, 0.125, '2026-01-02', NULL, 1, NULL, '12')",
+            "(10, '12', 'tail', 1, 1, 1, 1, '2026-01-02', NULL, 1, NULL, 12)",
         };
         for (const char* r : rows) QCOMPARE(reg.execute(h, QStringLiteral("INSERT INTO v VALUES %1").arg(QString::fromUtf8(r))), 1);
         QCOMPARE(reg.execute(h, "UPDATE v SET m = ?long WHERE k = 7", QVariantMap{{"long", QString(300, u'가')}}), 1);

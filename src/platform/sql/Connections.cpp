@@ -19,6 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace sql {
 
@@ -900,34 +904,54 @@ std::vector<Column> columnsOf(const QSqlRecord& rec, sqlite3_stmt* stmt)
 
 // ---- rows read straight from an SQLite statement
 
-// A cell as Qt's SQLite driver gives it (numbers as doubles).
-QVariant driverValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_BLOB: {
-        const char* data = static_cast<const char*>(sqlite3_column_blob(st, i));
-        return QByteArray(data, sqlite3_column_bytes(st, i));
+// One cell of the statement's current row. Qt opens its SQLite connections without a
+// mutex of their own; there the cell's value is read directly, one engine call for
+// all that is asked of it rather than one call (and its checks) per question.
+class Cell {
+public:
+    Cell(sqlite3_stmt* st, int i, bool direct) : st_(st), i_(i), v_(direct ? sqlite3_column_value(st, i) : nullptr) {}
+    int type() const { return v_ ? sqlite3_value_type(v_) : sqlite3_column_type(st_, i_); }
+    const char* text() const
+    {
+        return reinterpret_cast<const char*>(v_ ? sqlite3_value_text(v_) : sqlite3_column_text(st_, i_));
     }
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    default: {
-        const QChar* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-        return QString(text, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    int bytes() const { return v_ ? sqlite3_value_bytes(v_) : sqlite3_column_bytes(st_, i_); }
+    // The text as the driver converts it (after this, text() must be asked again).
+    QString text16() const
+    {
+        const void* t = v_ ? sqlite3_value_text16(v_) : sqlite3_column_text16(st_, i_);
+        const int n = v_ ? sqlite3_value_bytes16(v_) : sqlite3_column_bytes16(st_, i_);
+        return QString(static_cast<const QChar*>(t), n / qsizetype(sizeof(QChar)));
     }
-    }
-}
+    qint64 int64() const { return v_ ? sqlite3_value_int64(v_) : sqlite3_column_int64(st_, i_); }
+    double real() const { return v_ ? sqlite3_value_double(v_) : sqlite3_column_double(st_, i_); }
 
-// A text cell; plain ASCII is taken as it is, anything else as the driver converts it.
-QString textCell(sqlite3_stmt* st, int i)
+    // The cell as Qt's SQLite driver gives it (numbers as doubles).
+    QVariant driverValue() const
+    {
+        switch (type()) {
+        case SQLITE_BLOB: {
+            const void* data = v_ ? sqlite3_value_blob(v_) : sqlite3_column_blob(st_, i_);
+            return QByteArray(static_cast<const char*>(data), bytes());
+        }
+        case SQLITE_INTEGER: return qint64(int64());
+        case SQLITE_FLOAT: return real();
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        default: return text16();
+        }
+    }
+
+private:
+    sqlite3_stmt* st_;
+    int i_;
+    sqlite3_value* v_;
+};
+
+bool isAscii(const char* bytes, int n)
 {
-    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    const int n = sqlite3_column_bytes(st, i);
-    bool ascii = true;
-    for (int k = 0; k < n && ascii; ++k) ascii = static_cast<unsigned char>(bytes[k]) < 0x80;
-    if (ascii) return QString::fromLatin1(bytes, n);
-    const QChar* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-    return QString(text, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    for (int k = 0; k < n; ++k)
+        if (static_cast<unsigned char>(bytes[k]) >= 0x80) return false;
+    return true;
 }
 
 // The decimal toDecimal gives a double, without text, where the double stands for a
@@ -953,11 +977,10 @@ bool shortDecimal(double d, Decimal* out)
     return false;
 }
 
-// A date cell in the stored form yyyy-mm-dd; false for anything else.
-bool isoDateCell(sqlite3_stmt* st, int i, QDate* out)
+// A date in the stored form yyyy-mm-dd; false for anything else.
+bool isoDate(const char* t, int n, QDate* out)
 {
-    if (sqlite3_column_bytes(st, i) != 10) return false;
-    const unsigned char* t = sqlite3_column_text(st, i);
+    if (n != 10 || t[4] != '-' || t[7] != '-') return false;
     auto digits = [&](int from, int count) {
         int v = 0;
         for (int k = from; k < from + count; ++k) {
@@ -966,7 +989,6 @@ bool isoDateCell(sqlite3_stmt* st, int i, QDate* out)
         }
         return v;
     };
-    if (t[4] != '-' || t[7] != '-') return false;
     const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
     if (y < 0 || m < 0 || d < 0) return false;
     const QDate date(y, m, d);
@@ -987,22 +1009,34 @@ int textLength(const Decimal& d)
     return n;
 }
 
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // One column of a statement read straight into the type it ends in.
 struct ColumnReader {
     enum class How { Values, Text, Number, Date };
     How how = How::Values;
     std::vector<QVariant> values;  // Values: as the driver gives them, later in the field's type
-    std::vector<QString> texts;
+    // Text: each distinct text once, by its bytes as stored; a row holds its number.
+    // Entry 0 is the empty text (and NULL).
+    std::vector<std::uint32_t> ids;
+    std::vector<QString> distinct{QString()};
+    std::vector<QVariant> cells;   // the distinct texts in the field's type
+    std::unordered_map<std::string, std::uint32_t, BytesHash, std::equal_to<>> idOf;
+    const std::string* lastBytes = nullptr;
+    std::uint32_t lastId = 0;
     int width = 1;
     std::vector<Decimal> numbers;
     int scale = -1;                // places of the reading conversion, later of the field
     double power = 1;              // a double times this at 9e18 or beyond overflows the decimal
     int seen = -1;
     std::vector<QDate> dates;
+    char lastDate[10] = {};        // the last date's stored text, and its value
+    QDate lastDateValue;
+    bool hasLastDate = false;
     tables::Field field;
-    QVariant blank;                // the field's value for an empty text
-    QString previous;              // the last text taken, and its value
-    QString fitted;
 
     explicit ColumnReader(const Column& c)
     {
@@ -1020,38 +1054,79 @@ struct ColumnReader {
         }
     }
 
-    void read(sqlite3_stmt* st, int i)
+    std::uint32_t addText(QString s)
     {
-        switch (how) {
-        case How::Values: values.push_back(driverValue(st, i)); return;
-        case How::Text: {
-            QString s;
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_TEXT: s = textCell(st, i); break;
-            case SQLITE_NULL: break;
-            default: s = driverValue(st, i).toString(); break;
-            }
-            width = std::max(width, cp949::width(s));
-            texts.push_back(std::move(s));
+        width = std::max(width, cp949::width(s));
+        distinct.push_back(std::move(s));
+        return std::uint32_t(distinct.size() - 1);
+    }
+
+    void readText(const Cell& cell)
+    {
+        const int type = cell.type();
+        if (type == SQLITE_NULL) {
+            ids.push_back(0);
             return;
         }
+        if (type != SQLITE_TEXT) {
+            // A number or blob in a text column: its text, kept by that text's bytes.
+            QString s = cell.driverValue().toString();
+            if (s.isEmpty()) {
+                ids.push_back(0);
+                return;
+            }
+            std::string key = s.toStdString();
+            auto it = idOf.find(key);
+            if (it == idOf.end()) it = idOf.emplace(std::move(key), addText(std::move(s))).first;
+            lastBytes = &it->first;
+            lastId = it->second;
+            ids.push_back(lastId);
+            return;
+        }
+        const char* bytes = cell.text();
+        const int n = cell.bytes();
+        if (n == 0) {
+            ids.push_back(0);
+            return;
+        }
+        const std::string_view key(bytes, size_t(n));
+        if (lastBytes && *lastBytes == key) {
+            ids.push_back(lastId);
+            return;
+        }
+        auto it = idOf.find(key);
+        if (it == idOf.end()) {
+            // The bytes are kept before the driver's conversion replaces them.
+            it = idOf.emplace(std::string(key), 0).first;
+            it->second = addText(isAscii(bytes, n) ? QString::fromLatin1(bytes, n) : cell.text16());
+        }
+        lastBytes = &it->first;
+        lastId = it->second;
+        ids.push_back(lastId);
+    }
+
+    void read(const Cell& cell)
+    {
+        switch (how) {
+        case How::Values: values.push_back(cell.driverValue()); return;
+        case How::Text: readText(cell); return;
         case How::Number: {
             Decimal d;
-            const int type = sqlite3_column_type(st, i);
+            const int type = cell.type();
             if (type == SQLITE_NULL) {
                 numbers.push_back(d);
                 return;
             }
-            if (type == SQLITE_INTEGER) d = Decimal(sqlite3_column_int64(st, i), 0);
+            if (type == SQLITE_INTEGER) d = Decimal(cell.int64(), 0);
             else if (type == SQLITE_FLOAT) {
-                const double v = sqlite3_column_double(st, i);
+                const double v = cell.real();
                 if (std::fabs(v) * power < 9e18 && shortDecimal(v, &d)) {
                     if (scale >= 0) d = d.rounded(scale);
                 } else {
                     d = toDecimal(v, scale);
                 }
             } else {
-                d = toDecimal(driverValue(st, i), scale);
+                d = toDecimal(cell.driverValue(), scale);
             }
             seen = std::max(seen, d.scale());
             numbers.push_back(d);
@@ -1059,8 +1134,23 @@ struct ColumnReader {
         }
         case How::Date: {
             QDate d;
-            const int type = sqlite3_column_type(st, i);
-            if (type != SQLITE_NULL && !(type == SQLITE_TEXT && isoDateCell(st, i, &d))) d = toDate(driverValue(st, i));
+            const int type = cell.type();
+            if (type == SQLITE_TEXT) {
+                const char* t = cell.text();
+                const int n = cell.bytes();
+                if (n == 10 && hasLastDate && std::memcmp(t, lastDate, 10) == 0) {
+                    dates.push_back(lastDateValue);
+                    return;
+                }
+                if (isoDate(t, n, &d)) {
+                    std::memcpy(lastDate, t, 10);
+                    lastDateValue = d;
+                    hasLastDate = true;
+                    dates.push_back(d);
+                    return;
+                }
+            }
+            if (type != SQLITE_NULL) d = toDate(cell.driverValue());
             dates.push_back(d);
             return;
         }
@@ -1076,11 +1166,20 @@ struct ColumnReader {
             field = finishColumn(c, values);
             for (QVariant& v : values) v = tables::coerce(field, v);
             break;
-        case How::Text:
+        case How::Text: {
             field.type = width > 254 ? tables::FieldType::Memo : tables::FieldType::Character;
             field.width = width > 254 ? 10 : width;
-            blank = tables::coerce(field, QVariant(QString()));
+            // Each distinct text fitted once; the rows share it.
+            cells.reserve(distinct.size());
+            for (QString& s : distinct)
+                cells.push_back(field.type == tables::FieldType::Memo || s.isEmpty()
+                                    ? tables::coerce(field, QVariant(std::move(s)))
+                                    : QVariant(tables::fitText(std::move(s), field.width)));
+            distinct.clear();
+            idOf.clear();
+            lastBytes = nullptr;
             break;
+        }
         case How::Number: {
             if (scale < 0) scale = seen < 0 ? 2 : std::min(seen, 9);
             int w = c.precision > 0 ? std::min(20, c.precision + (scale > 0 ? 1 : 0) + 1)
@@ -1107,14 +1206,7 @@ struct ColumnReader {
     {
         switch (how) {
         case How::Values: return std::move(values[k]);
-        case How::Text:
-            if (field.type == tables::FieldType::Memo) return tables::coerce(field, QVariant(std::move(texts[k])));
-            if (texts[k].isEmpty()) return blank;
-            // A text the same as the row before's shares its string.
-            if (k > 0 && texts[k] == previous) return fitted;
-            previous = texts[k];
-            fitted = tables::fitText(std::move(texts[k]), field.width);
-            return fitted;
+        case How::Text: return cells[ids[k]];
         case How::Number: return QVariant::fromValue(numbers[k]);
         case How::Date: return QVariant(dates[k]);
         }
@@ -1179,11 +1271,12 @@ std::unique_ptr<tables::MemoryCursor> cursorFromStatement(QSqlQuery& q, sqlite3_
     readers.reserve(n);
     for (const Column& c : cols) readers.emplace_back(c);
 
+    const bool direct = sqlite3_db_mutex(sqlite3_db_handle(st)) == nullptr;
     size_t count = 0;
     for (bool row = n > 0 && sqlite3_stmt_busy(st); row;) {
         for (int i = 0; i < n; ++i) {
             ColumnReader& r = readers[i];
-            r.read(st, i);
+            r.read(Cell(st, i, direct));
             if (!cols[i].declared) cols[i].kind = merge(cols[i].kind, kindOfValue(r.values.back()));
         }
         ++count;
@@ -1198,14 +1291,13 @@ std::unique_ptr<tables::MemoryCursor> cursorFromStatement(QSqlQuery& q, sqlite3_
     tables::Structure structure;
     structure.reserve(n);
     for (int i = 0; i < n; ++i) structure.append(readers[i].finish(cols[i]));
-    std::vector<QVariantList> rows(count);
-    for (size_t k = 0; k < count; ++k) {
-        rows[k].reserve(n);
-        for (ColumnReader& r : readers) rows[k].append(r.take(k));
-    }
+    std::vector<QVariant> cells;
+    cells.reserve(count * size_t(n));
+    for (size_t k = 0; k < count; ++k)
+        for (ColumnReader& r : readers) cells.push_back(r.take(k));
     auto cursor = std::make_unique<tables::MemoryCursor>(structure);
     cursor->setTextGrows(true);
-    cursor->appendConvertedRows(std::move(rows));
+    cursor->appendConvertedValues(std::move(cells));
     cursor->goTop();
     return cursor;
 }

@@ -520,6 +520,21 @@ int inventoryTables(Connection& c, Database db, QStringList&, QStringList*)
     return Done;
 }
 
+// Step 10: indexes in the order the period and day views read their rows (waybills by
+// date, unit and number; plans by date, unit and code), so that no read sorts them.
+int periodReadIndexes(Connection& c, Database db, QStringList&, QStringList*)
+{
+    if (db != Database::Shipment || !c.dialect().makesTables()) return Done;
+    const std::pair<QString, QStringList> indexes[] = {
+        {QStringLiteral("songjang"), keys("date, hon, cono")},
+        {QStringLiteral("yejung"), keys("date, hon, code")},
+    };
+    for (const auto& [table, k] : indexes)
+        if (c.execute(c.dialect().createIndexStatement(indexName(table, k, false), table, k, false)) != Done)
+            return tableFailed(c, table);
+    return Done;
+}
+
 struct Step {
     int number;
     int (*apply)(Connection& c, Database db, QStringList& pending, QStringList* notices);
@@ -542,6 +557,7 @@ const Step kSteps[] = {
     {7, issueIndexes},
     {8, waterTable},
     {9, olderWaybillTable},
+    {10, periodReadIndexes},
     {11, deliveryTables},
     {14, orderKeys},
 };

@@ -657,38 +657,57 @@ MemoryCursor::MemoryCursor(Structure structure) : structure_(std::move(structure
 
 int MemoryCursor::addBlankRecord()
 {
-    Row row;
-    row.values.reserve(structure_.size());
-    for (const Field& f : structure_) row.values.append(blankValue(f));
-    rows_.push_back(std::move(row));
-    return int(rows_.size());
+    for (const Field& f : structure_) cells_.push_back(blankValue(f));
+    deleted_.push_back(0);
+    return int(deleted_.size());
+}
+
+void MemoryCursor::appendValues(const QVariantList& values)
+{
+    const qsizetype n = structure_.size();
+    for (qsizetype i = 0; i < n; ++i) cells_.push_back(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
+    deleted_.push_back(0);
 }
 
 void MemoryCursor::appendRow(const QVariantList& values)
 {
-    Row row;
-    row.values.reserve(structure_.size());
-    for (int i = 0; i < structure_.size(); ++i)
-        row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
-    rows_.push_back(std::move(row));
+    appendValues(values);
     invalidate();
 }
 
 void MemoryCursor::insertRow(int recno, const QVariantList& values)
 {
-    Row row;
-    row.values.reserve(structure_.size());
-    for (int i = 0; i < structure_.size(); ++i)
-        row.values.append(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
-    const int at = std::clamp(recno, 1, int(rows_.size()) + 1);
-    rows_.insert(rows_.begin() + (at - 1), std::move(row));
+    const qsizetype n = structure_.size();
+    std::vector<QVariant> row;
+    row.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) row.push_back(coerce(structure_[i], i < values.size() ? values[i] : QVariant()));
+    const int at = std::clamp(recno, 1, recordCount() + 1);
+    cells_.insert(cells_.begin() + std::ptrdiff_t(size_t(at - 1) * size_t(n)), std::make_move_iterator(row.begin()),
+                  std::make_move_iterator(row.end()));
+    deleted_.insert(deleted_.begin() + (at - 1), 0);
     invalidate();
 }
 
 void MemoryCursor::appendConvertedRows(std::vector<QVariantList> rows)
 {
-    rows_.reserve(rows_.size() + rows.size());
-    for (QVariantList& values : rows) rows_.push_back(Row{std::move(values), false});
+    const size_t n = size_t(structure_.size());
+    if (cells_.capacity() < cells_.size() + rows.size() * n) cells_.reserve(std::max(cells_.size() * 2, cells_.size() + rows.size() * n));
+    for (QVariantList& values : rows) {
+        for (size_t i = 0; i < n; ++i) cells_.push_back(i < size_t(values.size()) ? std::move(values[qsizetype(i)]) : QVariant());
+        deleted_.push_back(0);
+    }
+    invalidate();
+}
+
+void MemoryCursor::appendConvertedValues(std::vector<QVariant> values)
+{
+    const size_t n = size_t(structure_.size());
+    if (n == 0) return;
+    const size_t records = values.size() / n;
+    values.resize(records * n);
+    if (cells_.empty()) cells_ = std::move(values);
+    else cells_.insert(cells_.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+    deleted_.resize(deleted_.size() + records, 0);
     invalidate();
 }
 
@@ -702,7 +721,8 @@ void MemoryCursor::beforeWrite(int field, const QVariant& v)
 
 void MemoryCursor::zap()
 {
-    rows_.clear();
+    cells_.clear();
+    deleted_.clear();
     invalidate();
     goTop();
 }

@@ -220,7 +220,7 @@ class MemoryCursor : public Cursor {
 public:
     explicit MemoryCursor(Structure structure);
     const Structure& structure() const override { return structure_; }
-    int recordCount() const override { return int(rows_.size()); }
+    int recordCount() const override { return int(deleted_.size()); }
     // Appends a record from values in field order (converted to the field types).
     void appendRow(const QVariantList& values);
     // Inserts a record so that it becomes record `recno` (1 to recordCount() + 1); the
@@ -229,6 +229,8 @@ public:
     // Appends records whose values already have their fields' types, exactly as
     // appendRow would store them; they are taken as they are.
     void appendConvertedRows(std::vector<QVariantList> rows);
+    // The same with the records' values one after the other, fieldCount() to a record.
+    void appendConvertedValues(std::vector<QVariant> values);
     // Removes every record.
     void zap();
     // Text fields widen to take a longer value written into them (query results,
@@ -237,19 +239,21 @@ public:
 
 protected:
     void beforeWrite(int field, const QVariant& v) override;
-    QVariant readValue(int recno, int field) const override { return rows_[recno - 1].values[field]; }
-    void writeValue(int recno, int field, const QVariant& v) override { rows_[recno - 1].values[field] = v; }
-    bool readDeleted(int recno) const override { return rows_[recno - 1].deleted; }
-    void writeDeleted(int recno, bool d) override { rows_[recno - 1].deleted = d; }
+    QVariant readValue(int recno, int field) const override { return cells_[at(recno, field)]; }
+    void writeValue(int recno, int field, const QVariant& v) override { cells_[at(recno, field)] = v; }
+    bool readDeleted(int recno) const override { return deleted_[size_t(recno - 1)] != 0; }
+    void writeDeleted(int recno, bool d) override { deleted_[size_t(recno - 1)] = d ? 1 : 0; }
     int addBlankRecord() override;
 
 private:
-    struct Row {
-        QVariantList values;
-        bool deleted = false;
-    };
+    size_t at(int recno, int field) const { return size_t(recno - 1) * size_t(structure_.size()) + size_t(field); }
+    void appendValues(const QVariantList& values);
+
     Structure structure_;
-    std::vector<Row> rows_;
+    // The records' values one after the other, a record's fields together: one block
+    // for the whole cursor rather than one per record.
+    std::vector<QVariant> cells_;
+    std::vector<char> deleted_;
     bool textGrows_ = false;
 };
 

@@ -388,25 +388,38 @@ std::unique_ptr<MemoryCursor> join(const Cursor& left, const Cursor& right,
 
     std::vector<int> rightRecnos = right.visibleRecords();
     std::sort(rightRecnos.begin(), rightRecnos.end());
-    QHash<QString, std::vector<QVariantList>> matches;
+    // The right's values, converted to their result fields, one row after the other;
+    // by key the rows that have it.
+    std::vector<QVariant> rightValues;
+    rightValues.reserve(rightRecnos.size() * taken.size());
+    QHash<QString, std::vector<size_t>> matches;
+    const qsizetype leftCount = left.fieldCount();
     for (int r : rightRecnos)
         right.readRecord(r, [&](const Cursor& c) {
-            QVariantList values;
-            for (int f : taken) values.append(c.value(f));
-            matches[joinedKey(rightKeys, c)].push_back(std::move(values));
+            matches[joinedKey(rightKeys, c)].push_back(rightValues.size());
+            for (size_t k = 0; k < taken.size(); ++k)
+                rightValues.push_back(coerce(structure[leftCount + qsizetype(k)], c.value(taken[k])));
         });
 
     auto result = std::make_unique<MemoryCursor>(structure);
     std::vector<int> leftRecnos = left.visibleRecords();
     std::sort(leftRecnos.begin(), leftRecnos.end());
+    // Each side's values converted to their result fields once, however often they pair.
+    std::vector<QVariant> cells;
+    QVariantList mine;
     for (int r : leftRecnos)
         left.readRecord(r, [&](const Cursor& c) {
             auto it = matches.constFind(joinedKey(leftKeys, c));
             if (it == matches.constEnd()) return;
-            QVariantList mine;
-            for (int f = 0; f < c.fieldCount(); ++f) mine.append(c.value(f));
-            for (const QVariantList& other : *it) result->appendRow(mine + other);
+            mine.clear();
+            for (int f = 0; f < c.fieldCount(); ++f) mine.append(coerce(structure[f], c.value(f)));
+            for (size_t other : *it) {
+                cells.insert(cells.end(), mine.cbegin(), mine.cend());
+                cells.insert(cells.end(), rightValues.cbegin() + std::ptrdiff_t(other),
+                             rightValues.cbegin() + std::ptrdiff_t(other + taken.size()));
+            }
         });
+    result->appendConvertedValues(std::move(cells));
     result->goTop();
     return result;
 }

@@ -115,6 +115,32 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.filePath("inventory.db")));
     }
 
+    // The day and period reads of waybills and plans come in index order, unsorted.
+    void periodReadsNeedNoSort_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("waybills of a period") << "select * from songjang where date between ?a and ?b order by date, hon, cono";
+        QTest::newRow("waybills of a day") << "select * from songjang where date = ?a order by hon, cono";
+        QTest::newRow("plans of a period") << "select * from yejung where date between ?a and ?b order by date, hon, code";
+        QTest::newRow("plans of a day") << "select * from yejung where date = ?a order by hon, code";
+    }
+    void periodReadsNeedNoSort()
+    {
+        QFETCH(QString, statement);
+        QTemporaryDir dir;
+        Connections reg;
+        const int h = connectEmbedded(reg, WorkFolder(dir.path()), Database::Shipment);
+        QVERIFY2(h > 0, qPrintable(reg.lastError()));
+        std::unique_ptr<tables::MemoryCursor> plan;
+        QCOMPARE(reg.select(h, "EXPLAIN QUERY PLAN " + statement,
+                            QVariantMap{{"a", QDate(2026, 12, 1)}, {"b", QDate(2026, 12, 31)}}, plan),
+                 1);
+        QStringList steps;
+        plan->scan([&](tables::Cursor& r) { steps.append(r.trimmed(u"detail")); });
+        QVERIFY2(steps.join(u' ').contains(u"USING INDEX"), qPrintable(steps.join(u'\n')));
+        QVERIFY2(!steps.join(u' ').contains(u"B-TREE"), qPrintable(steps.join(u'\n')));
+    }
+
     void earlierFilesAreBroughtUp_data()
     {
         QTest::addColumn<QString>("start");
