@@ -25,6 +25,44 @@ struct CopyOptions {
 };
 
 struct SharedFile;
+class Table;
+
+// A text made ready once for comparing with character fields as their bytes on file.
+class FieldText {
+public:
+    explicit FieldText(QString text);
+    const QString& text() const { return text_; }
+
+private:
+    friend class RecordBytes;
+    QString text_;
+    QByteArray bytes_;    // code page 949
+    bool byBytes_ = false;  // the bytes stand for the text exactly, and it has no blanks at its ends
+};
+
+// One physical record as its bytes on file, inside Table::scanBytes. Reads build no value
+// unless one is asked for; each reads as the cursor's own read of that field does.
+class RecordBytes {
+public:
+    int recno() const { return recno_; }
+    bool isDeleted() const { return record_[0] == '*'; }
+    // The field's bytes as stored.
+    QByteArrayView bytes(int field) const;
+    QVariant value(int field) const;
+    // As Cursor::integer: the whole part (blank or junk 0); beyond int's range an Error.
+    int integer(int field) const;
+    // Whether value(field).toString().trimmed() == text.text(); a character field is
+    // compared as bytes where that gives the same answer.
+    bool trimmedIs(int field, const FieldText& text) const;
+
+private:
+    friend class Table;
+    RecordBytes(const Table& table, const char* record, int recno) : table_(table), record_(record), recno_(recno) {}
+    const char* at(int field) const;
+    const Table& table_;
+    const char* record_;
+    int recno_;
+};
 
 class Table : public Cursor {
 public:
@@ -55,6 +93,12 @@ public:
     // How long a read window stays valid, in milliseconds (0: re-read on every record).
     void setRefreshInterval(int ms) { refreshMs_ = ms; }
 
+    // Calls `fn` on every physical record in order, deleted ones too, with its bytes as the
+    // file holds them now: the records are read afresh, not through the read window, and no
+    // values are built. Meant for scans of a whole file under its lock (the highest number in
+    // use). Records the file no longer holds are left out. `fn` must not write to the table.
+    void scanBytes(const std::function<void(const RecordBytes&)>& fn);
+
     // ---- locks (retried `lockRetries` times with a short wait; not had: Error). In shared
     // use every edit (replace, delete, recall) takes its record's lock for the write unless
     // this handle holds it or the file lock already.
@@ -82,7 +126,7 @@ public:
     using Cursor::setOrder;
 
 protected:
-    QVariant readValue(int recno, int field) const override;
+    QVariant readValue(int recno, int field) const override { return decodeField(record(recno), field, recno); }
     void writeValue(int recno, int field, const QVariant& v) override;
     bool readDeleted(int recno) const override;
     void writeDeleted(int recno, bool deleted) override;
@@ -106,6 +150,8 @@ private:
     int readCountFromHeader() const;
     void writeHeaderCount(int count);
     const char* record(int recno) const;
+    QVariant decodeField(const char* record, int field, int recno) const;
+    friend class RecordBytes;
     void loadWindow(int recno) const;
     void dropWindow() const;
     void bump();
@@ -150,6 +196,7 @@ private:
 
     int refreshMs_ = 1000;
     mutable QByteArray window_;
+    QByteArray scanBuffer_;         // kept between byte scans
     mutable int windowFirst_ = 0;   // recno of the first record in the window
     mutable int windowCount_ = 0;
     mutable quint64 windowGeneration_ = 0;
