@@ -680,14 +680,10 @@ FieldText::FieldText(QString text) : text_(std::move(text)), bytes_(cp949::encod
     byBytes_ = text_ == text_.trimmed() && cp949::decode(bytes_) == text_;
 }
 
-const char* RecordBytes::at(int field) const
+void RecordBytes::badField(int field)
 {
-    if (field < 0 || field >= table_.fieldCount())
-        throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(field), errors::Field);
-    return record_ + 1 + table_.layout_[field].offset;
+    throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(field), errors::Field);
 }
-
-QByteArrayView RecordBytes::bytes(int field) const { return {at(field), table_.layout_[field].width}; }
 
 QVariant RecordBytes::value(int field) const
 {
@@ -695,37 +691,24 @@ QVariant RecordBytes::value(int field) const
     return table_.decodeField(record_, field, recno_);
 }
 
-int RecordBytes::integer(int field) const
+int RecordBytes::integerRead(int field) const
 {
     const char* p = at(field);
     const Field& f = table_.structure_[field];
     if (f.type != FieldType::Numeric && f.type != FieldType::Float) return integerOf(f, numberOf(f, value(field)));
-    // Blanks, a sign and digits to the end, as whole numbers are mostly stored: read here.
-    const int w = table_.layout_[field].width;
-    int i = 0;
-    while (i < w && p[i] == ' ') ++i;
-    const bool neg = i < w && p[i] == '-';
-    if (i < w && (p[i] == '-' || p[i] == '+')) ++i;
-    std::int64_t v = 0;
-    int digits = 0;
-    for (; i < w && p[i] >= '0' && p[i] <= '9' && digits + f.decimals < 18; ++i, ++digits) v = v * 10 + (p[i] - '0');
-    if (neg) v = -v;
-    if (i == w && v >= INT32_MIN && v <= INT32_MAX) return int(v);
-    // Anything else as the value read does it.
     bool tooLarge = false;
-    const Decimal d = parseNumber(p, table_.layout_[field].width, f.decimals, &tooLarge);
+    const Decimal d = parseNumber(p, table_.layout_[size_t(field)].width, f.decimals, &tooLarge);
     if (tooLarge) return integerOf(f, numberOf(f, value(field)));  // raises the read's own error
     return integerOf(f, d);
 }
 
-bool RecordBytes::trimmedIs(int field, const FieldText& text) const
+bool RecordBytes::trimmedRead(int field, const FieldText& text) const
 {
     const char* p = at(field);
-    if (table_.structure_[field].type != FieldType::Character || !text.byBytes_)
-        return value(field).toString().trimmed() == text.text_;
+    if (table_.fieldTypes_[size_t(field)] != 'C' || !text.byBytes_) return value(field).toString().trimmed() == text.text_;
     // The blanks that trimmed() takes off, as bytes.
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    int a = 0, b = table_.layout_[field].width;
+    int a = 0, b = table_.layout_[size_t(field)].width;
     while (a < b && blank(p[a])) ++a;
     while (b > a && blank(p[b - 1])) --b;
     if (b - a == text.bytes_.size() && std::memcmp(p + a, text.bytes_.constData(), size_t(b - a)) == 0) return true;

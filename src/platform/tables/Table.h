@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QString>
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -59,6 +62,10 @@ private:
     friend class Table;
     RecordBytes(const Table& table, const char* record, int recno) : table_(table), record_(record), recno_(recno) {}
     const char* at(int field) const;
+    [[noreturn]] static void badField(int field);
+    // The cases the inline reads leave, as the value reads take them.
+    int integerRead(int field) const;
+    bool trimmedRead(int field, const FieldText& text) const;
     const Table& table_;
     const char* record_;
     int recno_;
@@ -208,6 +215,49 @@ private:
     QString orderExpression_;       // the order's key expression, when set from one
     bool orderDescending_ = false;
 };
+
+inline const char* RecordBytes::at(int field) const
+{
+    if (field < 0 || field >= int(table_.layout_.size())) badField(field);
+    return record_ + 1 + table_.layout_[size_t(field)].offset;
+}
+
+inline QByteArrayView RecordBytes::bytes(int field) const { return {at(field), table_.layout_[size_t(field)].width}; }
+
+inline int RecordBytes::integer(int field) const
+{
+    const char* p = at(field);
+    const char type = table_.fieldTypes_[size_t(field)];
+    if (type == 'N' || type == 'F') {
+        // Blanks, a sign and digits to the end, as whole numbers are mostly stored.
+        const int w = table_.layout_[size_t(field)].width, places = table_.structure_[field].decimals;
+        int i = 0;
+        while (i < w && p[i] == ' ') ++i;
+        const bool neg = i < w && p[i] == '-';
+        if (i < w && (p[i] == '-' || p[i] == '+')) ++i;
+        std::int64_t v = 0;
+        for (int digits = 0; i < w && p[i] >= '0' && p[i] <= '9' && digits + places < 18; ++i, ++digits)
+            v = v * 10 + (p[i] - '0');
+        if (neg) v = -v;
+        if (i == w && v >= INT32_MIN && v <= INT32_MAX) return int(v);
+    }
+    return integerRead(field);
+}
+
+inline bool RecordBytes::trimmedIs(int field, const FieldText& text) const
+{
+    const char* p = at(field);
+    if (table_.fieldTypes_[size_t(field)] == 'C' && text.byBytes_) {
+        // Mostly stored from the left and padded with blanks.
+        const int w = table_.layout_[size_t(field)].width, k = int(text.bytes_.size());
+        if (k <= w && std::memcmp(p, text.bytes_.constData(), size_t(k)) == 0) {
+            int i = k;
+            while (i < w && p[i] == ' ') ++i;
+            if (i == w) return true;
+        }
+    }
+    return trimmedRead(field, text);
+}
 
 // Copies the records of any cursor to a new table file (structure of the source).
 void copyTo(Cursor& source, const QString& path, const CopyOptions& options = {});
