@@ -72,20 +72,29 @@ int main(int argc, char** argv)
         plain->appendRecord(row);
         without.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    // Where the time goes: reading every plan's number and entity, as the numbering does.
-    std::vector<double> scanOnly;
+    // Where the time goes: reading every plan's number and entity, from the file's bytes as
+    // the numbering does, and through the value reads as it did before.
+    const int code = numbered->field(u"code"), owner = numbered->field(u"법인코드");
+    std::vector<double> scanOnly, valueReads;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
         int highest = 0;
-        const int code = numbered->field(u"code"), owner = numbered->field(u"법인코드");
+        const tables::FieldText ours(QStringLiteral("001"));
+        numbered->scanBytes([&](const tables::RecordBytes& r) {
+            const int n = r.integer(code);
+            if (n > highest && !r.isDeleted() && r.trimmedIs(owner, ours)) highest = n;
+        });
+        scanOnly.push_back(double(t.nsecsElapsed()) / 1000.0);
+        t.restart();
+        highest = 0;
         numbered->refresh();
         for (int r = 1; r <= numbered->recordCount(); ++r)
             numbered->readRecord(r, [&](const tables::Cursor& c) {
                 const int n = c.integer(code);
                 if (n > highest && !c.isDeleted() && c.value(owner).toString().trimmed() == u"001") highest = n;
             });
-        scanOnly.push_back(double(t.nsecsElapsed()) / 1000.0);
+        valueReads.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
     const double a = median(withLock), b = median(without);
     std::printf("plan registration on a %d-plan day file (%d rounds, last number %d)\n", plans, rounds, last);
@@ -94,5 +103,6 @@ int main(int argc, char** argv)
     std::printf("  ratio                         %9.2f x (target 2.00)\n", a / b);
     std::printf("  of which reading the numbers  %9.1f us (every plan, as another station may have\n"
                 "                                            added, deleted or renumbered one)\n", median(scanOnly));
+    std::printf("  the same through value reads  %9.1f us\n", median(valueReads));
     return 0;
 }

@@ -108,16 +108,17 @@ int appendNumberedPlan(tables::Table& plans, const QString& entity, QVariantMap 
 {
     waybill::FileLockScope lock(plans);
     int highest = 0;
-    const int count = plans.recordCount();
     const int code = plans.field(u"code"), owner = plans.field(u"법인코드");
-    for (int r = 1; r <= count; ++r)
-        plans.readRecord(r, [&](const tables::Cursor& c) {
-            // The entity is read only for a number that would be the highest.
-            const int n = c.integer(code);
-            if (n <= highest || c.isDeleted()) return;
-            if (!entity.isEmpty() && c.value(owner).toString().trimmed() != entity) return;
-            highest = n;
-        });
+    const tables::FieldText ours(entity);
+    // Every plan as the file holds it now: another station may have added, deleted or
+    // renumbered one.
+    plans.scanBytes([&](const tables::RecordBytes& r) {
+        // The entity is read only for a number that would be the highest.
+        const int n = r.integer(code);
+        if (n <= highest || r.isDeleted()) return;
+        if (!entity.isEmpty() && !r.trimmedIs(owner, ours)) return;
+        highest = n;
+    });
     values.insert(QStringLiteral("code"), highest + 1);
     plans.appendRecord(values);
     if (stamp) stamp(plans.recordCount());

@@ -519,14 +519,21 @@ QString Cursor::text(QStringView name) const
 
 Decimal Cursor::number(QStringView name) const { return number(field(name)); }
 
-Decimal Cursor::number(int index) const
+Decimal numberOf(const Field& f, const QVariant& v)
 {
-    QVariant v = value(index);
-    const Field& f = structure()[index];
     // Text keeps the places it is written with.
     if (f.type == FieldType::Character || f.type == FieldType::Memo) return leadingNumber(v.toString());
     return toDecimal(v, f.decimals, f.name);
 }
+
+int integerOf(const Field& f, const Decimal& d)
+{
+    std::int64_t v = d.toInt();
+    if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(f.name).arg(v));
+    return int(v);
+}
+
+Decimal Cursor::number(int index) const { return numberOf(structure()[index], value(index)); }
 
 int Cursor::integer(QStringView name) const
 {
@@ -535,12 +542,7 @@ int Cursor::integer(QStringView name) const
     return int(v);
 }
 
-int Cursor::integer(int index) const
-{
-    std::int64_t v = number(index).toInt();
-    if (v < INT32_MIN || v > INT32_MAX) numberTooLarge(QStringLiteral("%1 = %2").arg(structure()[index].name).arg(v));
-    return int(v);
-}
+int Cursor::integer(int index) const { return integerOf(structure()[index], number(index)); }
 
 QDate Cursor::date(QStringView name) const
 {

@@ -75,6 +75,9 @@ QVariant blankValue(const Field& f);
 QString fitText(QString text, int width);
 // Converts any value to the field's type (text cut to width, numbers rounded to decimals).
 QVariant coerce(const Field& f, const QVariant& v);
+// What Cursor::number and Cursor::integer make of a field's value (too large: Error).
+Decimal numberOf(const Field& f, const QVariant& v);
+int integerOf(const Field& f, const Decimal& d);
 
 class Cursor {
 public:

@@ -611,9 +611,9 @@ const char* Table::record(int recno) const
 
 bool Table::readDeleted(int recno) const { return record(recno)[0] == '*'; }
 
-QVariant Table::readValue(int recno, int field) const
+QVariant Table::decodeField(const char* rec, int field, int recno) const
 {
-    const char* p = record(recno) + 1 + layout_[field].offset;
+    const char* p = rec + 1 + layout_[field].offset;
     const int w = layout_[field].width;
     switch (fieldTypes_[field]) {
     case 'C': return cp949::decode(p, w);
@@ -648,6 +648,74 @@ QVariant Table::readValue(int recno, int field) const
     case 'M': return readMemo(p, w);
     }
     return {};
+}
+
+void Table::scanBytes(const std::function<void(const RecordBytes&)>& fn)
+{
+    sync();
+    requireCurrentLayout();
+    const int per = std::max(1, kWindowBytes / recordLength_);
+    // The buffer is kept for the next scan (a scan inside `fn` makes its own).
+    QByteArray buffer;
+    buffer.swap(scanBuffer_);
+    struct GiveBack {
+        QByteArray& from;
+        QByteArray& to;
+        ~GiveBack() { to.swap(from); }
+    } giveBack{buffer, scanBuffer_};
+    for (int first = 1; first <= count_; first += per) {
+        const int n = std::min(per, count_ - first + 1);
+        buffer.resize(qsizetype(n) * recordLength_);
+        const qint64 got = readSome(headerLength_ + qint64(first - 1) * recordLength_, buffer.data(), buffer.size());
+        // A shorter file (another program took records away) ends the scan at its last whole record.
+        const int whole = int(got / recordLength_);
+        for (int i = 0; i < whole; ++i)
+            fn(RecordBytes(*this, buffer.constData() + qsizetype(i) * recordLength_, first + i));
+        if (whole < n) break;
+    }
+}
+
+FieldText::FieldText(QString text) : text_(std::move(text)), bytes_(cp949::encode(text_))
+{
+    byBytes_ = text_ == text_.trimmed() && cp949::decode(bytes_) == text_;
+}
+
+void RecordBytes::badField(int field)
+{
+    throw Error(QStringLiteral("필드 번호가 잘못되었습니다: %1").arg(field), errors::Field);
+}
+
+QVariant RecordBytes::value(int field) const
+{
+    at(field);
+    return table_.decodeField(record_, field, recno_);
+}
+
+int RecordBytes::integerRead(int field) const
+{
+    const char* p = at(field);
+    const Field& f = table_.structure_[field];
+    if (f.type != FieldType::Numeric && f.type != FieldType::Float) return integerOf(f, numberOf(f, value(field)));
+    bool tooLarge = false;
+    const Decimal d = parseNumber(p, table_.layout_[size_t(field)].width, f.decimals, &tooLarge);
+    if (tooLarge) return integerOf(f, numberOf(f, value(field)));  // raises the read's own error
+    return integerOf(f, d);
+}
+
+bool RecordBytes::trimmedRead(int field, const FieldText& text) const
+{
+    const char* p = at(field);
+    if (table_.fieldTypes_[size_t(field)] != 'C' || !text.byBytes_) return value(field).toString().trimmed() == text.text_;
+    // The blanks that trimmed() takes off, as bytes.
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    int a = 0, b = table_.layout_[size_t(field)].width;
+    while (a < b && blank(p[a])) ++a;
+    while (b > a && blank(p[b - 1])) --b;
+    if (b - a == text.bytes_.size() && std::memcmp(p + a, text.bytes_.constData(), size_t(b - a)) == 0) return true;
+    // Other bytes: plain ASCII reads as itself, so they differ; anything else is decoded.
+    for (int i = a; i < b; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return value(field).toString().trimmed() == text.text_;
+    return false;
 }
 
 QString Table::readMemo(const char* pointer, int width) const

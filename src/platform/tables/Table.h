@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QString>
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -25,6 +28,48 @@ struct CopyOptions {
 };
 
 struct SharedFile;
+class Table;
+
+// A text made ready once for comparing with character fields as their bytes on file.
+class FieldText {
+public:
+    explicit FieldText(QString text);
+    const QString& text() const { return text_; }
+
+private:
+    friend class RecordBytes;
+    QString text_;
+    QByteArray bytes_;    // code page 949
+    bool byBytes_ = false;  // the bytes stand for the text exactly, and it has no blanks at its ends
+};
+
+// One physical record as its bytes on file, inside Table::scanBytes. Reads build no value
+// unless one is asked for; each reads as the cursor's own read of that field does.
+class RecordBytes {
+public:
+    int recno() const { return recno_; }
+    bool isDeleted() const { return record_[0] == '*'; }
+    // The field's bytes as stored.
+    QByteArrayView bytes(int field) const;
+    QVariant value(int field) const;
+    // As Cursor::integer: the whole part (blank or junk 0); beyond int's range an Error.
+    int integer(int field) const;
+    // Whether value(field).toString().trimmed() == text.text(); a character field is
+    // compared as bytes where that gives the same answer.
+    bool trimmedIs(int field, const FieldText& text) const;
+
+private:
+    friend class Table;
+    RecordBytes(const Table& table, const char* record, int recno) : table_(table), record_(record), recno_(recno) {}
+    const char* at(int field) const;
+    [[noreturn]] static void badField(int field);
+    // The cases the inline reads leave, as the value reads take them.
+    int integerRead(int field) const;
+    bool trimmedRead(int field, const FieldText& text) const;
+    const Table& table_;
+    const char* record_;
+    int recno_;
+};
 
 class Table : public Cursor {
 public:
@@ -55,6 +100,12 @@ public:
     // How long a read window stays valid, in milliseconds (0: re-read on every record).
     void setRefreshInterval(int ms) { refreshMs_ = ms; }
 
+    // Calls `fn` on every physical record in order, deleted ones too, with its bytes as the
+    // file holds them now: the records are read afresh, not through the read window, and no
+    // values are built. Meant for scans of a whole file under its lock (the highest number in
+    // use). Records the file no longer holds are left out. `fn` must not write to the table.
+    void scanBytes(const std::function<void(const RecordBytes&)>& fn);
+
     // ---- locks (retried `lockRetries` times with a short wait; not had: Error). In shared
     // use every edit (replace, delete, recall) takes its record's lock for the write unless
     // this handle holds it or the file lock already.
@@ -82,7 +133,7 @@ public:
     using Cursor::setOrder;
 
 protected:
-    QVariant readValue(int recno, int field) const override;
+    QVariant readValue(int recno, int field) const override { return decodeField(record(recno), field, recno); }
     void writeValue(int recno, int field, const QVariant& v) override;
     bool readDeleted(int recno) const override;
     void writeDeleted(int recno, bool deleted) override;
@@ -106,6 +157,8 @@ private:
     int readCountFromHeader() const;
     void writeHeaderCount(int count);
     const char* record(int recno) const;
+    QVariant decodeField(const char* record, int field, int recno) const;
+    friend class RecordBytes;
     void loadWindow(int recno) const;
     void dropWindow() const;
     void bump();
@@ -150,6 +203,7 @@ private:
 
     int refreshMs_ = 1000;
     mutable QByteArray window_;
+    QByteArray scanBuffer_;         // kept between byte scans
     mutable int windowFirst_ = 0;   // recno of the first record in the window
     mutable int windowCount_ = 0;
     mutable quint64 windowGeneration_ = 0;
@@ -161,6 +215,49 @@ private:
     QString orderExpression_;       // the order's key expression, when set from one
     bool orderDescending_ = false;
 };
+
+inline const char* RecordBytes::at(int field) const
+{
+    if (field < 0 || field >= int(table_.layout_.size())) badField(field);
+    return record_ + 1 + table_.layout_[size_t(field)].offset;
+}
+
+inline QByteArrayView RecordBytes::bytes(int field) const { return {at(field), table_.layout_[size_t(field)].width}; }
+
+inline int RecordBytes::integer(int field) const
+{
+    const char* p = at(field);
+    const char type = table_.fieldTypes_[size_t(field)];
+    if (type == 'N' || type == 'F') {
+        // Blanks, a sign and digits to the end, as whole numbers are mostly stored.
+        const int w = table_.layout_[size_t(field)].width, places = table_.structure_[field].decimals;
+        int i = 0;
+        while (i < w && p[i] == ' ') ++i;
+        const bool neg = i < w && p[i] == '-';
+        if (i < w && (p[i] == '-' || p[i] == '+')) ++i;
+        std::int64_t v = 0;
+        for (int digits = 0; i < w && p[i] >= '0' && p[i] <= '9' && digits + places < 18; ++i, ++digits)
+            v = v * 10 + (p[i] - '0');
+        if (neg) v = -v;
+        if (i == w && v >= INT32_MIN && v <= INT32_MAX) return int(v);
+    }
+    return integerRead(field);
+}
+
+inline bool RecordBytes::trimmedIs(int field, const FieldText& text) const
+{
+    const char* p = at(field);
+    if (table_.fieldTypes_[size_t(field)] == 'C' && text.byBytes_) {
+        // Mostly stored from the left and padded with blanks.
+        const int w = table_.layout_[size_t(field)].width, k = int(text.bytes_.size());
+        if (k <= w && std::memcmp(p, text.bytes_.constData(), size_t(k)) == 0) {
+            int i = k;
+            while (i < w && p[i] == ' ') ++i;
+            if (i == w) return true;
+        }
+    }
+    return trimmedRead(field, text);
+}
 
 // Copies the records of any cursor to a new table file (structure of the source).
 void copyTo(Cursor& source, const QString& path, const CopyOptions& options = {});

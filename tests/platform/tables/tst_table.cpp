@@ -1055,6 +1055,119 @@ private slots:
         }
     }
 
+    // The byte scan reads each record as the value reads do: deleted marks, blank and odd
+    // numbers, entity codes in Hangul, blanks the trim takes and bytes that are not text.
+    void byteScanReadsAsValues_data()
+    {
+        QTest::addColumn<QByteArray>("code");    // N(12,0), right-aligned by the test
+        QTest::addColumn<QByteArray>("amount");  // N(7,2)
+        QTest::addColumn<QByteArray>("entity");  // C(6)
+        QTest::addColumn<bool>("deleted");
+        const QByteArray hanil = cp949::encode(u"한일");
+        QTest::newRow("plain") << QByteArray("12") << QByteArray("  40.00") << QByteArray("001") << false;
+        QTest::newRow("deleted") << QByteArray("99") << QByteArray("   1.50") << QByteArray("001") << true;
+        QTest::newRow("blanks") << QByteArray() << QByteArray() << QByteArray() << false;
+        QTest::newRow("letters") << QByteArray("ab") << QByteArray("x") << QByteArray("0 01") << false;
+        QTest::newRow("digits then junk") << QByteArray("12x4") << QByteArray("3.5.1") << QByteArray(" 001") << false;
+        QTest::newRow("signs and zeros") << QByteArray("-0042") << QByteArray("  -7.59") << QByteArray("001  ") << false;
+        QTest::newRow("plus and point") << QByteArray("+7.") << QByteArray("-.5") << QByteArray("ABC") << false;
+        QTest::newRow("too large for int") << QByteArray("999999999999") << QByteArray("9999.99") << QByteArray("abc") << false;
+        QTest::newRow("Hangul") << QByteArray("8") << QByteArray("0") << hanil << false;
+        QTest::newRow("Hangul after blanks") << QByteArray("9") << QByteArray() << "  " + hanil << false;
+        QTest::newRow("Hangul, deleted") << QByteArray("30") << QByteArray() << hanil + " " << true;
+        QTest::newRow("ideographic space") << QByteArray("10") << QByteArray() << cp949::encode(u"\u3000001") << false;
+        QTest::newRow("tab, NUL") << QByteArray("11") << QByteArray() << QByteArray("\t001\0", 5) << false;
+        QTest::newRow("broken double byte") << QByteArray("13") << QByteArray() << QByteArray("\xB0" "001") << false;
+        QTest::newRow("lead byte at the end") << QByteArray("14") << QByteArray() << QByteArray("001\xB0") << false;
+    }
+
+    void byteScanReadsAsValues()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, amount);
+        QFETCH(QByteArray, entity);
+        QFETCH(bool, deleted);
+        const QString p = path(QStringLiteral("bytes_%1.dbf").arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'_'));
+        Table::create(p, {{"CODE", FieldType::Numeric, 12, 0}, {"AMT", FieldType::Numeric, 7, 2},
+                          {"ENT", FieldType::Character, 6, 0}});
+        {
+            auto t = Table::open(p);
+            // The case between two ordinary records, written over the blank middle one.
+            t->appendRecord({{"CODE", 5}, {"AMT", "2.00"}, {"ENT", "001"}});
+            t->appendBlank();
+            t->appendRecord({{"CODE", 6}, {"AMT", "3.00"}, {"ENT", "한일"}});
+        }
+        const qint64 middle = 32 + 3 * 32 + 1 + 26;
+        QByteArray rec = (deleted ? "*" : " ") + code.rightJustified(12, ' ') + amount.rightJustified(7, ' ') +
+                         entity.leftJustified(6, ' ');
+        QCOMPARE(rec.size(), 26);
+        patch(p, middle, rec);
+
+        const QStringList texts{"001", "한일", "ABC", "", "001 ", QStringView(u"\u3000001").toString()};
+        // Each read as text: a number, or "error" when the read throws.
+        auto number = [](const std::function<int()>& read) {
+            try {
+                return QString::number(read());
+            } catch (const Error&) {
+                return QStringLiteral("error");
+            }
+        };
+        auto t = Table::open(p);
+        QStringList expected, scanned;
+        for (int r = 1; r <= t->recordCount(); ++r)
+            t->readRecord(r, [&](const Cursor& c) {
+                QStringList line{QString::number(r), c.isDeleted() ? "*" : " "};
+                for (int f = 0; f < 3; ++f) line << number([&] { return c.integer(f); }) << c.value(f).toString();
+                for (const QString& x : texts)
+                    for (int f = 0; f < 3; ++f) line << (c.value(f).toString().trimmed() == x ? "=" : "≠");
+                expected << line.join(u'|');
+            });
+        QList<FieldText> prepared;
+        for (const QString& x : texts) prepared << FieldText(x);
+        t->scanBytes([&](const RecordBytes& c) {
+            QStringList line{QString::number(c.recno()), c.isDeleted() ? "*" : " "};
+            for (int f = 0; f < 3; ++f) line << number([&] { return c.integer(f); }) << c.value(f).toString();
+            for (const FieldText& x : prepared)
+                for (int f = 0; f < 3; ++f) line << (c.trimmedIs(f, x) ? "=" : "≠");
+            scanned << line.join(u'|');
+        });
+        QCOMPARE(scanned, expected);
+        QCOMPARE(expected.size(), 3);
+        bool seen = false;
+        t->scanBytes([&](const RecordBytes& c) {
+            if (c.recno() == 2) seen = c.bytes(2) == QByteArrayView(rec).sliced(20);
+        });
+        QVERIFY(seen);
+        QVERIFY_THROWS_EXCEPTION(Error, t->scanBytes([](const RecordBytes& c) { c.integer(3); }));
+    }
+
+    // The byte scan reads the file as it is now, where the read window may still hold an
+    // older copy; records another program took away are left out.
+    void byteScanReadsTheFileAsItIsNow()
+    {
+        QString p = path(QStringLiteral("scan_now.dbf"));
+        Table::create(p, idStructure());
+        auto t = Table::open(p);
+        for (int i = 1; i <= 3; ++i) t->appendRecord({{"ID", QString::number(i)}});
+        t->setRefreshInterval(60000);
+        t->go(1);
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("1"));
+        QCOMPARE(testsupport::run(helper(), {"replace", p, "1", "새값"}), 0);
+        QCOMPARE(t->trimmed(u"ID"), QStringLiteral("1"));  // the read window's copy
+        // A fourth record added behind this handle's back. Header 32 + 32 + 1, records of 13 bytes.
+        patch(p, 65 + 3 * 13, QByteArray(" 4           \x1A"));
+        patch(p, 4, le32(4));
+        auto ids = [&] {
+            QStringList seen;
+            t->scanBytes([&](const RecordBytes& c) { seen << c.value(0).toString().trimmed(); });
+            return seen;
+        };
+        QCOMPARE(ids(), (QStringList{"새값", "2", "3", "4"}));
+        // The file cut after two records.
+        QVERIFY(QFile::resize(p, 65 + 2 * 13));
+        QCOMPARE(ids(), (QStringList{"새값", "2"}));
+    }
+
     void nameWithoutExtensionFindsFileInAnyCase()
     {
         Table::create(path(QStringLiteral("MixCase.DBF")), idStructure());
