@@ -2,6 +2,7 @@
 // files, against a bare INSERT INTO yejung SELECT * FROM the attached source on the
 // same files in the same run. Target: within 2x the bare statement.
 // copy_bench [plans]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -14,13 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+using bench::fail;
 
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
+namespace {
 
 // Answers Yes to every question.
 class YesPrompter : public Prompter {

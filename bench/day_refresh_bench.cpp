@@ -2,6 +2,7 @@
 // over one of 2,000 plans and 8,000 waybills, each against a bare read of the same
 // rows through the SQLite C API in the same run.
 // day_refresh_bench [rounds]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -16,13 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+using bench::fail;
 
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
+namespace {
 
 // Every column of every row of a statement, read as the engine gives it.
 double readAll(sqlite3* s, const char* sql)

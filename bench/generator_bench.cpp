@@ -7,6 +7,7 @@
 // (target within 3x), and the A4 PDF of the print file per page against its first page
 // alone (target within 2x).
 // generator_bench [loads]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/tables/DataSession.h"
 #include "platform/tables/Table.h"
@@ -26,13 +27,9 @@
 
 #include <cstdio>
 
-namespace {
+using bench::fail;
 
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
+namespace {
 
 void make(AppContext& ctx, const QString& name, const QList<QVariantMap>& rows, const QString& definition = {})
 {

@@ -5,6 +5,7 @@
 // both times and their ratio; the target is within 3x. Also the time of the first and
 // the last tenth of the orders, which should not grow as the day fills.
 // order_bench [orders]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -20,31 +21,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
-
-std::vector<std::vector<QByteArray>> readRows(sqlite3* db, int* columns)
-{
-    std::vector<std::vector<QByteArray>> rows;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select * from K18A order by rowid", -1, &st, nullptr);
-    *columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<QByteArray> r;
-        for (int i = 0; i < *columns; ++i)
-            r.push_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-        rows.push_back(std::move(r));
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
-}  // namespace
+using bench::fail;
 
 int main(int argc, char** argv)
 {
@@ -96,7 +73,7 @@ int main(int argc, char** argv)
     if (sqlite3_open(ctx.folder.resolve(sql::embeddedFileName(sql::Database::Sales)).toUtf8().constData(), &db) != SQLITE_OK)
         return fail(QStringLiteral("cannot open the sales file"));
     int columns = 0;
-    const auto rows = readRows(db, &columns);
+    const auto rows = bench::readRows(db, "K18A", &columns);
     if (int(rows.size()) != orders) return fail(QStringLiteral("%1 rows stored, not %2").arg(rows.size()).arg(orders));
     sqlite3_exec(db, "delete from K18A", nullptr, nullptr, nullptr);
     QByteArray sql = "insert into K18A values (";

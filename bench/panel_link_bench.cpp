@@ -4,6 +4,7 @@
 // probe runs first on an idle loop. Then the cost of one reply and one frame beside a
 // bare write()/read() of the same bytes on a pty pair.
 // panel_link_bench [trucks]
+#include "BenchSupport.h"
 #include "common/Clock.h"
 #include "common/Prompter.h"
 #include "context/AppContext.h"
@@ -32,13 +33,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+using bench::fail;
 
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
+namespace {
 
 struct Host : readymix::PanelHost {
     int nextCars = 0;

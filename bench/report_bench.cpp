@@ -2,6 +2,7 @@
 // SELECT * of the period through a forward-only QSqlQuery with every column read, and,
 // for kinds 1, 6 and 81, the way from the report button to the first preview page drawn.
 // report_bench [rounds]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "context/ModalRunner.h"
 #include "platform/report/PreviewWindow.h"
@@ -27,15 +28,11 @@
 #include <functional>
 #include <random>
 
+using bench::fail;
+
 namespace {
 
 constexpr int kWaybills = 100000;
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
 
 class Runner : public ModalRunner {
 public:

@@ -3,6 +3,7 @@
 // number and one that finds one (totals and the vehicle panel's list rebuilt), all in
 // the same run. Targets: within 3x and 5x the bare read.
 // status_tick_bench [rounds]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -18,15 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
-
-}  // namespace
+using bench::fail;
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 // vehicles (the views read again, joined, grouped and written to its table), against a
 // bare SQLite GROUP BY of the same rows in the same run.
 // trip_stats_bench [rounds]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -18,15 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
-
-}  // namespace
+using bench::fail;
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 // engine's own interface on the same file, in the same run (each side its own series
 // of runs). Prints both medians and their ratio; the target is within 2x.
 // truck_bench [trucks] [days]
+#include "BenchSupport.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
 #include "readymix/TruckStandby.h"
@@ -19,13 +20,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+using bench::fail;
 
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
+namespace {
 
 qint64 median(std::vector<qint64> v)
 {

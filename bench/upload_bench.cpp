@@ -3,6 +3,7 @@
 // the same rows in one transaction through the engine's own interface on the same file,
 // in the same run. Prints both times and their ratio; the target is within 2x.
 // upload_bench [batches]
+#include "BenchSupport.h"
 #include "context/AppContext.h"
 #include "platform/sql/Embedded.h"
 #include "platform/tables/Table.h"
@@ -21,30 +22,9 @@
 #include <cstdio>
 #include <vector>
 
+using bench::fail;
+
 namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
-
-// The rows the upload wrote, as text values, column by column.
-std::vector<std::vector<QByteArray>> readRows(sqlite3* db, int* columns)
-{
-    std::vector<std::vector<QByteArray>> rows;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select * from ds1000000 order by rowid", -1, &st, nullptr);
-    *columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<QByteArray> r;
-        for (int i = 0; i < *columns; ++i)
-            r.push_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-        rows.push_back(std::move(r));
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
 
 qint64 bareInsert(sqlite3* db, const std::vector<std::vector<QByteArray>>& rows, int columns)
 {
@@ -122,7 +102,7 @@ int main(int argc, char** argv)
         if (!process::uploadBatchRecords(ctx, process::UploadKind::Whole)) return fail(prompter.last().text);
         upload.push_back(t.elapsed());
         int columns = 0;
-        const auto rows = readRows(bare, &columns);
+        const auto rows = bench::readRows(bare, "ds1000000", &columns);
         if (int(rows.size()) != 2 * batches) return fail(QStringLiteral("rows: %1").arg(rows.size()));
         plain.push_back(bareInsert(bare, rows, columns));
     }

@@ -3,6 +3,7 @@
 // order_worker <shared folder> <orders> <public|private> <client code>
 // The client code is the current row of im_ger: the private sheet's class character
 // is the first character of the last listed order's client.
+#include "support/StationWorker.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -16,15 +17,7 @@
 
 #include <cstdio>
 
-namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
-
-}  // namespace
+using worker::fail;
 
 int main(int argc, char** argv)
 {
@@ -40,7 +33,7 @@ int main(int argc, char** argv)
     FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
     AppContext ctx(station.path(), prompter, clock);
     initialize(ctx.state, Edition::Status, clock.today(), 1);
-    ctx.state.nhnd = ctx.sql().connect(sql::ConnectionSpec::sqliteFile(QDir(shared).filePath(sql::embeddedFileName(sql::Database::Sales))));
+    ctx.state.nhnd = ctx.sql().connect(worker::sharedFile(shared, sql::Database::Sales));
     if (ctx.state.nhnd <= 0) return fail(ctx.sql().lastError());
 
     auto clients = std::make_unique<tables::MemoryCursor>(

@@ -1,5 +1,6 @@
 // One status station registering plans on a shared shipment file.
 // register_worker <shared folder> <worker number> <plans>
+#include "support/StationWorker.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -11,15 +12,7 @@
 
 #include <cstdio>
 
-namespace {
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
-}
-
-}  // namespace
+using worker::fail;
 
 int main(int argc, char** argv)
 {
@@ -36,7 +29,7 @@ int main(int argc, char** argv)
     AppContext ctx(station.path(), prompter, clock);
     initialize(ctx.state, Edition::Status, QDate(2026, 12, 26), 1);
     ctx.state.nhnd1 = ctx.sql().connect(
-        sql::ConnectionSpec::sqliteFile(QDir(shared).filePath(sql::embeddedFileName(sql::Database::Shipment))));
+        worker::sharedFile(shared, sql::Database::Shipment));
     if (ctx.state.nhnd1 <= 0) return fail(ctx.sql().lastError());
 
     for (int i = 0; i < plans; ++i) {

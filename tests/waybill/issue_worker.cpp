@@ -2,6 +2,7 @@
 // issue_worker <shared folder> <worker number> <loads> [hold]
 // With "hold" it stops inside its first issue, once the plan carries the load,
 // writes <shared folder>/held-<worker> and waits to be killed.
+#include "support/StationWorker.h"
 #include "context/AppContext.h"
 #include "platform/sql/Connections.h"
 #include "platform/sql/Embedded.h"
@@ -22,6 +23,8 @@
 
 #include <cstdio>
 
+using worker::fail;
+
 namespace {
 
 QString heldMarker;
@@ -32,12 +35,6 @@ void holdHere(sqlite3_context* c, int, sqlite3_value**)
     if (f.open(QIODevice::WriteOnly)) f.close();
     for (;;) QThread::sleep(1);
     sqlite3_result_null(c);
-}
-
-int fail(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return 1;
 }
 
 }  // namespace
@@ -59,8 +56,8 @@ int main(int argc, char** argv)
     initialize(ctx.state, Edition::Ribbon, QDate(2026, 12, 26), 1);
     ctx.state.송장인쇄 = 1;
     ctx.printReport = [](AppContext&, const QString&, tables::Cursor&, bool) { return true; };
-    ctx.state.nhnd = ctx.sql().connect(sql::ConnectionSpec::sqliteFile(QDir(shared).filePath(sql::embeddedFileName(sql::Database::Sales))));
-    ctx.state.nhnd1 = ctx.sql().connect(sql::ConnectionSpec::sqliteFile(QDir(shared).filePath(sql::embeddedFileName(sql::Database::Shipment))));
+    ctx.state.nhnd = ctx.sql().connect(worker::sharedFile(shared, sql::Database::Sales));
+    ctx.state.nhnd1 = ctx.sql().connect(worker::sharedFile(shared, sql::Database::Shipment));
     if (ctx.state.nhnd <= 0 || ctx.state.nhnd1 <= 0) return fail(ctx.sql().lastError());
 
     for (const char* alias : {"chul_yejung", "chul_song", "im_car"}) shell::openView(ctx, *shell::viewByAlias(QString::fromUtf8(alias)));
