@@ -9,6 +9,8 @@
 #include "shell/LocalTables.h"
 #include "shell/ReadymixDayFiles.h"
 
+#include "RecordingPort.h"
+
 #include "support/ContextFixture.h"
 
 #include <QtTest>
@@ -32,18 +34,6 @@ struct RecordingHost : readymix::PanelHost {
         text27.clear();
         text33.clear();
         text34.clear();
-    }
-};
-
-struct RecordingPort : readymix::PanelPort {
-    bool open = true;
-    QList<QByteArray> frames;
-    bool isOpen() const override { return open; }
-    bool send(const QByteArray& b) override
-    {
-        if (!open) return false;
-        frames << b;
-        return true;
     }
 };
 

@@ -19,6 +19,7 @@
 #include "waybill/WaybillKey.h"
 #include "waybill/WaybillList.h"
 
+#include "readymix/RecordingPort.h"
 #include "support/ContextFixture.h"
 #include "support/TestSupport.h"
 
@@ -35,15 +36,7 @@ using readymix::ReadymixConsole;
 
 namespace {
 
-struct Port : readymix::PanelPort {
-    QList<QByteArray> frames;
-    bool isOpen() const override { return true; }
-    bool send(const QByteArray& b) override
-    {
-        frames << b;
-        return true;
-    }
-};
+using Port = RecordingPort;
 
 // A ready-mix station whose local tables exist; the console's load has run.
 struct ConsoleStation : testsupport::ContextFixture {

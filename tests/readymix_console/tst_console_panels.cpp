@@ -10,6 +10,7 @@
 #include "readymix/screens/ReadymixConsole.h"
 #include "shell/LocalTables.h"
 
+#include "readymix/RecordingPort.h"
 #include "support/ContextFixture.h"
 
 #include <QComboBox>
@@ -23,15 +24,7 @@ using readymix::QueueMovePanel;
 
 namespace {
 
-struct Port : readymix::PanelPort {
-    QList<QByteArray> frames;
-    bool isOpen() const override { return true; }
-    bool send(const QByteArray& b) override
-    {
-        frames << b;
-        return true;
-    }
-};
+using Port = RecordingPort;
 
 // Plan numbers of a queue's 12 rows and their printed flags ("code*" when printed).
 QStringList queueOf(AppContext& ctx, int unit)
