@@ -59,7 +59,7 @@ const OrderSheetSpec& orderSheet(OrderBook book)
 sql::BufferedCursor& readOrderView(AppContext& ctx, OrderBook book)
 {
     const shell::ViewDef& v = viewOf(ctx, book);
-    shell::openView(ctx, v);
+    shell::openEditableView(ctx, v);
     auto* view = dynamic_cast<sql::BufferedCursor*>(ctx.data().area(v.area));
     if (!view) throw tables::Error(QStringLiteral("%1 보기를 열 수 없습니다.").arg(v.view));
     return *view;

@@ -64,14 +64,13 @@ const QList<LocalArea>& localAreas()
     return list;
 }
 
-// The views whose rows are edited here and stored back (u_yejung, u_songjang): their
-// cursors keep the values read apart from the changes. A text column read is only as
+// The views whose rows are edited here and stored back (u_yejung, u_songjang, and with
+// `edited` a screen's own, such as the order sheets): their cursors keep the values read apart from the changes. A text column read is only as
 // wide as its longest value (an empty remark one byte), so its field gets the room of
 // a full character field for what the operator types.
-std::unique_ptr<tables::MemoryCursor> buffered(int area, std::unique_ptr<tables::MemoryCursor> rows)
+std::unique_ptr<tables::MemoryCursor> buffered(int area, std::unique_ptr<tables::MemoryCursor> rows, bool edited = false)
 {
-    // 19 and 20: the order sheets (K17A, K18A), edited on their screens.
-    if (area != 10 && area != 4 && area != 19 && area != 20) return rows;
+    if (!edited && area != 10 && area != 4) return rows;
     tables::Structure wide = rows->structure();
     for (tables::Field& f : wide)
         if (f.type == tables::FieldType::Character) f.width = 254;
@@ -224,7 +223,9 @@ sql::Lookup viewValues(const ProgramState& state)
     };
 }
 
-void openView(AppContext& ctx, const ViewDef& v)
+namespace {
+
+void readView(AppContext& ctx, const ViewDef& v, bool edited)
 {
     ctx.data().close(v.area);
     const int handle = handleOf(ctx.state, v.database);
@@ -232,8 +233,13 @@ void openView(AppContext& ctx, const ViewDef& v)
     if (ctx.sql().select(handle, v.statement, viewValues(ctx.state), rows) != sql::Done)
         throw tables::Error(QStringLiteral("%1 자료를 읽을 수 없습니다: %2").arg(v.view, ctx.sql().lastError(handle)),
                             tables::errors::Database);
-    ctx.data().open(v.area, v.alias, buffered(v.area, std::move(rows)));
+    ctx.data().open(v.area, v.alias, buffered(v.area, std::move(rows), edited));
 }
+
+}  // namespace
+
+void openView(AppContext& ctx, const ViewDef& v) { readView(ctx, v, false); }
+void openEditableView(AppContext& ctx, const ViewDef& v) { readView(ctx, v, true); }
 
 int requery(AppContext& ctx, const QString& alias)
 {

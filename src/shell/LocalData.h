@@ -44,6 +44,9 @@ sql::Lookup viewValues(const ProgramState& state);
 // Opens the view into its area (replacing what the area held). Throws tables::Error
 // with the database's message when the statement fails; the area is then left empty.
 void openView(AppContext& ctx, const ViewDef& view);
+// The same for a view whose rows a screen edits and stores back (sql::commitBuffered):
+// the area holds a buffered cursor with full-width text fields.
+void openEditableView(AppContext& ctx, const ViewDef& view);
 // Re-reads the view open under `alias` with the current parameters, in the area that
 // holds it. 1 on success; negative when the read failed or the alias is no view
 // (the area then keeps its rows).
