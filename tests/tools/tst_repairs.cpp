@@ -13,6 +13,7 @@
 
 #include "support/ContextFixture.h"
 #include "support/TestSupport.h"
+#include "DbfTool.h"
 #include "../shell_startup/OdbcSetup.h"
 
 #include <QDir>
@@ -27,30 +28,6 @@
 using testsupport::ContextFixture;
 
 namespace {
-
-QStringList dbfRows(const QString& path)
-{
-    QByteArray out, err;
-    const int rc = testsupport::run(testsupport::systemPython(), {QStringLiteral(DBF_TOOL), "read", path}, &out, &err);
-    if (rc != 0) return {QStringLiteral("<python3-dbf failed: %1>").arg(QString::fromUtf8(err))};
-    // The structure lines first, then the records.
-    QStringList rows;
-    for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts))
-        if (line.contains(u'=')) rows << line;
-    return rows;
-}
-
-bool dbfWrite(const QString& path, const QString& spec, const QJsonArray& rows)
-{
-    QByteArray err;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const int rc = testsupport::run(testsupport::systemPython(),
-                                    {QStringLiteral(DBF_TOOL), "write", path, spec,
-                                     QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))},
-                                    nullptr, &err);
-    if (rc != 0) qWarning() << "python3-dbf failed:" << err;
-    return rc == 0;
-}
 
 // The vehicle tables: car0 by car number, car1 by vehicle code.
 struct CarTables : ContextFixture {
