@@ -363,6 +363,24 @@ int createTables(Connection& c, const NewTable (&list)[N])
     return Done;
 }
 
+// An index a later step adds: its table and its columns ("a, b").
+struct NewIndex {
+    const char* table;
+    const char* columns;
+};
+
+template <std::size_t N>
+int createIndexes(Connection& c, const NewIndex (&list)[N], bool unique)
+{
+    for (const NewIndex& i : list) {
+        const QString table = QString::fromUtf8(i.table);
+        const QStringList k = keys(i.columns);
+        if (c.execute(c.dialect().createIndexStatement(indexName(table, k, unique), table, k, unique)) != Done)
+            return tableFailed(c, table);
+    }
+    return Done;
+}
+
 // Step 5: the quality database's credit tables (year carry-overs of private
 // clients, sales and collection entries, sales staff).
 int creditTables(Connection& c, Database db, QStringList&, QStringList*)
@@ -401,16 +419,12 @@ int transferTables(Connection& c, Database db, QStringList&, QStringList*)
 int issueIndexes(Connection& c, Database db, QStringList&, QStringList*)
 {
     if (db != Database::Shipment || !c.dialect().makesTables()) return Done;
-    const QStringList indexes[] = {
-        keys("date, hon, code, 법인코드, 공장코드, time, chek, cno, nuge1, lube"),
-        keys("date, hon, bcode"),
-        keys("date, hon, scode, hcode, bcode, chek, gol"),
+    const NewIndex indexes[] = {
+        {"songjang", "date, hon, code, 법인코드, 공장코드, time, chek, cno, nuge1, lube"},
+        {"songjang", "date, hon, bcode"},
+        {"songjang", "date, hon, scode, hcode, bcode, chek, gol"},
     };
-    for (const QStringList& k : indexes)
-        if (c.execute(c.dialect().createIndexStatement(indexName(QStringLiteral("songjang"), k, false),
-                                                       QStringLiteral("songjang"), k, false)) != Done)
-            return tableFailed(c, QStringLiteral("songjang"));
-    return Done;
+    return createIndexes(c, indexes, false);
 }
 
 // Step 8: the shipment database's water-truck runs, one row per trip.
@@ -454,13 +468,9 @@ int truckTables(Connection& c, Database db, QStringList&, QStringList*)
         {"DataUpdated", "TableName C, UpdateTime C"},
     };
     if (createTables(c, tablesOf) != Done) return Failed;
-    const std::pair<const char*, const char*> uniques[] = {
+    const NewIndex uniques[] = {
         {"Car", "CarNo"}, {"CarWork", "PlanDate, CarNo"}, {"Conf_Config", "SectionKey, ItemKey"}, {"DataUpdated", "TableName"}};
-    for (const auto& [table, cols] : uniques) {
-        const QString t = QString::fromUtf8(table);
-        if (c.execute(c.dialect().createIndexStatement(indexName(t, keys(cols), true), t, keys(cols), true)) != Done)
-            return tableFailed(c, t);
-    }
+    if (createIndexes(c, uniques, true) != Done) return Failed;
     if (c.execute(QStringLiteral("INSERT INTO Conf_Config (SectionKey, ItemKey, ItemValue) VALUES ('CarStandby', 'StartCarNo', '')")) != Done ||
         c.execute(QStringLiteral("INSERT INTO DataUpdated (TableName, UpdateTime) VALUES ('CarWork', '')")) != Done)
         return tableFailed(c, QStringLiteral("Conf_Config"));
@@ -510,14 +520,8 @@ int inventoryTables(Connection& c, Database db, QStringList&, QStringList*)
     };
     if (createTables(c, tablesOf) != Done) return Failed;
     // The report reads an entity's master and a period's lines.
-    const std::pair<const char*, const char*> indexes[] = {{"jego110", "법인코드, k1_code1, k1_code2, k1_code3"},
-                                                           {"jego210", "K21_DATE, K21_11CODE"}};
-    for (const auto& [table, cols] : indexes) {
-        const QString t = QString::fromUtf8(table);
-        if (c.execute(c.dialect().createIndexStatement(indexName(t, keys(cols), false), t, keys(cols), false)) != Done)
-            return tableFailed(c, t);
-    }
-    return Done;
+    const NewIndex indexes[] = {{"jego110", "법인코드, k1_code1, k1_code2, k1_code3"}, {"jego210", "K21_DATE, K21_11CODE"}};
+    return createIndexes(c, indexes, false);
 }
 
 // Step 10: indexes in the order the period and day views read their rows (waybills by
@@ -525,14 +529,8 @@ int inventoryTables(Connection& c, Database db, QStringList&, QStringList*)
 int periodReadIndexes(Connection& c, Database db, QStringList&, QStringList*)
 {
     if (db != Database::Shipment || !c.dialect().makesTables()) return Done;
-    const std::pair<QString, QStringList> indexes[] = {
-        {QStringLiteral("songjang"), keys("date, hon, cono")},
-        {QStringLiteral("yejung"), keys("date, hon, code")},
-    };
-    for (const auto& [table, k] : indexes)
-        if (c.execute(c.dialect().createIndexStatement(indexName(table, k, false), table, k, false)) != Done)
-            return tableFailed(c, table);
-    return Done;
+    const NewIndex indexes[] = {{"songjang", "date, hon, cono"}, {"yejung", "date, hon, code"}};
+    return createIndexes(c, indexes, false);
 }
 
 struct Step {
